@@ -1,0 +1,70 @@
+#include "app/Boot.h"
+
+#include <csignal>
+#include <memory>
+
+#include "content/BuildList.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Random.h"
+#include "engine/time/Time.h"
+
+namespace app {
+namespace {
+
+extern "C" void OnStopSignal(int) { engine::Application::Quit(); }
+
+bool LimitReached(const Options& o, int64_t framesRun, double startRealTime) {
+    if (o.frames && framesRun >= *o.frames) return true;
+    if (o.seconds && engine::Time::RealTimeAsDouble() - startRealTime + 1e-9 >= *o.seconds)
+        return true;
+    return engine::Application::QuitRequested();
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+    engine::Log::SetLogFile(engine::DataFolder::Path() / "schoolday.log");
+    engine::Random::InitState(options.seed);
+    engine::Application::SetHeadless(options.headless);
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    content::RegisterBuildList();
+    const std::string first =
+        options.scene.empty() ? std::string("Boot") : options.scene;
+    if (engine::SceneManager::BuildIndexOf(first) < 0) {
+        engine::Log::Error("Unknown scene: " + first);
+        return 2;
+    }
+
+    std::unique_ptr<engine::Clock> clock;
+    if (options.headless) {
+        clock = std::make_unique<engine::FixedStepClock>(1.0 / 60.0);
+    } else {
+        engine::Log::Info("No window yet: running the headless loop on the real clock (Ctrl+C quits)");
+        clock = std::make_unique<engine::RealClock>();
+    }
+
+    {
+        engine::Engine engine(std::move(clock));
+        engine::SceneManager::LoadScene(first);
+        // The load happens at the end of the first frame.
+        int64_t frames = 0;
+        const double start = engine::Time::RealTimeAsDouble();
+        while (!LimitReached(options, frames, start)) {
+            engine.RunFrame();
+            ++frames;
+        }
+        engine::Log::Info("Stopped after " + std::to_string(frames) + " frames");
+    }
+    engine::Log::SetLogFile({});
+    return 0;
+}
+
+}  // namespace app

@@ -1,1 +1,12 @@
 #include "content/BuildList.h"
+
+#include "engine/core/Scene.h"
+
+namespace content {
+
+void RegisterBuildList() {
+    engine::SceneManager::ClearBuildList();
+    engine::SceneManager::AddToBuildList("Boot", BuildBootScene);
+}
+
+}  // namespace content

@@ -1,1 +1,12 @@
+// The game's build list: every scene, in build-index order, with the function that builds it.
 #pragma once
+
+namespace content {
+
+// Registers every scene with the scene manager. Idempotent: clears the list first.
+void RegisterBuildList();
+
+// Scene builders, one per scene file.
+void BuildBootScene();
+
+}  // namespace content

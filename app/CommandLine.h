@@ -1,0 +1,30 @@
+// The command line of the schoolday executable: what a run should do, parsed from argv.
+// A wrong flag yields an error text and no options, so main can print it and exit non-zero.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;   // stop after this many frames
+    std::optional<double> seconds;   // stop after this much clock time
+    std::string dataDir;             // empty: the default data folder
+    std::string scene;               // empty: the first scene of the build list
+    uint32_t seed = 0x5EED;
+    bool help = false;
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  // set when options is empty
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

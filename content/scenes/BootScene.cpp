@@ -1,0 +1,29 @@
+// The first scene of the build until the menus exist: it opens the save record (creating
+// "GameData.json" on the first run of a fresh data folder) and reports what it holds.
+#include "content/BuildList.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/state/GameDataManager.h"
+
+namespace content {
+namespace {
+
+class SaveRecordReport final : public engine::Component {
+public:
+    void Start() override {
+        const game::GameData& data = game::GameDataManager::Instance().gameData;
+        engine::Log::Info("Save record: " + std::to_string(data.coins) + " coins, " +
+                          std::to_string(data.gems) + " gems, career levels open " +
+                          std::to_string(data.unlockedCareerModeLevels) +
+                          ", high school levels open " +
+                          std::to_string(data.unlockedHighSchoolLevels));
+    }
+};
+
+}  // namespace
+
+void BuildBootScene() {
+    engine::GameObject::Create("Save Record")->AddComponent<SaveRecordReport>();
+}
+
+}  // namespace content
