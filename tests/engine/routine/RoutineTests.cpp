@@ -151,12 +151,13 @@ TEST_F(RoutineTest, StopsOnDeactivationDestructionAndRequest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Runner* r = GameObject::Create("r")->AddComponent<Runner>();
+        Ref<Runner> alive = r;
         r->StartCoroutine(r->Frames(10));
         Run(2);
         c.stop(r);
         const size_t marksAtStop = r->marks.size();
         Run(3);
-        if (Ref<Runner>(r)) {
+        if (alive) {
             EXPECT_EQ(r->marks.size(), marksAtStop);
             EXPECT_FALSE(r->finished);
         }
