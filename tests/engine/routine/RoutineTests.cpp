@@ -248,3 +248,25 @@ TEST_F(RoutineTest, DelayedDestroyRemovesTheObjectLater) {
     Run(2);
     EXPECT_FALSE(ref);
 }
+
+TEST_F(RoutineTest, WaitConditionKeepsItsCapturesAliveWhileWaiting) {
+    // Guards against compilers that destroy the temporaries of a co_await expression twice.
+    struct Holder : Component {
+        std::weak_ptr<int> watch;
+        bool done = false;
+        Routine Go() {
+            auto shared = std::make_shared<int>(1);
+            watch = shared;
+            co_await WaitUntil([shared] { return *shared == 2; });
+            done = true;
+        }
+    };
+    auto* h = GameObject::Create("h")->AddComponent<Holder>();
+    h->StartCoroutine(h->Go());
+    Run();
+    EXPECT_EQ(h->watch.use_count(), 2) << "the routine's local and the condition's copy";
+    *h->watch.lock() = 2;
+    Run();
+    EXPECT_TRUE(h->done);
+    EXPECT_TRUE(h->watch.expired());
+}
