@@ -1,8 +1,9 @@
-// Blocking HTTPS requests for the few online features (consent, leaderboards, news). Only
-// HTTPS is spoken unless plain HTTP is allowed (local test servers), redirects are never
-// followed, every request has a total time limit and a cap on the body it accepts. Failures
-// come back in the WebResponse, never as exceptions; a failure logs one warning naming only
-// the host, so addresses carrying tokens do not leak into logs. Call off the main thread.
+// Blocking HTTPS requests (the ad-configuration exchange is the game's one user). Only HTTPS
+// is spoken unless plain HTTP is allowed (local test servers), redirects are never followed,
+// every request has a total time limit and a cap on the body it accepts. Failures come back in
+// the WebResponse, never as exceptions; a failure logs one warning naming only the host, so
+// addresses carrying tokens do not leak into logs. The call blocks its thread until the answer
+// or the time limit, whichever comes first.
 #pragma once
 
 #include <cstddef>
