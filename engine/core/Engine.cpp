@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
@@ -28,6 +29,7 @@ Engine::~Engine() {
     RoutineScheduler::Get().Clear();
     TweenManager::KillAll();
     MainThreadQueue::Clear();
+    Input::Reset();
     SceneManager::Reset();
     Time::Reset();
     if (current == this) current = nullptr;
@@ -61,6 +63,7 @@ void Engine::RunFrame() {
     SceneManager::ProcessLoads();
     world.SweepDestroyed();
     if (render_) render_();
+    Input::EndFrame();
 }
 
 void Engine::RunFrames(int count) {
