@@ -7,6 +7,8 @@ packages=(
   clang libclang-rt-14-dev cmake ninja-build pkg-config
   nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl-mesa0
 )
 
 missing=()
