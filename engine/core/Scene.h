@@ -16,6 +16,7 @@
 
 #include "engine/core/Events.h"
 #include "engine/core/GameObject.h"
+#include "engine/routine/Routine.h"
 
 namespace engine {
 
@@ -52,6 +53,11 @@ private:
     int framesLeft_ = 0;
     int buildIndex_ = -1;
 };
+
+// A routine wait that ends once the load is done (at once, on the next frame, for a null load).
+inline RoutineAwaiter WaitForLoad(std::shared_ptr<AsyncOperation> load) {
+    return WaitUntil([load = std::move(load)] { return load == nullptr || load->IsDone(); });
+}
 
 class SceneManager {
 public:

@@ -92,20 +92,21 @@ TEST_F(SceneTest, AsyncLoadReportsRisingProgressThenSwitches) {
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Level");
 }
 
-// A survivor that waits for an asynchronous load, counting the frames it saw in between.
+// A survivor that waits for an asynchronous load.
 class Loader : public Component {
 public:
-    int framesWaited = 0;
+    std::shared_ptr<AsyncOperation> op;
     bool resumed = false;
     std::string sceneAfter;
     Routine LoadLevel() {
-        auto op = SceneManager::LoadSceneAsync("Level");
-        co_await WaitUntil([this, op] {
-            ++framesWaited;
-            return op->IsDone();
-        });
+        op = SceneManager::LoadSceneAsync("Level");
+        co_await WaitForLoad(op);
         resumed = true;
         sceneAfter = SceneManager::GetActiveScene().Name();
+    }
+    Routine WaitForNothing() {
+        co_await WaitForLoad(nullptr);
+        resumed = true;
     }
 };
 
@@ -115,10 +116,22 @@ TEST_F(SceneTest, RoutineWaitsForAnAsyncLoadAndSurvivesIt) {
     DontDestroyOnLoad(go);
     auto* loader = go->AddComponent<Loader>();
     loader->StartCoroutine(loader->LoadLevel());
-    Run(5);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(loader->resumed) << "frame " << frame;
+        Run();
+    }
+    EXPECT_TRUE(loader->op->IsDone());
+    Run();
     EXPECT_TRUE(loader->resumed);
     EXPECT_EQ(loader->sceneAfter, "Level");
-    EXPECT_GE(loader->framesWaited, 3);
+}
+
+TEST_F(SceneTest, WaitingForNoLoadEndsOnTheNextFrame) {
+    auto* loader = GameObject::Create("loader")->AddComponent<Loader>();
+    loader->StartCoroutine(loader->WaitForNothing());
+    EXPECT_FALSE(loader->resumed);
+    Run();
+    EXPECT_TRUE(loader->resumed);
 }
 
 TEST_F(SceneTest, LoadingLeavesTheTimeScaleAlone) {
