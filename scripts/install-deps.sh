@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev fonts-dejavu-core
-  libgl1-mesa-dri libegl-mesa0
+  libgl1-mesa-dri libegl-mesa0 libbullet-dev
 )
 
 missing=()
