@@ -1,0 +1,81 @@
+// Reads and writes the save record as "GameData.json" in the application's data folder.
+// Durability: a save replaces the whole file at once on the main thread (a temporary file in the
+// same folder renamed over the old one), so a crash of the process at any moment leaves either
+// the previous record or the new one, and loses nothing that was saved. Surviving a power cut
+// needs the file and its folder flushed to the disk; that slow step is not done here:
+// GameDataManager::SaveProgress hands the path to engine::FileSyncer::Shared(), which flushes
+// off the main thread at most once a second; the application flushes it synchronously when it
+// is paused and when it quits.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/Common.h"
+#include "game/state/GameData.h"
+
+namespace game {
+
+// The file is UTF-8 JSON indented by two spaces, keys in the record's field order,
+// "gameSettings" nested, the steering type as its integer, floats always with a fractional part
+// ("100.0", "0.5") and with as many digits as it takes to read back the same float. A float that
+// is not finite is written as null and read back as its default. Main thread only.
+class GameDataFileHandler {
+public:
+    static constexpr std::string_view gameDataFilename = "GameData.json";
+
+    // The data folder joined with gameDataFilename.
+    static std::filesystem::path FilePath();
+
+    enum class ReadStatus {
+        Loaded,    // the file held a record
+        Missing,   // no file: a first launch
+        NoRecord,  // the file holds the JSON literal null; it is not moved aside
+        Damaged,   // unreadable, not JSON, or not a JSON object
+    };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        std::optional<GameData> data;  // set when Loaded
+        // Damaged: where the file was moved, with its bytes intact; empty when it could not be
+        // moved and is still in place.
+        std::filesystem::path movedAside;
+    };
+
+    // Reads and parses the file. The record starts with every default; each key present in
+    // the file overwrites its field, unknown keys are ignored, and an array replaces the
+    // default whatever its length. A key whose value has the wrong type (a string for an
+    // integer, a fractional number for an integer, an array holding anything but true/false,
+    // null, ...) keeps its default and logs one error naming the key; every other field still
+    // loads. An integer beyond the 32-bit range is clamped to the nearest 32-bit value (and a
+    // float beyond the float range to the largest float), logging one error naming the key.
+    // A damaged file logs one error (the failure, a line break, and where it failed) and is
+    // renamed to "GameData.json.corrupt-<UTC YYYYMMDDTHHMMSSZ>" (see AsidePathFor) so that no
+    // later save overwrites it. A missing file logs "File path <path> is invalid".
+    static ReadResult ReadGameData();
+    // ReadGameData's record, or nullopt whenever there is none to load.
+    static std::optional<GameData> LocalReadGameData();
+
+    enum class SaveResult {
+        Written,    // the file now holds the record
+        Unchanged,  // the file already held exactly this text; the disk was not touched
+        Failed,     // logged; the file is as it was
+    };
+    // Writes the whole record. The write is skipped when the text equals the last text this
+    // process wrote to the same path and that file is still the one written then (same inode,
+    // size and modification time), so a file deleted or replaced by someone else is rewritten.
+    // A failure logs an error (the reason, a line break, and where it failed); the live record
+    // is not touched and the next save tries again.
+    static SaveResult LocalSaveGameData(const GameData& gameData);
+
+    // The exact file text for a record. The same record always gives the same text.
+    static std::string ToText(const GameData& gameData);
+
+    // The name a damaged file is moved to at time `now`: file + ".corrupt-" + the UTC time as
+    // YYYYMMDDTHHMMSSZ, followed by "-2", "-3" ... when that name is taken.
+    static std::filesystem::path AsidePathFor(const std::filesystem::path& file, std::time_t now);
+};
+
+}  // namespace game

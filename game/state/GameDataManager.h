@@ -1,0 +1,38 @@
+// The one live save record of the process. Every screen changes fields of
+// GameDataManager::Instance().gameData in place and then calls SaveProgress(); nothing is saved
+// implicitly. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "game/Common.h"
+#include "game/state/GameData.h"
+
+namespace game {
+
+class GameDataManager {
+public:
+    // The manager, created on first use with the record loaded from the file (LoadProgress).
+    static GameDataManager& Instance();
+    // Forgets the instance, so the next Instance() loads again from the data folder of that
+    // moment. For tests that use a fresh data folder each, and for a --data-dir given after
+    // the record was first used; references to the old gameData dangle afterwards.
+    static void ResetForTests();
+
+    GameData gameData;
+
+    // Writes the live record to the file at once and hands the file to
+    // FileSyncer::Shared() to be made durable. Failures are logged; the record stays as it is.
+    void SaveProgress();
+    // Replaces the live record with the file's record. When there is none (no file, a null
+    // record, a damaged file that was moved aside) the defaults are used and written at once.
+    // A damaged file that could not be moved aside is not overwritten here: the defaults are
+    // used and the file is replaced by the next SaveProgress. The record's vectors stay the same
+    // objects, so references the wardrobe screens hold stay valid.
+    void LoadProgress();
+
+private:
+    GameDataManager() = default;
+};
+
+}  // namespace game
