@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FileSyncer.h"
 #include "engine/platform/Random.h"
 #include "engine/time/Time.h"
 
@@ -62,6 +63,8 @@ int RunGame(const Options& options) {
             ++frames;
         }
         engine::Log::Info("Stopped after " + std::to_string(frames) + " frames");
+        // Saves are written at once; this makes them durable before the process ends.
+        engine::FileSyncer::Shared().Flush();
     }
     engine::Log::SetLogFile({});
     return 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FileSyncer.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
@@ -75,6 +76,11 @@ void Engine::RunSeconds(double seconds) {
     while (Time::RealTimeAsDouble() < end) RunFrame();
 }
 
-void Engine::SetApplicationPaused(bool paused) { World::Get().RunApplicationPause(paused); }
+void Engine::SetApplicationPaused(bool paused) {
+    World::Get().RunApplicationPause(paused);
+    // Going to the background is the last chance the platform guarantees: make every save
+    // written so far durable now rather than at the next batched sync.
+    if (paused) FileSyncer::Shared().Flush();
+}
 
 }  // namespace engine
