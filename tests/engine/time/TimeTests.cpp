@@ -97,6 +97,18 @@ TEST(EventListTest, InvokesInOrderAndToleratesChangesDuringDispatch) {
     EXPECT_EQ(calls.size(), 2u);
 }
 
+TEST(EventListTest, PersistentListenersRunFirstAndSurviveRemoveAll) {
+    EventList<> list;
+    std::vector<std::string> calls;
+    list.AddListener([&] { calls.push_back("runtime"); });
+    list.AddPersistentListener([&] { calls.push_back("authored"); });
+    list.Invoke();
+    list.RemoveAllListeners();
+    list.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"authored", "runtime", "authored"}));
+    EXPECT_EQ(list.ListenerCount(), 1u);
+}
+
 TEST(CallbackListTest, RemoveTakesOutOnlyThatCallback) {
     CallbackList<> list;
     int a = 0, b = 0;
