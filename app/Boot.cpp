@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/BuildList.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -44,6 +45,10 @@ int RunGame(const Options& options) {
         return 2;
     }
 
+    // Headless runs and machines without a sound card play silently.
+    engine::AudioDevice::Select(options.headless ? engine::AudioBackend::Silent
+                                                 : engine::AudioBackend::Mixer);
+
     std::unique_ptr<engine::Clock> clock;
     if (options.headless) {
         clock = std::make_unique<engine::FixedStepClock>(1.0 / 60.0);
@@ -66,6 +71,7 @@ int RunGame(const Options& options) {
         // Saves are written at once; this makes them durable before the process ends.
         engine::FileSyncer::Shared().Flush();
     }
+    engine::AudioDevice::Shutdown();
     engine::Log::SetLogFile({});
     return 0;
 }
