@@ -1,0 +1,165 @@
+// Loading the DejaVu faces and rasterising glyphs into atlas pages with stb_truetype.
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "engine/core/Log.h"
+
+// Static linkage keeps this copy of stb_truetype private to this file, so another part of the
+// engine may include its own without clashing symbols.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+namespace engine {
+
+struct FontAtlas::Face {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+};
+
+namespace {
+
+struct FaceSlot {
+    std::filesystem::path path;
+    std::shared_ptr<FontAtlas::Face> face;
+    bool failed = false;
+    std::map<int, std::unique_ptr<FontAtlas>> atlases;
+};
+
+FaceSlot& Slot(FontStyle style) {
+    static FaceSlot regular{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    static FaceSlot bold{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+    return style == FontStyle::Bold ? bold : regular;
+}
+
+}  // namespace
+
+FontAtlas* FontAtlas::Get(FontStyle style, int pixelSize) {
+    FaceSlot& slot = Slot(style);
+    pixelSize = std::clamp(pixelSize, MinPixelSize, MaxPixelSize);
+    auto it = slot.atlases.find(pixelSize);
+    if (it != slot.atlases.end()) return it->second.get();
+    if (slot.failed) return nullptr;
+    if (!slot.face) {
+        auto face = std::make_shared<Face>();
+        std::ifstream in(slot.path, std::ios::binary);
+        if (in) face->data.assign(std::istreambuf_iterator<char>(in), {});
+        if (face->data.empty() ||
+            stbtt_InitFont(&face->info, face->data.data(),
+                           stbtt_GetFontOffsetForIndex(face->data.data(), 0)) == 0) {
+            slot.failed = true;
+            Log::Error("Font '" + slot.path.string() + "' couldn't be loaded");
+            return nullptr;
+        }
+        slot.face = std::move(face);
+    }
+    auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas(slot.face, pixelSize));
+    FontAtlas* raw = atlas.get();
+    slot.atlases.emplace(pixelSize, std::move(atlas));
+    return raw;
+}
+
+void FontAtlas::SetFontFile(FontStyle style, std::filesystem::path path) {
+    FaceSlot& slot = Slot(style);
+    slot.path = std::move(path);
+    slot.face.reset();
+    slot.failed = false;
+    slot.atlases.clear();
+}
+
+std::filesystem::path FontAtlas::FontFile(FontStyle style) {
+    return Slot(style).path;
+}
+
+FontAtlas::FontAtlas(std::shared_ptr<Face> face, int pixelSize)
+    : face_(std::move(face)), pixelSize_(pixelSize) {
+    scale_ = stbtt_ScaleForPixelHeight(&face_->info, static_cast<float>(pixelSize));
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&face_->info, &ascent, &descent, &lineGap);
+    ascent_ = ascent * scale_;
+    descent_ = descent * scale_;
+    lineGap_ = lineGap * scale_;
+    // Room for the printable ASCII set on one page at any size.
+    int side = 128;
+    while (side < pixelSize * 12 && side < 2048) side *= 2;
+    pageSize_ = side;
+}
+
+FontAtlas::~FontAtlas() = default;
+
+const GlyphInfo& FontAtlas::Glyph(uint32_t codepoint) {
+    if (codepoint < 128) {
+        if (!asciiReady_[codepoint]) {
+            ascii_[codepoint] = Rasterise(codepoint);
+            asciiReady_[codepoint] = true;
+        }
+        return ascii_[codepoint];
+    }
+    auto it = others_.find(codepoint);
+    if (it == others_.end()) it = others_.emplace(codepoint, Rasterise(codepoint)).first;
+    return it->second;
+}
+
+float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
+    return stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left),
+                                         static_cast<int>(right)) *
+           scale_;
+}
+
+void FontAtlas::NewPage() {
+    auto page = Texture::Create(pageSize_, pageSize_);
+    std::vector<uint8_t>& px = page->Pixels();
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
+    pages_.push_back(std::move(page));
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+}
+
+GlyphInfo FontAtlas::Rasterise(uint32_t codepoint) {
+    GlyphInfo g;
+    const int cp = static_cast<int>(codepoint);
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&face_->info, cp, &advance, &bearing);
+    g.advance = advance * scale_;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&face_->info, cp, scale_, scale_, &x0, &y0, &x1, &y1);
+    const int w = std::min(x1 - x0, pageSize_ - 2);
+    const int h = std::min(y1 - y0, pageSize_ - 2);
+    if (w <= 0 || h <= 0) return g;
+
+    // Shelf packing with a one-texel gap, so linear filtering never bleeds between glyphs.
+    if (pages_.empty()) NewPage();
+    if (shelfX_ + w + 1 > pageSize_) {
+        shelfY_ += shelfHeight_ + 1;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h + 1 > pageSize_) NewPage();
+    g.page = static_cast<int>(pages_.size()) - 1;
+    g.x = shelfX_ + 1;
+    g.y = shelfY_ + 1;
+    g.width = w;
+    g.height = h;
+    g.offsetX = x0;
+    g.offsetY = y0;
+    shelfX_ += w + 1;
+    shelfHeight_ = std::max(shelfHeight_, h + 1);
+
+    std::vector<unsigned char> coverage(static_cast<size_t>(w) * h);
+    stbtt_MakeCodepointBitmap(&face_->info, coverage.data(), w, h, w, scale_, scale_, cp);
+    Texture& page = *pages_[g.page];
+    std::vector<uint8_t>& px = page.Pixels();
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            px[(static_cast<size_t>(g.y + row) * pageSize_ + g.x + col) * 4 + 3] =
+                coverage[static_cast<size_t>(row) * w + col];
+    page.MarkChanged();
+    return g;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// TrueType fonts for labels: the regular and bold DejaVu Sans faces (Debian's fonts-dejavu-core),
+// each rasterised with stb_truetype into CPU glyph atlases, one atlas per pixel size, filled
+// glyph by glyph on first use. An atlas page is a Texture with white texels whose alpha is the
+// glyph coverage, drawn with Quad2D::alphaFromTexture. Nothing here touches the GPU, so layout
+// and atlas contents are the same headless and windowed. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+struct GlyphInfo {
+    int page = -1;                            // -1: nothing to draw (a space)
+    int x = 0, y = 0, width = 0, height = 0;  // texels in the page
+    int offsetX = 0, offsetY = 0;  // bitmap corner from the pen position on the baseline, y down
+    float advance = 0;             // pixels to the next pen position
+};
+
+class FontAtlas {
+public:
+    // Pixel sizes are clamped to this range so a runaway size cannot allocate huge pages.
+    static constexpr int MinPixelSize = 1;
+    static constexpr int MaxPixelSize = 512;
+
+    // The atlas of that face at that pixel height, made on first use; null when the face's
+    // font file cannot be read (logged once as "Font '<path>' couldn't be loaded").
+    static FontAtlas* Get(FontStyle style, int pixelSize);
+    // Points a face at another file (tests, or a build that ships its own fonts); drops the
+    // atlases already made from it.
+    static void SetFontFile(FontStyle style, std::filesystem::path path);
+    static std::filesystem::path FontFile(FontStyle style);
+
+    int PixelSize() const { return pixelSize_; }
+    // Above the baseline (positive) and below it (negative), and the gap between lines.
+    float Ascent() const { return ascent_; }
+    float Descent() const { return descent_; }
+    float LineGap() const { return lineGap_; }
+    // The glyph of a code point, rasterised into a page on first use.
+    const GlyphInfo& Glyph(uint32_t codepoint);
+    // The extra advance between two code points of this face (usually 0 or negative).
+    float Kerning(uint32_t left, uint32_t right) const;
+    const std::shared_ptr<Texture>& Page(int index) const { return pages_[index]; }
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    int PageSize() const { return pageSize_; }
+
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // The loaded font file behind the atlases of one face.
+    struct Face;
+
+private:
+    FontAtlas(std::shared_ptr<Face> face, int pixelSize);
+    GlyphInfo Rasterise(uint32_t codepoint);
+    void NewPage();
+
+    std::shared_ptr<Face> face_;
+    int pixelSize_;
+    float scale_ = 0;
+    float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    int pageSize_ = 256;
+    std::vector<std::shared_ptr<Texture>> pages_;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    GlyphInfo ascii_[128];
+    bool asciiReady_[128] = {};
+    std::unordered_map<uint32_t, GlyphInfo> others_;
+};
+
+}  // namespace engine

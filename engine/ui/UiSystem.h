@@ -1,0 +1,46 @@
+// The UI system: draws every canvas into the 2D overlay and turns fingers into control events.
+//
+// Frame use. The application calls UiSystem::Install() once (it registers the overlay provider
+// the renderer draws each frame; calling it again changes nothing) and calls
+// UiSystem::ProcessInput() once a frame in the Input phase, after the backend has fed that
+// frame's events: presses, drags, clicks and typing are delivered then, before any Start or
+// Update, so every component of the frame sees the same control state (the on-screen touch
+// controls included). Tests do the same with Engine::SetHook(FramePhase::Input, ...).
+//
+// Order. Canvases draw in ascending sortingOrder; inside a canvas, parents draw before their
+// children and children in sibling order. Hit-testing goes the other way: the last-drawn
+// raycast target under a finger is the one it touches. Objects that are not active in the
+// hierarchy neither draw nor take touches. Layout is computed afresh from the RectTransforms
+// whenever it is needed, so it is never stale and the same headless as windowed.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class UiSystem {
+public:
+    // Registers the overlay provider (Overlay2D::SetProvider). Idempotent.
+    static void Install();
+    // Delivers this frame's pointer and keyboard input to the UI; once a frame, Input phase.
+    static void ProcessInput();
+    // Appends the quads of every canvas for a screen of that size, in draw order.
+    static void BuildDrawList(int screenWidth, int screenHeight, DrawList2D& out);
+    // The raycast target a finger at that screen position (pixels, top-left origin) would
+    // touch, or null.
+    static Graphic* RaycastAt(Vector2 screenPosition);
+};
+
+// Queries for game code that must ignore world taps made on widgets.
+class UI {
+public:
+    // A raycast target (a button, a panel, a fader) is under that screen position.
+    static bool IsPointerOverUI(Vector2 screenPosition);
+    // The finger is down and went down on a raycast target (a stick drag that leaves the stick
+    // still counts).
+    static bool IsPointerOverUI(int fingerId);
+};
+
+}  // namespace engine

@@ -1,0 +1,270 @@
+// The value controls: toggles, sliders, scroll views, input fields and drop-downs, driven by
+// fingers and keys over real frames.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTestSupport.h"
+
+using namespace engine;
+
+class ControlTest : public testsupport::UiTest {
+protected:
+    Transform* Root() {
+        if (canvas_ == nullptr) canvas_ = MakeCanvas();
+        return At(*canvas_);
+    }
+    Canvas* canvas_ = nullptr;
+};
+
+// ---- Toggle --------------------------------------------------------------------------------
+
+TEST_F(ControlTest, ToggleRaisesOncePerClickAndNothingWithoutNotify) {
+    Toggle* toggle = UiFactory::CreateToggle(Root(), "Toggle", "Sound");
+    std::vector<bool> raised;
+    toggle->onValueChanged.AddListener([&raised](bool on) { raised.push_back(on); });
+    Graphic* mark = toggle->graphic.Get();
+
+    toggle->SetIsOnWithoutNotify(true);
+    toggle->SetIsOn(true);
+    Run();
+    EXPECT_TRUE(toggle->isOn);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_EQ(mark->stateTint.a, 1.0f);
+
+    const Vector2 box = Centre(*toggle->targetGraphic.Get());
+    Tap(box);
+    EXPECT_EQ(raised, (std::vector<bool>{false}));
+    EXPECT_EQ(mark->stateTint.a, 0.0f);
+    Tap(box);
+    EXPECT_EQ(raised, (std::vector<bool>{false, true}));
+
+    // The label is part of the toggle too.
+    Tap(Centre(*toggle->GetGameObject()
+                    .GetTransform()
+                    .Find("Label")
+                    ->GetGameObject()
+                    .GetComponent<Text>()));
+    EXPECT_EQ(raised, (std::vector<bool>{false, true, false}));
+}
+
+// ---- Slider --------------------------------------------------------------------------------
+
+TEST_F(ControlTest, SliderFollowsPressAndDrag) {
+    Slider* slider = UiFactory::CreateSlider(Root(), "Slider");
+    std::vector<float> raised;
+    slider->onValueChanged.AddListener([&raised](float v) { raised.push_back(v); });
+    const Rect r = ScreenRectOf(*slider);  // 400 wide
+    const float y = r.y + r.height / 2;
+
+    Press({r.x + r.width * 0.25f, y});
+    EXPECT_FLOAT_EQ(slider->value, 0.25f);
+    MoveTo({r.x + r.width * 0.75f, y});  // no drag threshold for sliders
+    EXPECT_FLOAT_EQ(slider->value, 0.75f);
+    MoveTo({r.x + r.width + 100, y + 200});  // past the end: clamped
+    EXPECT_FLOAT_EQ(slider->value, 1.0f);
+    Lift({r.x + r.width + 100, y + 200});
+    EXPECT_EQ(raised, (std::vector<float>{0.25f, 0.75f, 1.0f}));
+
+    // The fill reaches the value; the handle sits at it.
+    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 1.0f);
+    slider->SetValueWithoutNotify(0.5f);
+    Run();
+    EXPECT_EQ(raised.size(), 3u);
+    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 0.5f);
+    EXPECT_FLOAT_EQ(slider->handleRect->anchorMin.x, 0.5f);
+    const Rect fill = ScreenRectOf(*slider->fillRect.Get());
+    EXPECT_FLOAT_EQ(fill.width, r.width / 2);
+
+    // A range with whole numbers rounds.
+    slider->minValue = 0;
+    slider->maxValue = 10;
+    slider->wholeNumbers = true;
+    Tap({r.x + r.width * 0.76f, y});
+    EXPECT_FLOAT_EQ(slider->value, 8.0f);
+    EXPECT_FLOAT_EQ(raised.back(), 8.0f);
+}
+
+// ---- ScrollRect ----------------------------------------------------------------------------
+
+class ScrollTest : public ControlTest {
+protected:
+    void SetUp() override {
+        scroll = UiFactory::CreateScrollView(Root(), "Row");  // 600x200 view, 1200 wide content
+        Transform* content = &scroll->content->GetTransform();
+        for (int i = 0; i < 6; ++i) {
+            Button* b = UiFactory::CreateButton(content, "Item" + std::to_string(i), "L");
+            b->onClick.AddListener([this, i] { clicked.push_back(i); });
+            // 200 units apart from the content's left edge.
+            UiFactory::RectOf(*b).Place({0, 0.5f}, {200.0f * i + 10, 0}, {180, 150});
+            items.push_back(b);
+        }
+        view = ScreenRectOf(*scroll);
+    }
+    ScrollRect* scroll = nullptr;
+    std::vector<Button*> items;
+    std::vector<int> clicked;
+    Rect view;
+};
+
+TEST_F(ScrollTest, NormalisedPositionMovesTheContent) {
+    struct Case {
+        float position;
+        float contentLeft;  // relative to the viewport's left edge
+    };
+    const Case cases[] = {{0, 0}, {1, -600}, {0.5f, -300}, {0.25f, -150}, {2, -600}, {-1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        scroll->horizontalNormalizedPosition = c.position;
+        EXPECT_FLOAT_EQ(ScreenRectOf(*scroll->content.Get()).x, view.x + c.contentLeft);
+        EXPECT_FLOAT_EQ(ScreenRectOf(*items[3]).x, view.x + c.contentLeft + 610);
+    }
+}
+
+TEST_F(ScrollTest, ChildrenAreClippedToTheViewport) {
+    scroll->horizontalNormalizedPosition = 0;
+    const DrawList2D list = Draw();
+    int clipped = 0;
+    for (const Quad2D& q : list.quads) {
+        if (!q.clipped) continue;
+        ++clipped;
+        EXPECT_EQ(q.clip, view);
+    }
+    EXPECT_GE(clipped, 6);
+    // The scroll view's own background is not inside its viewport.
+    EXPECT_FALSE(list.quads.at(0).clipped);
+
+    // A narrower view at the screen's left: item 2 (content x 410..590) is off the viewport
+    // but on screen, where it cannot be tapped.
+    scroll->GetComponent<RectTransform>()->Place({0, 0.5f}, {0, 0}, {300, 200});
+    const Rect narrow = ScreenRectOf(*scroll);
+    const Vector2 hidden = Centre(*items[2]);
+    EXPECT_GT(hidden.x, narrow.x + narrow.width);
+    EXPECT_LT(hidden.x, Screen::Width());
+    EXPECT_EQ(UiSystem::RaycastAt(hidden), nullptr);
+    Tap(hidden);
+    EXPECT_TRUE(clicked.empty());
+    Tap(Centre(*items[0]));
+    EXPECT_EQ(clicked, (std::vector<int>{0}));
+}
+
+TEST_F(ScrollTest, DragScrollsAndCancelsTheButtonPressed) {
+    std::vector<Vector2> moved;
+    scroll->onValueChanged.AddListener([&moved](Vector2 p) { moved.push_back(p); });
+    const Vector2 start = Centre(*items[1]);
+    Press(start);
+    MoveTo({start.x - 5, start.y});  // within the drag threshold: nothing yet
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition, 0.0f);
+    MoveTo({start.x - 150, start.y});
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition, 150.0f / 600.0f, 1e-5f);
+    Lift({start.x - 150, start.y});
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_FALSE(moved.empty());
+
+    // Content and items follow the new position.
+    EXPECT_NEAR(ScreenRectOf(*scroll->content.Get()).x, view.x - 150, 1e-3f);
+    Tap(Centre(*items[1]));
+    EXPECT_EQ(clicked, (std::vector<int>{1}));
+}
+
+// ---- InputField ----------------------------------------------------------------------------
+
+TEST_F(ControlTest, InputFieldTypesWhileSelectedAndEndsOnReturn) {
+    InputField* field = UiFactory::CreateInputField(Root(), "Name", "Your name");
+    std::vector<std::string> changed, ended;
+    field->onValueChanged.AddListener([&changed](std::string s) { changed.push_back(s); });
+    field->onEndEdit.AddListener([&ended](std::string s) { ended.push_back(s); });
+
+    Input::FeedText("ignored");  // not selected yet
+    Run();
+    EXPECT_EQ(field->text, "");
+
+    Tap(Centre(*field));
+    EXPECT_TRUE(field->IsFocused());
+    Input::FeedText("Ana");
+    Run();
+    Input::FeedText("é\n");
+    Run();
+    EXPECT_EQ(field->text, "Anaé");
+    Input::FeedKey(KeyCode::Backspace, true);
+    Run();
+    Input::FeedKey(KeyCode::Backspace, false);
+    Run();
+    EXPECT_EQ(field->text, "Ana");
+    EXPECT_EQ(changed, (std::vector<std::string>{"Ana", "Anaé", "Ana"}));
+    EXPECT_EQ(field->textComponent->text, "Ana");
+    EXPECT_EQ(field->placeholder->stateTint.a, 0.0f);
+
+    Input::FeedKey(KeyCode::Return, true);
+    Run();
+    Input::FeedKey(KeyCode::Return, false);
+    EXPECT_EQ(ended, (std::vector<std::string>{"Ana"}));
+    EXPECT_FALSE(field->IsFocused());
+    Input::FeedText("x");
+    Run();
+    EXPECT_EQ(field->text, "Ana");
+
+    // Selecting elsewhere ends the edit too; the limit cuts typed text.
+    field->characterLimit = 4;
+    Tap(Centre(*field));
+    Input::FeedText("bcd");
+    Run();
+    EXPECT_EQ(field->text, "Anab");
+    Tap({10, 10});
+    EXPECT_EQ(ended, (std::vector<std::string>{"Ana", "Anab"}));
+}
+
+// ---- Dropdown ------------------------------------------------------------------------------
+
+TEST_F(ControlTest, DropdownOpensListAndSelectsAnOption) {
+    Dropdown* dropdown = UiFactory::CreateDropdown(Root(), "Quality", {"Low", "Medium", "High"});
+    std::vector<int> raised;
+    dropdown->onValueChanged.AddListener([&raised](int v) { raised.push_back(v); });
+    Run();
+    EXPECT_EQ(dropdown->captionText->text, "Low");
+
+    Tap(Centre(*dropdown));
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Transform* item = dropdown->ListObject()->GetTransform().Find("List/Item 2");
+    ASSERT_NE(item, nullptr);
+    // The list opens right below the control.
+    const Rect control = ScreenRectOf(*dropdown);
+    const Rect first = dropdown->ListObject()
+                           ->GetTransform()
+                           .Find("List/Item 0")
+                           ->GetGameObject()
+                           .GetComponent<RectTransform>()
+                           ->ScreenRect();
+    EXPECT_FLOAT_EQ(first.y, control.y + control.height);
+    EXPECT_FLOAT_EQ(first.x, control.x);
+
+    Tap(Centre(*item->GetGameObject().GetComponent<Button>()));
+    EXPECT_EQ(raised, (std::vector<int>{2}));
+    EXPECT_EQ(dropdown->value, 2);
+    EXPECT_FALSE(dropdown->IsExpanded());
+    Run();
+    EXPECT_EQ(dropdown->captionText->text, "High");
+
+    // A tap outside the open list closes it without a change; so does choosing the same option.
+    Tap(Centre(*dropdown));
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Tap({10, 10});
+    EXPECT_FALSE(dropdown->IsExpanded());
+    Tap(Centre(*dropdown));
+    Tap(Centre(*dropdown->ListObject()
+                    ->GetTransform()
+                    .Find("List/Item 2")
+                    ->GetGameObject()
+                    .GetComponent<Button>()));
+    EXPECT_EQ(raised, (std::vector<int>{2}));
+
+    dropdown->SetValueWithoutNotify(1);
+    Run();
+    EXPECT_EQ(raised, (std::vector<int>{2}));
+    EXPECT_EQ(dropdown->captionText->text, "Medium");
+    dropdown->SetValue(7);
+    EXPECT_EQ(dropdown->value, 2);
+    EXPECT_EQ(raised, (std::vector<int>{2, 2}));
+}

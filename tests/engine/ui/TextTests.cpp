@@ -1,0 +1,245 @@
+// Text: rich-text tags style exactly their spans and malformed ones show as written; lines
+// break at spaces within the width; alignment places the block; glyph quads carry the atlas
+// and the span colours; a missing font is an error line and an empty label, not a crash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+const Color Yellow{1, 1, 0, 1};
+const Color Red{1, 0, 0, 1};
+const Color Green{0, 1, 0, 1};
+
+// One letter per character: '.' plain, 'y' yellow, 'r' red, 'g' green; upper case when bold.
+std::string StyleCode(const StyledChar& c) {
+    char code = '.';
+    if (c.hasColor) {
+        if (c.color == Yellow)
+            code = 'y';
+        else if (c.color == Red)
+            code = 'r';
+        else if (c.color == Green)
+            code = 'g';
+        else
+            code = '?';
+    }
+    if (c.bold) code = code == '.' ? 'B' : static_cast<char>(code - 'a' + 'A');
+    return std::string(1, code);
+}
+
+}  // namespace
+
+TEST(RichTextTest, TagsStyleExactlyTheirSpansAndMalformedTagsStayText) {
+    // Null styles: every character plain.
+    struct Case {
+        const char* input;
+        const char* visible;
+        const char* styles;
+    };
+    const Case cases[] = {
+        {"A<color=yellow>BC</color>D", "ABCD", ".yy."},
+        {"<b>x</b>y", "xy", "B."},
+        {"<color=red>a<color=#00FF00>b</color>c</color>", "abc", "rgr"},
+        {"<color=\"red\"><b>a</b></color>b", "ab", "R."},
+        {"<color=nope>X</color>", "<color=nope>X</color>", nullptr},
+        {"<b>unclosed", "<b>unclosed", nullptr},
+        {"a</b>", "a</b>", nullptr},
+        {"<b>x<color=red>y</b>z</color>", "<b>xy</b>z", "....rrrrrr"},
+        {"<color=#12345>q</color>", "<color=#12345>q</color>", nullptr},
+        {"1 < 2 > 0", "1 < 2 > 0", nullptr},
+        {"<i>x</i>", "<i>x</i>", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        std::string visible, styles;
+        for (const StyledChar& sc : RichText::Parse(c.input, true)) {
+            RichText::AppendUtf8(visible, sc.codepoint);
+            styles += StyleCode(sc);
+        }
+        EXPECT_EQ(visible, c.visible);
+        EXPECT_EQ(styles, c.styles ? std::string(c.styles) : std::string(visible.size(), '.'));
+    }
+}
+
+TEST(RichTextTest, ColourValuesAndPlainMode) {
+    EXPECT_EQ(RichText::ParseColor("#FF000080"), (Color{1, 0, 0, 128 / 255.0f}));
+    EXPECT_EQ(RichText::ParseColor("#00ff00"), Green);
+    EXPECT_EQ(RichText::ParseColor("yellow"), Yellow);
+    EXPECT_FALSE(RichText::ParseColor("#GG0000").has_value());
+    EXPECT_FALSE(RichText::ParseColor("Yellowish").has_value());
+
+    const std::vector<StyledChar> plain = RichText::Parse("<b>é</b>", false);
+    ASSERT_EQ(plain.size(), 8u);
+    EXPECT_EQ(plain[3].codepoint, 0xe9u);
+    EXPECT_FALSE(plain[3].bold);
+}
+
+TEST(TextLayoutTest, LinesBreakAtSpacesWithinTheWidth) {
+    TextLayoutSettings unbounded;
+    unbounded.pixelSize = 32;
+    auto width = [&](const char* text) { return TextLayout::Compute(text, unbounded).width; };
+    const float twoWords = width("one two");
+    TextLayoutSettings narrow = unbounded;
+    narrow.maxWidth = width("three four") + 1;
+    ASSERT_LT(twoWords, narrow.maxWidth);
+    ASSERT_GT(width("one two three"), narrow.maxWidth);
+    TextLayout layout = TextLayout::Compute("one two three four", narrow);
+    EXPECT_EQ(layout.lines, (std::vector<std::string>{"one two", "three four"}));
+    EXPECT_FLOAT_EQ(layout.height, 2 * layout.lineHeight);
+    for (const LaidOutGlyph& g : layout.glyphs)
+        EXPECT_LE(g.rect.x + g.rect.width, narrow.maxWidth + 2);
+
+    // Explicit breaks stay; tags take no room and do not break words.
+    layout = TextLayout::Compute("one <color=red>two</color>\nthree", narrow);
+    EXPECT_EQ(layout.lines, (std::vector<std::string>{"one two", "three"}));
+
+    // A word wider than the line is cut between characters; nothing is lost.
+    narrow.maxWidth = twoWords / 3;
+    layout = TextLayout::Compute("unbreakable", narrow);
+    ASSERT_GT(layout.lines.size(), 1u);
+    std::string joined;
+    for (const std::string& line : layout.lines) {
+        EXPECT_FALSE(line.empty());
+        joined += line;
+    }
+    EXPECT_EQ(joined, "unbreakable");
+}
+
+TEST(TextLayoutTest, HorizontalAlignmentPlacesEachLine) {
+    TextLayoutSettings left;
+    left.pixelSize = 24;
+    left.maxWidth = 500;
+    TextLayoutSettings right = left;
+    right.alignment = TextAnchor::UpperRight;
+    TextLayoutSettings centre = left;
+    centre.alignment = TextAnchor::MiddleCenter;
+    const TextLayout l = TextLayout::Compute("Hi there", left);
+    const TextLayout r = TextLayout::Compute("Hi there", right);
+    const TextLayout c = TextLayout::Compute("Hi there", centre);
+    ASSERT_EQ(l.glyphs.size(), 7u);
+    ASSERT_EQ(r.glyphs.size(), l.glyphs.size());
+    for (size_t i = 0; i < l.glyphs.size(); ++i) {
+        EXPECT_FLOAT_EQ(r.glyphs[i].rect.x - l.glyphs[i].rect.x, std::round(500 - l.width));
+        EXPECT_FLOAT_EQ(c.glyphs[i].rect.x - l.glyphs[i].rect.x, std::round((500 - l.width) / 2));
+    }
+}
+
+class TextDrawTest : public testsupport::UiTest {
+protected:
+    Text* MakeLabel(std::string text) {
+        Text* label = UiFactory::CreateText(At(*MakeCanvas()), "Label", std::move(text), 32,
+                                            TextAnchor::UpperLeft);
+        label->color = Color::White();
+        UiFactory::RectOf(*label).Place({0, 1}, {20, -20}, {600, 300});
+        return label;
+    }
+    static std::vector<Quad2D> Glyphs() {
+        std::vector<Quad2D> out;
+        for (const Quad2D& q : Draw().quads)
+            if (q.alphaFromTexture) out.push_back(q);
+        return out;
+    }
+};
+
+TEST_F(TextDrawTest, ColourTagsColourExactlyTheirCharacters) {
+    Text* label = MakeLabel("Hi <color=yellow>you</color>! <color=#FF000080>ok</color>");
+    label->color = {1, 1, 1, 0.5f};
+    const std::vector<Quad2D> glyphs = Glyphs();
+    const Color white{1, 1, 1, 0.5f}, yellow{1, 1, 0, 0.5f}, red{1, 0, 0, 0.25f};
+    const std::vector<Color> expected{white, white, yellow, yellow, yellow, white, red, red};
+    ASSERT_EQ(glyphs.size(), expected.size());  // "Hiyou!ok": spaces draw nothing
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(glyphs[i].color.r, expected[i].r);
+        EXPECT_FLOAT_EQ(glyphs[i].color.g, expected[i].g);
+        EXPECT_FLOAT_EQ(glyphs[i].color.b, expected[i].b);
+        EXPECT_NEAR(glyphs[i].color.a, expected[i].a, 1e-3f);
+        ASSERT_TRUE(glyphs[i].texture);
+        EXPECT_GT(glyphs[i].rect.width, 0);
+    }
+}
+
+TEST_F(TextDrawTest, MalformedTagsDrawAsTheirCharacters) {
+    const std::string written = "<color=nope>Hey</color>";
+    Text* label = MakeLabel(written);
+    const std::vector<Quad2D> rich = Glyphs();
+    label->richText = false;
+    const std::vector<Quad2D> plain = Glyphs();
+    ASSERT_EQ(rich.size(), written.size());
+    ASSERT_EQ(plain.size(), rich.size());
+    for (size_t i = 0; i < rich.size(); ++i) {
+        EXPECT_EQ(rich[i].rect, plain[i].rect);
+        EXPECT_EQ(rich[i].color, Color::White());
+    }
+}
+
+TEST_F(TextDrawTest, GlyphsSitInTheRectAndWrapOntoLowerLines) {
+    Text* label = MakeLabel("alpha beta gamma delta epsilon zeta eta theta");
+    UiFactory::RectOf(*label).sizeDelta = {250, 300};  // rect from (20, 20) to (270, 320)
+    const std::vector<Quad2D> glyphs = Glyphs();
+    ASSERT_FALSE(glyphs.empty());
+    float lowest = 0;
+    for (const Quad2D& q : glyphs) {
+        EXPECT_GE(q.rect.x, 20 - 2);
+        EXPECT_LE(q.rect.x + q.rect.width, 270 + 2);
+        EXPECT_GE(q.rect.y, 20);
+        lowest = std::max(lowest, q.rect.y);
+        EXPECT_NEAR(q.uv.width * q.texture->Width(), q.rect.width, 1e-3f);
+    }
+    EXPECT_GT(lowest, glyphs[0].rect.y + 2 * 32) << "several lines";
+
+    // Lower alignment moves the whole block to the rect's bottom.
+    label->alignment = TextAnchor::LowerLeft;
+    const std::vector<Quad2D> lowered = Glyphs();
+    ASSERT_EQ(lowered.size(), glyphs.size());
+    const float shift = lowered[0].rect.y - glyphs[0].rect.y;
+    EXPECT_GT(shift, 0);
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        EXPECT_FLOAT_EQ(lowered[i].rect.y - glyphs[i].rect.y, shift);
+    float bottom = 0;
+    for (const Quad2D& q : lowered) bottom = std::max(bottom, q.rect.y + q.rect.height);
+    EXPECT_LE(bottom, 320 + 1);
+}
+
+TEST_F(TextDrawTest, BoldTagsAndStyleUseTheBoldFace) {
+    Text* label = MakeLabel("W<b>W</b>");
+    std::vector<Quad2D> glyphs = Glyphs();
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_NE(glyphs[0].texture, glyphs[1].texture);
+    label->text = "W";
+    label->fontStyle = FontStyle::Bold;
+    glyphs = Glyphs();
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_EQ(glyphs[0].texture, FontAtlas::Get(FontStyle::Bold, 32)->Page(0));
+}
+
+TEST_F(TextDrawTest, GlyphsFollowTheCanvasScale) {
+    MakeLabel("H");
+    const float small = Glyphs().at(0).rect.height;
+    Screen::SetSize(1440, 2560);  // the canvas scale doubles
+    const float large = Glyphs().at(0).rect.height;
+    EXPECT_NEAR(large, 2 * small, 1.5f);
+}
+
+TEST_F(TextDrawTest, MissingFontIsLoggedOnceAndDrawsNothing) {
+    const auto original = FontAtlas::FontFile(FontStyle::Normal);
+    FontAtlas::SetFontFile(FontStyle::Normal, "/nonexistent/Missing.ttf");
+    LogCapture log;
+    MakeLabel("Hello");
+    EXPECT_TRUE(Glyphs().empty());
+    UiFactory::CreateText(At(*MakeCanvas()), "Other", "More", 20);
+    EXPECT_TRUE(Glyphs().empty());
+    FontAtlas::SetFontFile(FontStyle::Normal, original);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Font '/nonexistent/Missing.ttf' couldn't be loaded"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
