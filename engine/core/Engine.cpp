@@ -9,6 +9,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -52,6 +53,8 @@ void Engine::RunFrame() {
     World& world = World::Get();
     Time::BeginFrame(clock_->Advance());
     if (input_) input_();
+    // Widgets take this frame's presses before any game code runs, headless or windowed.
+    UiSystem::ProcessInput();
     MainThreadQueue::Drain();
     if (physics_) physics_();
     world.RunStart();

@@ -9,8 +9,8 @@ enum class FramePhase {
     // advances by it times the game-time scale. First, so every later phase sees this frame's
     // time and a scale set during the previous frame takes effect at a frame boundary.
     Clock,
-    // Touches, keys and on-screen controls are sampled once, so every component reads the
-    // same input this frame.
+    // Touches, keys and on-screen controls are sampled once (the backend's event pump, then the
+    // UI's pointer dispatch), so every component reads the same input this frame.
     Input,
     // Results handed over by other threads (analytics checks, SDK notifications) run now,
     // before game code, so they are seen by this frame's Start and Update.

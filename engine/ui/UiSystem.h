@@ -1,11 +1,11 @@
 // The UI system: draws every canvas into the 2D overlay and turns fingers into control events.
 //
 // Frame use. The application calls UiSystem::Install() once (it registers the overlay provider
-// the renderer draws each frame; calling it again changes nothing) and calls
+// the renderer draws each frame; calling it again changes nothing). The engine calls
 // UiSystem::ProcessInput() once a frame in the Input phase, after the backend has fed that
 // frame's events: presses, drags, clicks and typing are delivered then, before any Start or
 // Update, so every component of the frame sees the same control state (the on-screen touch
-// controls included). Tests do the same with Engine::SetHook(FramePhase::Input, ...).
+// controls included).
 //
 // Order. Canvases draw in ascending sortingOrder; inside a canvas, parents draw before their
 // children and children in sibling order. Hit-testing goes the other way: the last-drawn

@@ -18,7 +18,6 @@ class UiTest : public EngineTest {
 protected:
     UiTest() {
         engine::Screen::SetSize(720, 1280);
-        Frames().SetHook(engine::FramePhase::Input, [] { engine::UiSystem::ProcessInput(); });
         engine::UiSystem::Install();
     }
     ~UiTest() override {
