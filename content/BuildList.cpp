@@ -7,6 +7,7 @@ namespace content {
 void RegisterBuildList() {
     engine::SceneManager::ClearBuildList();
     engine::SceneManager::AddToBuildList("Boot", BuildBootScene);
+    engine::SceneManager::AddToBuildList("Gallery", BuildGalleryScene);
 }
 
 }  // namespace content

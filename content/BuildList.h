@@ -8,5 +8,6 @@ void RegisterBuildList();
 
 // Scene builders, one per scene file.
 void BuildBootScene();
+void BuildGalleryScene();
 
 }  // namespace content
