@@ -58,7 +58,7 @@ void BuildToaster() {
     auto* toaster = canvas->GetGameObject().AddComponent<game::Toaster>();
     Transform* root = &canvas->GetTransform();
 
-    Image* toast = UiFactory::CreateImage(root, "Toast", Color(0.12f, 0.12f, 0.18f, 0.92f));
+    Image* toast = UiFactory::CreateImage(root, "Toast", Color(0.16f, 0.14f, 0.24f));
     UiFactory::RectOf(*toast).Place({0.5f, 1.0f}, {0, -75}, {640, 110});
     Image* icon = UiFactory::CreateImage(&toast->GetTransform(), "Icon");
     UiFactory::RectOf(*icon).Place({0, 0.5f}, {60, 0}, {70, 70});
