@@ -12,6 +12,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSyncer.h"
 #include "engine/platform/Random.h"
+#include "engine/render/Display.h"
 #include "engine/time/Time.h"
 
 namespace app {
@@ -32,7 +33,7 @@ int RunGame(const Options& options) {
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
     engine::Log::SetLogFile(engine::DataFolder::Path() / "schoolday.log");
     engine::Random::InitState(options.seed);
-    engine::Application::SetHeadless(options.headless);
+    engine::Application::SetHeadless(options.headless || options.offscreen);
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -45,20 +46,36 @@ int RunGame(const Options& options) {
         return 2;
     }
 
+    engine::DisplayOptions display;
+    display.mode = options.headless    ? engine::DisplayMode::Headless
+                   : options.offscreen ? engine::DisplayMode::Offscreen
+                                       : engine::DisplayMode::Window;
+    display.width = options.width;
+    display.height = options.height;
+    display.screenshotPath = options.screenshot;
+    display.screenshotFrame = options.frames.value_or(0);
+    // Outlives the engine: its hooks run in the engine's frames.
+    std::unique_ptr<engine::Display> output = engine::Display::Open(display);
+    if (output == nullptr) {
+        engine::Log::SetLogFile({});
+        return 1;
+    }
+
     // Headless runs and machines without a sound card play silently.
     engine::AudioDevice::Select(options.headless ? engine::AudioBackend::Silent
                                                  : engine::AudioBackend::Mixer);
 
+    // Only a player watching a window needs real time; every other run is repeatable.
     std::unique_ptr<engine::Clock> clock;
-    if (options.headless) {
+    if (options.headless || options.offscreen || !options.screenshot.empty()) {
         clock = std::make_unique<engine::FixedStepClock>(1.0 / 60.0);
     } else {
-        engine::Log::Info("No window yet: running the headless loop on the real clock (Ctrl+C quits)");
         clock = std::make_unique<engine::RealClock>();
     }
 
     {
         engine::Engine engine(std::move(clock));
+        output->Attach(engine);
         engine::SceneManager::LoadScene(first);
         // The load happens at the end of the first frame.
         int64_t frames = 0;
@@ -73,7 +90,7 @@ int RunGame(const Options& options) {
     }
     engine::AudioDevice::Shutdown();
     engine::Log::SetLogFile({});
-    return 0;
+    return output->ScreenshotMissing() ? 1 : 0;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace app {
 namespace {
@@ -15,11 +16,34 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+constexpr int MinimumSide = 16;
+constexpr int MaximumSide = 8192;
+
+// "WIDTHxHEIGHT", both in range.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (w < MinimumSide || h < MinimumSide || w > MaximumSide || h > MaximumSide) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
     return "Usage: schoolday [options]\n"
-           "  --headless          run without a window, on the fixed-step clock\n"
+           "  --headless          run without a window and without drawing, on the\n"
+           "                      fixed-step clock (1/60 s a frame)\n"
+           "  --offscreen         draw as in a window, but show nothing (SDL's offscreen\n"
+           "                      driver), on the fixed-step clock\n"
+           "  --size WxH          window size in pixels (default 720x1280, portrait)\n"
+           "  --landscape         turn the window so its longer side is across (1280x720)\n"
+           "  --screenshot FILE   write the last frame's picture to FILE as PNG; needs\n"
+           "                      --frames N (N from 1) and a window or --offscreen; the\n"
+           "                      fixed-step clock is used so pictures are repeatable\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of clock time\n"
            "  --data-dir DIR      keep the save file, preferences and log in DIR\n"
@@ -30,6 +54,7 @@ std::string UsageText() {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     Options o;
+    bool landscape = false;
     auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
@@ -41,6 +66,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (flag == "--headless") {
             o.headless = true;
+        } else if (flag == "--offscreen") {
+            o.offscreen = true;
+        } else if (flag == "--landscape") {
+            landscape = true;
+        } else if (flag == "--size") {
+            if (!value(v) || !ParseSize(v, o.width, o.height))
+                return fail("--size needs WIDTHxHEIGHT in pixels, each from " +
+                            std::to_string(MinimumSide) + " to " + std::to_string(MaximumSide) +
+                            ", such as 720x1280");
+        } else if (flag == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            o.screenshot = v;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--frames") {
@@ -68,6 +105,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("Unknown option: " + flag);
         }
     }
+    if (o.headless && o.offscreen)
+        return fail("--headless and --offscreen cannot be used together");
+    if (!o.screenshot.empty()) {
+        if (o.headless)
+            return fail("--screenshot needs pictures: it cannot be used with --headless");
+        if (!o.frames || *o.frames < 1)
+            return fail("--screenshot needs --frames N (N from 1): the picture is of frame N");
+    }
+    if (landscape && o.height > o.width) std::swap(o.width, o.height);
     return ParseResult{o, {}};
 }
 

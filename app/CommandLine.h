@@ -10,7 +10,15 @@
 namespace app {
 
 struct Options {
+    // No window and no drawing; the fixed-step clock.
     bool headless = false;
+    // Drawing into a window nobody sees (SDL's offscreen driver); the fixed-step clock.
+    bool offscreen = false;
+    // The window's size in pixels after --landscape is applied (headless: the layout size).
+    int width = 720;
+    int height = 1280;
+    // PNG file for the picture of the last frame (--frames N); empty: none.
+    std::string screenshot;
     std::optional<int64_t> frames;   // stop after this many frames
     std::optional<double> seconds;   // stop after this much clock time
     std::string dataDir;             // empty: the default data folder

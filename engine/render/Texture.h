@@ -36,6 +36,9 @@ public:
     uint64_t Version() const { return version_; }
     bool linearFilter = true;
     bool repeat = false;
+    // Smoother when drawn smaller than its size (3D surfaces seen from afar); costs a little
+    // more at each upload, so textures changed often (font atlases) leave it off.
+    bool mipmaps = false;
 
 private:
     Texture(int width, int height)

@@ -24,9 +24,43 @@ TEST(CommandLineTest, DefaultsWithoutFlags) {
     EXPECT_FALSE(r.options->frames);
     EXPECT_FALSE(r.options->seconds);
     EXPECT_TRUE(r.options->scene.empty());
+    EXPECT_FALSE(r.options->offscreen);
+    EXPECT_EQ(r.options->width, 720);
+    EXPECT_EQ(r.options->height, 1280);
+    EXPECT_TRUE(r.options->screenshot.empty());
+}
+
+TEST(CommandLineTest, DisplayFlagsSetSizeOrientationAndPicture) {
+    struct Case {
+        std::vector<std::string> args;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{"--size", "480x800"}, 480, 800},
+        {{"--landscape"}, 1280, 720},
+        {{"--size", "480x800", "--landscape"}, 800, 480},
+        {{"--landscape", "--size", "1024x600"}, 1024, 600},  // already landscape: kept
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->width, c.width) << c.args[0];
+        EXPECT_EQ(r.options->height, c.height) << c.args[0];
+    }
+    auto r = ParseCommandLine({"--offscreen", "--screenshot", "/tmp/a.png", "--frames", "3"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->offscreen);
+    EXPECT_EQ(r.options->screenshot, "/tmp/a.png");
+    EXPECT_EQ(*r.options->frames, 3);
+    // A visible window can take the picture too.
+    EXPECT_TRUE(ParseCommandLine({"--screenshot", "a.png", "--frames", "1"}).options);
 }
 
 TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
+    const std::string SizeError =
+        "--size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, such as 720x1280";
+    const std::string FramesError =
+        "--screenshot needs --frames N (N from 1): the picture is of frame N";
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -41,6 +75,23 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295"},
         {{"--data-dir"}, "--data-dir needs a folder"},
         {{"--scene", ""}, "--scene needs a scene name"},
+        {{"--size"}, SizeError},
+        {{"--size", "720"}, SizeError},
+        {{"--size", "720x"}, SizeError},
+        {{"--size", "x1280"}, SizeError},
+        {{"--size", "720x1280x2"}, SizeError},
+        {{"--size", "-720x1280"}, SizeError},
+        {{"--size", "15x1280"}, SizeError},
+        {{"--size", "720x8193"}, SizeError},
+        {{"--size", "720X1280"}, SizeError},
+        {{"--headless", "--offscreen"}, "--headless and --offscreen cannot be used together"},
+        {{"--screenshot"}, "--screenshot needs a file name"},
+        {{"--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--offscreen", "--screenshot", "a.png"}, FramesError},
+        {{"--offscreen", "--screenshot", "a.png", "--frames", "0"}, FramesError},
+        {{"--offscreen", "--screenshot", "a.png", "--seconds", "1"}, FramesError},
+        {{"--headless", "--screenshot", "a.png", "--frames", "2"},
+         "--screenshot needs pictures: it cannot be used with --headless"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);

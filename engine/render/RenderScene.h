@@ -1,0 +1,51 @@
+// What one frame draws, gathered from the loaded scenes without touching the GPU: the active
+// camera's view, the lights, and the draw items of every enabled MeshRenderer on an active
+// object that is at least partly inside the view, split into solid items and see-through
+// items sorted farthest first, each with the mesh detail its size on screen needs. The GL
+// renderer draws this; tests inspect it directly.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer;
+
+struct DrawItem {
+    const MeshRenderer* renderer = nullptr;
+    PrimitiveType mesh = PrimitiveType::Box;
+    int detail = 0;                      // mesh detail level (0 for meshes with one level)
+    const Material* material = nullptr;  // the renderer's; valid until the scene changes
+    Matrix4x4 localToWorld;
+    float viewDepth = 0;  // distance in front of the camera along its forward axis
+};
+
+struct DirectionalLight {
+    Vector3 direction = Vector3::Forward();  // where the light travels, unit length
+    Color color = Color::White();            // colour times intensity
+};
+
+struct SceneDraw {
+    bool hasCamera = false;
+    CameraView camera;
+    Color clearColor = Color::Black();
+    std::vector<DrawItem> opaque;       // no particular order
+    std::vector<DrawItem> transparent;  // farthest first
+    std::vector<DirectionalLight> lights;
+    Color ambient;
+    bool fog = false;
+    Color fogColor;
+    float fogStart = 0, fogEnd = 0;
+};
+
+// Fills `out` (reusing its storage) from the scenes as they stand now, for a screen of this
+// size, with detail chosen for `detailScale` times the screen's pixels (the render scale).
+// Without an active camera nothing is collected and the view clears to black.
+void CollectScene(int screenWidth, int screenHeight, SceneDraw& out, float detailScale = 1.0f);
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// The drawing backend the frame loop calls in its Render phase. Each frame draws the 3D view
+// of the loaded scenes from the active camera, then the overlay quads Overlay2D builds for the
+// screen size, in order, over it. GlRenderer draws with OpenGL; NullRenderer (headless runs)
+// draws nothing but still builds the overlay, so UI layout runs the same with or without a
+// window. Game code never draws; it sets up cameras, lights, mesh renderers and UI.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Draws one frame for the current Screen size.
+    virtual void Render() = 0;
+    // Shows the frame drawn last in the window; nothing without a visible window.
+    virtual void Present() {}
+    // The frame drawn last at Screen size, RGBA, top row first; null when the renderer draws
+    // no pixels or has not drawn yet.
+    virtual std::shared_ptr<Texture> ReadPixels() = 0;
+
+    // The overlay the last frame drew, in draw order.
+    const DrawList2D& LastOverlay() const { return overlay_; }
+
+protected:
+    DrawList2D overlay_;
+};
+
+class NullRenderer final : public Renderer {
+public:
+    void Render() override;
+    std::shared_ptr<Texture> ReadPixels() override { return nullptr; }
+};
+
+}  // namespace engine

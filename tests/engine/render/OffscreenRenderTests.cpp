@@ -1,0 +1,262 @@
+// Pixels drawn by the OpenGL renderer into an offscreen window: a lit box, see-through and
+// outline passes, overlay coverage, clipping and glyph alpha, render scale, and screenshots.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "OffscreenSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int Width = 90;
+constexpr int Height = 160;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba PixelAt(const Texture& image, int x, int y) {
+    const uint8_t* p = &image.Pixels()[(static_cast<size_t>(y) * image.Width() + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// One small offscreen window and renderer for the whole suite; each test gets a fresh engine.
+class OffscreenRenderTest : public testsupport::EngineTest {
+protected:
+    static void SetUpTestSuite() {
+        window_ = rendertest::OpenOffscreenWindow(Width, Height);
+        if (window_ != nullptr) renderer_ = std::make_unique<GlRenderer>(*window_);
+    }
+    static void TearDownTestSuite() {
+        renderer_.reset();
+        window_.reset();
+    }
+    void SetUp() override {
+        if (window_ == nullptr) SKIP_OR_FAIL_WITHOUT_GL();
+        ASSERT_TRUE(renderer_->IsReady());
+        window_->MakeCurrent();
+        Screen::SetSize(Width, Height);
+        RenderSettings::Reset();
+        RenderSettings::ambientLight = Color::Black();
+        QualitySettings::SetQualityLevel(2);
+    }
+    void TearDown() override {
+        Overlay2D::SetProvider(nullptr);
+        RenderSettings::Reset();
+        QualitySettings::SetQualityLevel(2);
+        EngineTest::TearDown();
+    }
+
+    // A camera at z = -5 looking along +Z, and a light shining the same way.
+    static Camera* MakeCameraAndLight() {
+        GameObject* eye = GameObject::Create("camera");
+        eye->GetTransform().SetPosition({0, 0, -5});
+        auto* camera = eye->AddComponent<Camera>();
+        camera->clearColor = Color::Black();
+        GameObject* sun = GameObject::Create("light");
+        sun->AddComponent<Light>();
+        return camera;
+    }
+    static MeshRenderer* MakeBox(Vector3 position, Color color) {
+        GameObject* go = GameObject::Create("box");
+        go->GetTransform().SetPosition(position);
+        return go->AddComponent<MeshRenderer>(PrimitiveType::Box, color);
+    }
+    static void OverlayOf(std::vector<Quad2D> quads) {
+        Overlay2D::SetProvider([quads](int, int, DrawList2D& out) { out.quads = quads; });
+    }
+    static std::shared_ptr<Texture> Draw() {
+        renderer_->Render();
+        return renderer_->ReadPixels();
+    }
+
+    static inline std::unique_ptr<Window> window_;
+    static inline std::unique_ptr<GlRenderer> renderer_;
+};
+
+TEST_F(OffscreenRenderTest, LitRedBoxColoursTheCentreAndLeavesTheCornersClear) {
+    MakeCameraAndLight();
+    MakeBox({0, 0, 0}, Color::Red());
+    auto image = Draw();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->Width(), Width);
+    ASSERT_EQ(image->Height(), Height);
+    // Lit face on: only the box's near face, facing the light, can be this bright. Seen
+    // from inside (wrong culling), the far face would face away from the light and be black.
+    const Rgba centre = PixelAt(*image, Width / 2, Height / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+    EXPECT_EQ(centre.a, 255);
+    const Rgba corner = PixelAt(*image, 1, 1);
+    EXPECT_LT(corner.r + corner.g + corner.b, 10);
+}
+
+TEST_F(OffscreenRenderTest, HiddenBoxIsNotDrawnAndSeeThroughBoxBlendsOverSolidOne) {
+    MakeCameraAndLight();
+    MeshRenderer* box = MakeBox({0, 0, 0}, Color::Red());
+    box->GetGameObject().SetActive(false);
+    Rgba centre = PixelAt(*Draw(), Width / 2, Height / 2);
+    EXPECT_LT(centre.r, 10);
+
+    box->GetGameObject().SetActive(true);
+    MeshRenderer* glass = MakeBox({0, 0, -2}, {0, 0, 1, 0.5f});
+    glass->material.unlit = true;
+    centre = PixelAt(*Draw(), Width / 2, Height / 2);
+    EXPECT_NEAR(centre.r, 128, 12);
+    EXPECT_NEAR(centre.b, 128, 12);
+}
+
+TEST_F(OffscreenRenderTest, OutlineRingsTheSilhouetteOnly) {
+    MakeCameraAndLight();
+    MeshRenderer* box = MakeBox({0, 0, 0}, Color::Red());
+    // The right edge of the box's near face, where its silhouette is.
+    const int edge = static_cast<int>(Camera::Main()->WorldToScreenPoint({0.5f, 0, -0.5f}).x);
+    auto before = Draw();
+    box->material.outlineColor = Color::Green();
+    box->material.outlineWidth = 4;
+    auto after = Draw();
+    // Just outside the right edge: green now; the centre stays red.
+    const Rgba ring = PixelAt(*after, edge + 2, Height / 2);
+    EXPECT_GT(ring.g, 200);
+    EXPECT_LT(PixelAt(*before, edge + 2, Height / 2).g, 10);
+    EXPECT_GT(PixelAt(*after, Width / 2, Height / 2).r, 200);
+    EXPECT_LT(PixelAt(*after, edge + 12, Height / 2).g, 10) << "the ring is 4 pixels wide";
+}
+
+TEST_F(OffscreenRenderTest, HalfWidthOverlayQuadCoversHalfARow) {
+    Quad2D bar;
+    bar.rect = {0, 40, Width * 0.5f, 10};
+    OverlayOf({bar});
+    auto image = Draw();
+    int covered = 0;
+    for (int x = 0; x < Width; ++x) covered += PixelAt(*image, x, 45).r > 128 ? 1 : 0;
+    EXPECT_NEAR(covered, Width / 2, 1);
+    EXPECT_GT(PixelAt(*image, 0, 45).r, 128) << "from the left edge";
+    EXPECT_LT(PixelAt(*image, 0, 39).r, 128) << "top-left origin: rows above stay clear";
+    EXPECT_GT(PixelAt(*image, 0, 40).r, 128);
+    EXPECT_LT(PixelAt(*image, 0, 50).r, 128);
+}
+
+TEST_F(OffscreenRenderTest, OverlayDrawsInOrderClipsAndTakesGlyphCoverageFromAlpha) {
+    // A glyph-like texture: left half transparent, right half opaque, black in colour.
+    auto glyph = Texture::Create(2, 1);
+    glyph->SetPixel(0, 0, 0, 0, 0, 0);
+    glyph->SetPixel(1, 0, 0, 0, 0, 255);
+    glyph->linearFilter = false;
+    Quad2D red, blue, text, clipped;
+    red.rect = {0, 0, Width, 20};
+    red.color = Color::Red();
+    blue.rect = {0, 0, Width, 10};  // later, so over the red one
+    blue.color = {0, 0, 1, 1};
+    text.rect = {0, 30, Width, 10};
+    text.color = Color::Green();
+    text.texture = glyph;
+    text.alphaFromTexture = true;
+    clipped.rect = {0, 50, Width, 10};
+    clipped.clipped = true;
+    clipped.clip = {10, 0, 20, Height};
+    OverlayOf({red, blue, text, clipped});
+    auto image = Draw();
+    EXPECT_GT(PixelAt(*image, 5, 5).b, 200);
+    EXPECT_LT(PixelAt(*image, 5, 5).r, 10);
+    EXPECT_GT(PixelAt(*image, 5, 15).r, 200);
+    const Rgba left = PixelAt(*image, Width / 4, 35), right = PixelAt(*image, 3 * Width / 4, 35);
+    EXPECT_LT(left.g, 10) << "no coverage on the left";
+    EXPECT_GT(right.g, 200) << "the quad's colour, not the texture's black";
+    EXPECT_LT(PixelAt(*image, 5, 55).r, 10);
+    EXPECT_GT(PixelAt(*image, 15, 55).r, 200);
+    EXPECT_LT(PixelAt(*image, 35, 55).r, 10);
+}
+
+TEST_F(OffscreenRenderTest, LowQualityDrawsTheSceneSmallerButTheFrameAtFullSize) {
+    MakeCameraAndLight();
+    MakeBox({0, 0, 0}, Color::Red());
+    QualitySettings::SetQualityLevel(0);
+    auto image = Draw();
+    ASSERT_EQ(image->Width(), Width);
+    EXPECT_GT(PixelAt(*image, Width / 2, Height / 2).r, 200);
+}
+
+TEST_F(OffscreenRenderTest, FrameWrittenAsPngReadsBackTheSame) {
+    MakeCameraAndLight();
+    MakeBox({0, 0, 0}, Color::Red());
+    auto image = Draw();
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("schoolday_render_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(WritePng(*image, path));
+    auto back = ReadImageFile(path);
+    std::filesystem::remove(path);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Width(), Width);
+    EXPECT_EQ(back->Height(), Height);
+    EXPECT_EQ(back->Pixels(), image->Pixels());
+
+    LogCapture log;
+    EXPECT_FALSE(WritePng(*image, "/nonexistent-folder/x.png"));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Could not write the PNG file /nonexistent-folder/x.png"));
+}
+
+// The display as a run uses it: the picture of the chosen frame lands in the file.
+TEST(RenderScreenshotTest, DisplayWritesThePictureOfTheChosenFrame) {
+    SceneManager::ClearBuildList();
+    DisplayOptions options;
+    options.mode = DisplayMode::Offscreen;
+    options.width = 64;
+    options.height = 96;
+    options.screenshotPath = (std::filesystem::temp_directory_path() /
+                              ("schoolday_shot_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    options.screenshotFrame = 2;
+    std::filesystem::remove(options.screenshotPath);
+    auto display = Display::Open(options);
+    if (display == nullptr) SKIP_OR_FAIL_WITHOUT_GL();
+    {
+        Engine engine;
+        display->Attach(engine);
+        Quad2D q;
+        q.rect = {0, 0, 32, 96};
+        Overlay2D::SetProvider([q](int, int, DrawList2D& out) { out.quads.push_back(q); });
+        engine.RunFrame();
+        EXPECT_TRUE(display->ScreenshotMissing()) << "not before frame 2";
+        EXPECT_FALSE(std::filesystem::exists(options.screenshotPath));
+        engine.RunFrame();
+        Overlay2D::SetProvider(nullptr);
+    }
+    EXPECT_FALSE(display->ScreenshotMissing());
+    auto picture = ReadImageFile(options.screenshotPath);
+    std::filesystem::remove(options.screenshotPath);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 64);
+    EXPECT_EQ(picture->Height(), 96);
+    EXPECT_EQ(PixelAt(*picture, 10, 50).r, 255);
+    EXPECT_EQ(PixelAt(*picture, 50, 50).r, 0);
+}
+
+TEST(RenderScreenshotTest, HeadlessDisplayRefusesAScreenshot) {
+    DisplayOptions options;
+    options.mode = DisplayMode::Headless;
+    options.screenshotPath = "/tmp/never.png";
+    options.screenshotFrame = 1;
+    LogCapture log;
+    EXPECT_EQ(Display::Open(options), nullptr);
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, "A headless run draws no pictures: no screenshot can be taken"));
+}
+
+}  // namespace
