@@ -14,6 +14,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Display.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace {
@@ -76,6 +77,7 @@ int RunGame(const Options& options) {
     {
         engine::Engine engine(std::move(clock));
         output->Attach(engine);
+        engine::UiSystem::Install();
         engine::SceneManager::LoadScene(first);
         // The load happens at the end of the first frame.
         int64_t frames = 0;
