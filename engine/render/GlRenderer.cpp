@@ -34,17 +34,16 @@ constexpr const char* MeshVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+layout(location = 3) in vec4 iClip0;  // object to clip space (view-projection times model)
+layout(location = 4) in vec4 iClip1;
+layout(location = 5) in vec4 iClip2;
+layout(location = 6) in vec4 iClip3;
 layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmission;  // rgb added after lighting; a: 1 unlit, 0 lit
 layout(location = 12) in vec4 iExtra;     // xy texture scale, z outline width in pixels
-uniform mat4 uViewProjection;
 uniform vec3 uAmbient;
 #if LIGHT_COUNT > 0
 uniform vec3 uLightDirection[LIGHT_COUNT];
@@ -56,13 +55,11 @@ out vec3 vEmission;
 out vec2 vUv;
 #endif
 #if FOG
-uniform vec3 uCameraPosition;
+uniform vec2 uDepthFromClip;  // distance in front of the camera from clip z and w
 out float vDistance;
 #endif
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    gl_Position = uViewProjection * world;
+    gl_Position = mat4(iClip0, iClip1, iClip2, iClip3) * vec4(aPosition, 1.0);
     vec3 light = uAmbient;
 #if LIGHT_COUNT > 0
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
@@ -75,7 +72,7 @@ void main() {
     vUv = aUv * iExtra.xy;
 #endif
 #if FOG
-    vDistance = length(world.xyz - uCameraPosition);
+    vDistance = dot(uDepthFromClip, gl_Position.zw);
 #endif
 }
 )";
@@ -114,21 +111,20 @@ void main() {
 constexpr const char* OutlineVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+layout(location = 3) in vec4 iClip0;
+layout(location = 4) in vec4 iClip1;
+layout(location = 5) in vec4 iClip2;
+layout(location = 6) in vec4 iClip3;
 layout(location = 10) in vec4 iColor;
 layout(location = 12) in vec4 iExtra;  // z: outline width in pixels
-uniform mat4 uViewProjection;
 uniform vec2 uScreenSize;
 out vec4 vColor;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 clip = uViewProjection * (model * vec4(aPosition, 1.0));
+    mat4 toClip = mat4(iClip0, iClip1, iClip2, iClip3);
+    vec4 clip = toClip * vec4(aPosition, 1.0);
     float len = length(aPosition);
     vec3 outward = len > 1e-6 ? aPosition / len : aNormal;
-    vec4 dirClip = uViewProjection * vec4(mat3(model) * outward, 0.0);
+    vec4 dirClip = toClip * vec4(outward, 0.0);
     vec2 screenDir = (dirClip.xy * clip.w - clip.xy * dirClip.w) * uScreenSize;
     float sl = length(screenDir);
     if (sl > 1e-12) clip.xy += screenDir / sl * iExtra.z * 2.0 / uScreenSize * clip.w;
@@ -190,7 +186,7 @@ void main() {
 
 // One mesh instance as the vertex shader reads it.
 struct Instance {
-    float model[16];
+    float toClip[16];  // view-projection times model
     float normal[9];
     float color[4];
     float emission[4];
@@ -304,8 +300,7 @@ struct GlRenderer::Impl {
         GLuint id = 0;
         bool failed = false;
         int64_t uniformsFrame = -1;  // the frame whose values it holds
-        GLint viewProjection, texture, ambient, lightDirection, lightColor, cameraPosition,
-            fogColor, fogRange;
+        GLint texture, ambient, lightDirection, lightColor, depthFromClip, fogColor, fogRange;
     };
     static constexpr int VariantCount = (Light::MaxLights + 1) * 2 * 2;
     std::array<MeshProgram, VariantCount> meshPrograms{};
@@ -328,11 +323,10 @@ struct GlRenderer::Impl {
             p.failed = p.id == 0;
             auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
             if (p.id != 0)
-                std::tie(p.viewProjection, p.texture, p.ambient, p.lightDirection, p.lightColor,
-                         p.cameraPosition, p.fogColor, p.fogRange) =
-                    std::tuple{at("uViewProjection"), at("uTexture"),    at("uAmbient"),
-                               at("uLightDirection"), at("uLightColor"), at("uCameraPosition"),
-                               at("uFogColor"),       at("uFogRange")};
+                std::tie(p.texture, p.ambient, p.lightDirection, p.lightColor, p.depthFromClip,
+                         p.fogColor, p.fogRange) = std::tuple{
+                    at("uTexture"),       at("uAmbient"),  at("uLightDirection"), at("uLightColor"),
+                    at("uDepthFromClip"), at("uFogColor"), at("uFogRange")};
         }
         return p.id != 0 ? &p : nullptr;
     }
@@ -346,7 +340,6 @@ struct GlRenderer::Impl {
         currentProgram = p;
         if (p->uniformsFrame == frameNumber) return true;
         p->uniformsFrame = frameNumber;
-        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, sceneDraw.camera.viewProjection.m);
         glUniform1i(p->texture, 0);
         glUniform3f(p->ambient, sceneDraw.ambient.r, sceneDraw.ambient.g, sceneDraw.ambient.b);
         if (lightCount > 0) {
@@ -362,8 +355,13 @@ struct GlRenderer::Impl {
             glUniform3fv(p->lightColor, lightCount, colors);
         }
         if (fog) {
-            const Vector3 eye = sceneDraw.camera.position;
-            glUniform3f(p->cameraPosition, eye.x, eye.y, eye.z);
+            // Perspective: clip w is the distance; orthographic: it is linear in clip z.
+            const CameraView& c = sceneDraw.camera;
+            if (c.orthographic)
+                glUniform2f(p->depthFromClip, (c.farClipPlane - c.nearClipPlane) * 0.5f,
+                            (c.farClipPlane + c.nearClipPlane) * 0.5f);
+            else
+                glUniform2f(p->depthFromClip, 0.0f, 1.0f);
             glUniform3f(p->fogColor, sceneDraw.fogColor.r, sceneDraw.fogColor.g,
                         sceneDraw.fogColor.b);
             glUniform2f(p->fogRange, sceneDraw.fogStart, sceneDraw.fogEnd);
@@ -395,20 +393,24 @@ struct GlRenderer::Impl {
     std::vector<OverlayRun> overlayRuns;
 
     struct {
-        GLint viewProjection, screenSize;
+        GLint screenSize;
     } lu{};
     struct {
         GLint screenSize, textures;
     } ou{};
 
+    // OpenGL 4.2 (or its extension) starts a draw at any instance without re-pointing the
+    // instance attributes, which the software rasteriser handles far faster.
+    bool baseInstance = false;
+
     bool Init() {
+        baseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
         outlineProgram = Link(OutlineVertexSource, OutlineFragmentSource, "outline");
         overlayProgram = Link(OverlayVertexSource, OverlayFragmentSource, "overlay");
         // The common variant is built now, so a context that cannot run it is found at once.
         if (ProgramFor(1, false, false) == nullptr || outlineProgram == 0 || overlayProgram == 0)
             return false;
-        lu = {glGetUniformLocation(outlineProgram, "uViewProjection"),
-              glGetUniformLocation(outlineProgram, "uScreenSize")};
+        lu = {glGetUniformLocation(outlineProgram, "uScreenSize")};
         ou = {glGetUniformLocation(overlayProgram, "uScreenSize"),
               glGetUniformLocation(overlayProgram, "uTextures")};
 
@@ -477,7 +479,7 @@ struct GlRenderer::Impl {
                                   reinterpret_cast<void*>(base + offset));
         };
         for (GLuint i = 0; i < 4; ++i)
-            attribute(3 + i, 4, offsetof(Instance, model) + i * 4 * sizeof(float));
+            attribute(3 + i, 4, offsetof(Instance, toClip) + i * 4 * sizeof(float));
         for (GLuint i = 0; i < 3; ++i)
             attribute(7 + i, 3, offsetof(Instance, normal) + i * 3 * sizeof(float));
         attribute(10, 4, offsetof(Instance, color));
@@ -596,7 +598,7 @@ struct GlRenderer::Impl {
             const GLint minFilter =
                 !source.mipmaps
                     ? filter
-                    : (source.linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+                    : (source.linearFilter ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
             const GLint wrap = source.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -620,8 +622,9 @@ struct GlRenderer::Impl {
         }
     }
 
-    static void Pack(const DrawItem& item, Instance& out, bool outline) {
-        std::memcpy(out.model, item.localToWorld.m, sizeof out.model);
+    void Pack(const DrawItem& item, Instance& out, bool outline) const {
+        const Matrix4x4 toClip = sceneDraw.camera.viewProjection * item.localToWorld;
+        std::memcpy(out.toClip, toClip.m, sizeof out.toClip);
         NormalMatrix(item.localToWorld.m, out.normal);
         const Material& m = *item.material;
         if (outline) {
@@ -671,6 +674,8 @@ struct GlRenderer::Impl {
         }
     }
 
+    static constexpr size_t FlushIndices = 96 * 1024;
+    size_t indicesSinceFlush = 0;
     void DrawBatches(size_t from, size_t to, bool outline) {
         for (size_t i = from; i < to; ++i) {
             const Batch& b = batches[i];
@@ -696,10 +701,29 @@ struct GlRenderer::Impl {
                 BindTexture(id);
             }
             glBindVertexArray(mesh.vao);
-            PointInstances(b.first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                    static_cast<GLsizei>(b.count));
-            ++sceneDrawCalls;
+            // In slices, with a flush after every FlushIndices indices or so: the software
+            // rasteriser then draws what it has while the next slice is being prepared,
+            // instead of doing all the preparing and then all the drawing.
+            const size_t perSlice =
+                std::max<size_t>(1, FlushIndices / static_cast<size_t>(mesh.indexCount));
+            for (size_t first = 0; first < b.count; first += perSlice) {
+                const size_t count = std::min(perSlice, b.count - first);
+                if (baseInstance) {
+                    glDrawElementsInstancedBaseInstance(
+                        GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                        static_cast<GLsizei>(count), static_cast<GLuint>(b.first + first));
+                } else {
+                    PointInstances(b.first + first);
+                    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT,
+                                            nullptr, static_cast<GLsizei>(count));
+                }
+                ++sceneDrawCalls;
+                indicesSinceFlush += count * static_cast<size_t>(mesh.indexCount);
+                if (indicesSinceFlush >= FlushIndices) {
+                    glFlush();
+                    indicesSinceFlush = 0;
+                }
+            }
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -770,7 +794,6 @@ struct GlRenderer::Impl {
         if (outlineBatches > opaqueBatches) {
             glUseProgram(outlineProgram);
             currentProgram = nullptr;
-            glUniformMatrix4fv(lu.viewProjection, 1, GL_FALSE, sceneDraw.camera.viewProjection.m);
             glUniform2f(lu.screenSize, static_cast<float>(width), static_cast<float>(height));
             DrawBatches(opaqueBatches, outlineBatches, true);
             glEnable(GL_CULL_FACE);

@@ -33,13 +33,22 @@ void Revolve(MeshData& mesh, const std::vector<ProfileRun>& runs, int segments) 
     for (const ProfileRun& run : runs) totalSteps += static_cast<float>(run.size() - 1);
     float step = 0;
     for (const ProfileRun& run : runs) {
-        // One ring of vertices per profile point, shared by the strips above and below it.
-        const auto base = static_cast<uint16_t>(mesh.vertices.size());
-        const int ringSize = segments + 1;  // the seam is doubled for the texture
+        // One ring of vertices per profile point, shared by the strips above and below it. A
+        // point on the axis with a vertical normal (a pole, a cap's centre) is one vertex: the
+        // fewer vertices, the cheaper thousands of props are to draw.
+        std::vector<uint16_t> ringStart;
+        std::vector<bool> single;
         for (size_t i = 0; i < run.size(); ++i) {
             const ProfilePoint& p = run[i];
             const float v = (step + static_cast<float>(i)) / totalSteps;
-            for (int s = 0; s < ringSize; ++s) {
+            ringStart.push_back(static_cast<uint16_t>(mesh.vertices.size()));
+            single.push_back(p.radius <= 0 && p.normalRadial == 0);
+            if (single.back()) {
+                mesh.vertices.push_back(
+                    {{0, p.y, 0}, Vector3{0, p.normalY, 0}.Normalized(), {0.5f, v}});
+                continue;
+            }
+            for (int s = 0; s <= segments; ++s) {  // the seam is doubled for the texture
                 const float u = static_cast<float>(s) / static_cast<float>(segments);
                 const float theta = u * 2.0f * Mathf::PI;
                 const float c = std::cos(theta), sn = std::sin(theta);
@@ -54,11 +63,12 @@ void Revolve(MeshData& mesh, const std::vector<ProfileRun>& runs, int segments) 
         // Going round (theta up) then down the profile keeps the outside on the front.
         for (size_t i = 0; i + 1 < run.size(); ++i) {
             const bool topIsPoint = run[i].radius <= 0, bottomIsPoint = run[i + 1].radius <= 0;
+            auto at = [&](size_t ring, int s) {
+                return static_cast<uint16_t>(single[ring] ? ringStart[ring] : ringStart[ring] + s);
+            };
             for (int s = 0; s < segments; ++s) {
-                const auto a = static_cast<uint16_t>(base + i * static_cast<size_t>(ringSize) + s);
-                const auto b = static_cast<uint16_t>(a + 1);
-                const auto below = static_cast<uint16_t>(a + ringSize);
-                const auto belowNext = static_cast<uint16_t>(below + 1);
+                const uint16_t a = at(i, s), b = at(i, s + 1);
+                const uint16_t below = at(i + 1, s), belowNext = at(i + 1, s + 1);
                 if (!topIsPoint) mesh.indices.insert(mesh.indices.end(), {a, b, below});
                 if (!bottomIsPoint) mesh.indices.insert(mesh.indices.end(), {b, belowNext, below});
             }
@@ -98,8 +108,9 @@ ProfileRun Arc(float centreY, float radius, float fromAngle, float toAngle, int 
         const float nr = std::sin(a), ny = std::cos(a);
         run.push_back({radius * nr, centreY + radius * ny, nr, ny});
     }
-    run.front().radius = fromAngle == 0 ? 0 : run.front().radius;
-    run.back().radius = toAngle >= Mathf::PI ? 0 : run.back().radius;
+    // Exactly on the axis at the poles, whatever the rounding of sin(PI).
+    if (fromAngle == 0) run.front().radius = run.front().normalRadial = 0;
+    if (toAngle >= Mathf::PI) run.back().radius = run.back().normalRadial = 0;
     return run;
 }
 
@@ -121,13 +132,13 @@ MeshData Build(PrimitiveType type, Detail detail) {
         case PrimitiveType::Sphere:
             Revolve(mesh, {Arc(0, r, 0, Mathf::PI, rings)}, n);
             break;
-        case PrimitiveType::Capsule:
-            Revolve(mesh,
-                    {Arc(0.5f, r, 0, Mathf::PI / 2, rings / 2),
-                     {{r, 0.5f, 1, 0}, {r, -0.5f, 1, 0}},
-                     Arc(-0.5f, r, Mathf::PI / 2, Mathf::PI, rings / 2)},
-                    n);
-            break;
+        case PrimitiveType::Capsule: {
+            // One run: the side's normals continue the hemispheres', so no ring is doubled.
+            ProfileRun run = Arc(0.5f, r, 0, Mathf::PI / 2, rings / 2);
+            const ProfileRun lower = Arc(-0.5f, r, Mathf::PI / 2, Mathf::PI, rings / 2);
+            run.insert(run.end(), lower.begin(), lower.end());
+            Revolve(mesh, {run}, n);
+        } break;
         case PrimitiveType::Cylinder:
             Revolve(mesh,
                     {{{0, 1, 0, 1}, {r, 1, 0, 1}},

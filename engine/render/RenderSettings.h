@@ -11,7 +11,8 @@ public:
     static inline Color ambientLight{0.4f, 0.4f, 0.45f, 1.0f};
     static inline bool fog = false;
     static inline Color fogColor{0.7f, 0.75f, 0.8f, 1.0f};
-    // World distances from the camera where fog starts and where it hides everything.
+    // Distances in front of the camera (along its view axis) where fog starts and where it
+    // hides everything.
     static inline float fogStartDistance = 10.0f;
     static inline float fogEndDistance = 100.0f;
 

@@ -139,6 +139,24 @@ TEST_F(OffscreenRenderTest, OutlineRingsTheSilhouetteOnly) {
     EXPECT_LT(PixelAt(*after, edge + 12, Height / 2).g, 10) << "the ring is 4 pixels wide";
 }
 
+TEST_F(OffscreenRenderTest, FogHidesDistantSurfacesInItsColour) {
+    MakeCameraAndLight();
+    MakeBox({0, 0, 0}, Color::Red());
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color::Green();
+    RenderSettings::fogStartDistance = 4.0f;  // the box's near face is 4.5 in front
+    RenderSettings::fogEndDistance = 5.0f;
+    Rgba centre = PixelAt(*Draw(), Width / 2, Height / 2);
+    EXPECT_NEAR(centre.r, 128, 16) << "half way into the fog";
+    EXPECT_NEAR(centre.g, 128, 16);
+    RenderSettings::fogEndDistance = 4.4f;
+    auto image = Draw();
+    centre = PixelAt(*image, Width / 2, Height / 2);
+    EXPECT_LT(centre.r, 10);
+    EXPECT_GT(centre.g, 245);
+    EXPECT_LT(PixelAt(*image, 1, 1).g, 10) << "the clear colour is not fogged";
+}
+
 TEST_F(OffscreenRenderTest, HalfWidthOverlayQuadCoversHalfARow) {
     Quad2D bar;
     bar.rect = {0, 40, Width * 0.5f, 10};
