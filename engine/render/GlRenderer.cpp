@@ -276,9 +276,10 @@ void CopyColor(float* out, Color c) {
     out[3] = c.a;
 }
 
-// The inverse transpose of the matrix's upper 3x3 part, which carries normals: its columns are
-// the cross products of the model's column pairs, over the determinant.
-bool NormalMatrix(const float* m, float* out) {
+// The inverse transpose of the matrix's upper 3x3 part, which carries normals, up to a positive
+// factor (the shader normalises): its columns are the cross products of the model's column
+// pairs, turned round when the model mirrors.
+void NormalMatrix(const float* m, float* out) {
     const Vector3 a{m[0], m[1], m[2]}, b{m[4], m[5], m[6]}, c{m[8], m[9], m[10]};
     const Vector3 ca = Vector3::Cross(b, c), cb = Vector3::Cross(c, a), cc = Vector3::Cross(a, b);
     const float det = Vector3::Dot(a, ca);
@@ -286,7 +287,6 @@ bool NormalMatrix(const float* m, float* out) {
     const float v[9] = {ca.x * s, ca.y * s, ca.z * s, cb.x * s, cb.y * s,
                         cb.z * s, cc.x * s, cc.y * s, cc.z * s};
     std::memcpy(out, v, sizeof v);
-    return det < 0;
 }
 
 }  // namespace
