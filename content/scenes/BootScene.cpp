@@ -1,8 +1,10 @@
 // The first scene of the build until the menus exist: it opens the save record (creating
-// "GameData.json" on the first run of a fresh data folder) and reports what it holds.
+// "GameData.json" on the first run of a fresh data folder), reports what it holds, and goes on
+// to the scene that stands in for the menus.
 #include "content/BuildList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "game/state/GameDataManager.h"
 
 namespace content {
@@ -10,6 +12,8 @@ namespace {
 
 class SaveRecordReport final : public engine::Component {
 public:
+    std::string nextSceneName = "Gallery";
+
     void Start() override {
         const game::GameData& data = game::GameDataManager::Instance().gameData;
         engine::Log::Info("Save record: " + std::to_string(data.coins) + " coins, " +
@@ -17,6 +21,7 @@ public:
                           std::to_string(data.unlockedCareerModeLevels) +
                           ", high school levels open " +
                           std::to_string(data.unlockedHighSchoolLevels));
+        engine::SceneManager::LoadScene(nextSceneName);
     }
 };
 

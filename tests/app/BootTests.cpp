@@ -1,0 +1,50 @@
+// Running the game headless, end to end: the first run of a fresh data folder creates the save.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/Boot.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Random.h"
+#include "game/state/GameDataManager.h"
+
+TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("boot-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    game::GameDataManager::ResetForTests();
+    engine::LogCapture log;
+
+    app::Options options;
+    options.headless = true;
+    options.frames = 5;
+    options.dataDir = folder.string();
+    EXPECT_EQ(app::RunGame(options), 0);
+
+    EXPECT_TRUE(std::filesystem::exists(folder / "GameData.json"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "schoolday.log"));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Info,
+                        "Save record: 100 coins, 0 gems, career levels open 1, high school levels open 1"));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Info, "Stopped after 5 frames"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+
+    game::GameDataManager::ResetForTests();
+    engine::DataFolder::SetOverride({});
+    std::filesystem::remove_all(folder);
+}
+
+TEST(BootTest, UnknownSceneIsRefused) {
+    engine::LogCapture log;
+    app::Options options;
+    options.headless = true;
+    options.frames = 1;
+    options.scene = "Nowhere";
+    options.dataDir = (std::filesystem::temp_directory_path() / "boot-unknown").string();
+    EXPECT_EQ(app::RunGame(options), 2);
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Unknown scene: Nowhere"));
+    engine::DataFolder::SetOverride({});
+    std::filesystem::remove_all(options.dataDir);
+}
