@@ -62,9 +62,11 @@ int RunGame(const Options& options) {
         return 1;
     }
 
-    // Headless runs and machines without a sound card play silently.
-    engine::AudioDevice::Select(options.headless ? engine::AudioBackend::Silent
-                                                 : engine::AudioBackend::Mixer);
+    // Runs nobody listens to (headless, offscreen pictures) and machines without a sound card
+    // play silently.
+    engine::AudioDevice::Select(options.headless || options.offscreen
+                                    ? engine::AudioBackend::Silent
+                                    : engine::AudioBackend::Mixer);
 
     // Only a player watching a window needs real time; every other run is repeatable.
     std::unique_ptr<engine::Clock> clock;

@@ -91,7 +91,7 @@ void BuildWidgets() {
 
     Text* rich = UiFactory::CreateText(
         root, "Rich Text",
-        "Coins <color=yellow><b>120</b></color>   Gems <color=#66CCFF>5</color>   "
+        "Coins <color=yellow><b>120</b></color>   Gems <color=#2266CC><b>5</b></color>   "
         "a label that wraps onto the next line by itself",
         28);
     rich->color = Color(0.15f, 0.15f, 0.2f);
