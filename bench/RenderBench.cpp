@@ -1,12 +1,19 @@
 // Frame cost of the OpenGL renderer in an offscreen 720x1280 window (Mesa's llvmpipe on the
 // project's machines): a 3D scene of 2,000 mixed primitives with one light and one camera,
-// and an overlay of 500 quads. Each iteration draws one frame and waits for the GPU, so the
+// an overlay of 500 quads, and one whole frame of the UI gallery scene (game logic, UI layout
+// and drawing). Each iteration draws one frame and waits for the GPU, so the
 // time is the whole frame's. The target for the 3D scene is 8 ms a frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include <filesystem>
+
+#include "content/BuildList.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -123,5 +130,34 @@ void BM_RenderOverlay500Quads(benchmark::State& state) {
     Overlay2D::SetProvider(nullptr);
 }
 BENCHMARK(BM_RenderOverlay500Quads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderGalleryFrame(benchmark::State& state) {
+    GlRenderer* renderer = SharedRenderer();
+    if (renderer == nullptr) {
+        state.SkipWithError("no offscreen OpenGL context");
+        return;
+    }
+    const auto folder = std::filesystem::temp_directory_path() / "schoolday-bench-gallery";
+    DataFolder::SetOverride(folder);
+    {
+        Engine engine;
+        engine.SetHook(FramePhase::Render, [renderer] {
+            renderer->Render();
+            renderer->Finish();
+        });
+        UiSystem::Install();
+        content::RegisterBuildList();
+        SceneManager::LoadScene("Gallery");
+        engine.RunFrames(240);  // past the welcome toast and the typing, as a player sees it
+        for (auto _ : state) engine.RunFrame();
+        state.counters["draw_calls"] =
+            renderer->LastSceneDrawCalls() + renderer->LastOverlayDrawCalls();
+    }
+    Overlay2D::SetProvider(nullptr);
+    SceneManager::ClearBuildList();
+    DataFolder::SetOverride({});
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RenderGalleryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
