@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/BuildList.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSyncer.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Display.h"
 #include "engine/time/Time.h"
@@ -80,6 +82,8 @@ int RunGame(const Options& options) {
         engine::Engine engine(std::move(clock));
         output->Attach(engine);
         engine::UiSystem::Install();
+        engine::Physics::Install(engine);
+        engine::Animation::Install(engine);
         engine::SceneManager::LoadScene(first);
         // The load happens at the end of the first frame.
         int64_t frames = 0;

@@ -11,6 +11,7 @@ void DelayedCounter::Start() { TakeParts(); }
 void DelayedCounter::TakeParts() {
     partsTaken_ = true;
     textUi = GetComponent<Text>();
+    animator = GetComponent<Animator>();
     audioSfx = GetComponent<AudioSource>();
 }
 
@@ -32,6 +33,7 @@ Routine DelayedCounter::Count(int start, int end) {
     // Counted in 64 bits so an end near the top of the int range cannot wrap around.
     for (long long i = start; i <= end; i += step) {
         if (Text* label = textUi.Get()) label->text = std::to_string(i);
+        if (Animator* blink = animator.Get()) blink->Play("BLINK");
         co_await WaitForSecondsRealtime(countingDelay);
     }
     if (Text* label = textUi.Get()) label->text = std::to_string(end);

@@ -1,8 +1,9 @@
-// Counts a number up on a label in about fifty visible steps, with a looping tick sound, as the
-// level-complete screen does with the coin reward. Runs on real time, so it also counts while
+// Counts a number up on a label in about fifty visible steps, with a blink on each step and a
+// looping tick sound, as the level-complete screen does with the coin reward. Runs on real time, so it also counts while
 // the game is paused; the last value shown is always exactly the end value.
 #pragma once
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/routine/Routine.h"
@@ -17,6 +18,8 @@ public:
     float countingDelay = 0.01f;
     // Taken from the same object when the component starts.
     Ref<Text> textUi;
+    // Optional: plays its "BLINK" state on every step.
+    Ref<Animator> animator;
     Ref<AudioSource> audioSfx;
 
     void Start() override;

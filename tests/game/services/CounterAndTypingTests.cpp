@@ -1,6 +1,7 @@
 // The counting and typing label effects, and the fading message label.
 #include <gtest/gtest.h>
 
+#include "engine/anim/ClipLibrary.h"
 #include "engine/core/Log.h"
 #include "game/services/AutoType.h"
 #include "game/services/DelayedCounter.h"
@@ -97,6 +98,20 @@ TEST_F(CounterTest, TickSoundLoopsWhileCountingAndStopsAtTheEnd) {
     EXPECT_TRUE(sfx->IsPlaying());
     Shown(30);
     EXPECT_FALSE(sfx->IsPlaying());
+}
+
+TEST_F(CounterTest, EveryStepBlinksTheLabel) {
+    Animation::Install(Frames());
+    DelayedCounter* counter = MakeCounter();
+    auto* animator = counter->GetGameObject().AddComponent<Animator>();
+    ClipLibrary::AddBlink(*animator);
+    animator->unscaledTime = true;  // the reward screen counts while the game is paused
+    Time::SetTimeScale(0);
+    counter->StartCounting(1, 3);
+    EXPECT_TRUE(animator->IsInState("BLINK"));
+    Run(3);
+    // Mid-pulse the label is larger than at rest.
+    EXPECT_GT(counter->GetTransform().LocalScale().x, 1.0f);
 }
 
 class AutoTypeTest : public testsupport::EngineTest {
