@@ -42,17 +42,17 @@ std::shared_ptr<AudioClip> AudioClip::CreateFromInt16(std::string name, int chan
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path, std::string name) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length) == nullptr) {
         Log::Error("Could not read the sound file '" + path.string() + "': " + SDL_GetError());
         return nullptr;
     }
-    const int channels = std::min<int>(spec.channels, 2);
+    const int channels = std::min<int>(wavFormat.channels, 2);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                          static_cast<Uint8>(channels), spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
+                          static_cast<Uint8>(channels), wavFormat.freq) < 0) {
         Log::Error("Could not convert the sound file '" + path.string() + "': " + SDL_GetError());
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -69,7 +69,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path,
     std::vector<float> samples(static_cast<size_t>(cvt.len_cvt) / sizeof(float));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
-    return Create(std::move(name), channels, spec.freq, std::move(samples));
+    return Create(std::move(name), channels, wavFormat.freq, std::move(samples));
 }
 
 std::vector<int16_t> AudioClip::ToInt16() const {

@@ -102,26 +102,26 @@ GameObject* TouchControls::Build(Canvas& canvas) {
     auto* stick = area->GetGameObject().AddComponent<TouchStick>();
     stick->knob = &UiFactory::RectOf(*knob);
 
-    struct Spec {
+    struct ButtonLayout {
         const char* name;
         const char* label;
         TouchButton button;
         Vector2 position;
         float size;
     };
-    const Spec specs[] = {
+    const ButtonLayout layouts[] = {
         {"RunButton", "Run", TouchButton::Run, {-230, 60}, 150},
         {"SuperSpeedButton", "Super", TouchButton::SuperSpeed, {-40, 250}, 150},
         {"JumpButton", "Jump", TouchButton::Jump, {-40, 60}, 170},
     };
-    for (const Spec& spec : specs) {
-        Image* face = UiFactory::CreateImage(t, spec.name, {1, 1, 1, 0.35f});
-        UiFactory::RectOf(*face).Place({1, 0}, spec.position, {spec.size, spec.size});
-        Text* label = UiFactory::CreateText(&face->GetTransform(), "Text", spec.label, 34);
+    for (const ButtonLayout& layout : layouts) {
+        Image* face = UiFactory::CreateImage(t, layout.name, {1, 1, 1, 0.35f});
+        UiFactory::RectOf(*face).Place({1, 0}, layout.position, {layout.size, layout.size});
+        Text* label = UiFactory::CreateText(&face->GetTransform(), "Text", layout.label, 34);
         UiFactory::RectOf(*label).FillParent();
         label->color = Color::White();
         label->raycastTarget = false;
-        face->GetGameObject().AddComponent<TouchControlButton>()->button = spec.button;
+        face->GetGameObject().AddComponent<TouchControlButton>()->button = layout.button;
     }
     return &root->GetGameObject();
 }
