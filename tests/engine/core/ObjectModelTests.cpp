@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "support/EngineFixture.h"
+#include "support/Expect.h"
 
 using namespace engine;
 
@@ -10,11 +11,7 @@ namespace {
 
 class ObjectModelTest : public testsupport::EngineTest {};
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 
 struct Marker : Component {
     int id = 0;

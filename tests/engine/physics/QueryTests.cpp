@@ -6,17 +6,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "support/Expect.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
     std::vector<std::string> names;

@@ -6,16 +6,11 @@
 #include <vector>
 
 #include "engine/tween/TweenPath.h"
+#include "support/Expect.h"
 
 using namespace engine;
 
-namespace {
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-}  // namespace
+using testsupport::ExpectNear;
 
 TEST(TweenPathTest, LinearPathIsWalkedByDistanceNotBySegment) {
     // A short segment (1) then a long one (3): halfway along the length lies on the long one.

@@ -8,16 +8,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
+#include "support/Expect.h"
 #include "tests/engine/tween/TweenFixture.h"
 
 using namespace engine;
 using tweentest::Journal;
 
 namespace {
+// Tweened values are compared a little more loosely than exact geometry.
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+    testsupport::ExpectNear(actual, expected, tolerance);
 }
 }  // namespace
 
