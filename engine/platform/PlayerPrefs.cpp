@@ -121,6 +121,15 @@ void EnsureLoaded(PrefsState& s) {
     }
 }
 
+// EnsureLoaded for callers that go on with whatever could be read.
+void LoadLogged(PrefsState& s) {
+    try {
+        EnsureLoaded(s);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Cannot read the preferences: ") + e.what());
+    }
+}
+
 template <typename T>
 T Get(std::string_view key, T defaultValue) {
     try {
@@ -188,22 +197,14 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 bool PlayerPrefs::HasKey(std::string_view key) {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
-    try {
-        EnsureLoaded(s);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Cannot read the preferences: ") + e.what());
-    }
+    LoadLogged(s);
     return s.values.find(key) != s.values.end();
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
-    try {
-        EnsureLoaded(s);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Cannot read the preferences: ") + e.what());
-    }
+    LoadLogged(s);
     if (auto it = s.values.find(key); it != s.values.end()) s.values.erase(it);
 }
 
