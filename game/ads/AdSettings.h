@@ -1,0 +1,65 @@
+// The ad and analytics settings a build ships with, read from "content/ads/settings.json" in
+// place of values compiled into the game: the ad-configuration server's base address, the app's
+// identity and store ids, the MAX SDK key and ad-unit ids, the Mintegral ids, the SolarEngine
+// app key and the network ids the mediation controller starts with. A missing or damaged file,
+// or a field of the wrong type, logs an error and leaves the defaults below in place. No value
+// of the file is ever logged: keys and ids may be private to the studio.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "game/Common.h"
+#include "game/ads/AdTypes.h"
+
+namespace game::ZentariStudio {
+
+struct AdSettings {
+    // Base address of the ad-configuration server, e.g. "https://ads.example.com/"; empty means
+    // no server: the configuration fetch is skipped with an error.
+    std::string linkBase;
+
+    std::string appName;
+    // Empty means the application's own bundle identifier (Application::BundleIdentifier()).
+    std::string bundleIdentifier;
+    // The app's numeric id on the iOS store.
+    std::string appleId;
+    Platform platform = Platform::Google;
+
+    std::string maxSdkKey;
+    std::string maxBannerAdUnitId;
+    std::string maxInterstitialAdUnitId;
+    std::string maxRewardedAdUnitId;
+    std::string maxAppOpenAdUnitId = "ENTER_APP_OPEN_AD_UNIT_ID_HERE";
+    std::string maxMrecAdUnitId = "ENTER_MREC_AD_UNIT_ID_HERE";
+
+    std::string mintegralAppId;
+    std::string mintegralAppKey;
+    std::string mintegralUserId;
+
+    std::string solarEngineAppKey;
+
+    // The network ids the mediation controller holds before the server answers (the "adIds"
+    // object of the file, keyed by the AdIds field names).
+    AdIds adIds;
+
+    bool operator==(const AdSettings&) const = default;
+
+    // bundleIdentifier, or the application's when that is empty.
+    std::string EffectiveBundleIdentifier() const;
+
+    // "<project>/content/ads/settings.json" of the source tree this game was built from, or
+    // "content/ads/settings.json" under the working directory when that is unknown.
+    static std::filesystem::path DefaultPath();
+    // Reads a settings file: every field present with the right type replaces its default,
+    // unknown keys are ignored. Missing file, unreadable file, text that is not a JSON object,
+    // or a field of the wrong type: one error line each (naming the file or the key, never a
+    // value), and the defaults for what could not be read.
+    static AdSettings Load(const std::filesystem::path& file);
+    // The settings of DefaultPath(), read on first use and kept.
+    static const AdSettings& Current();
+    // Replaces the kept settings (tests, a --ad-settings flag).
+    static void SetCurrent(const AdSettings& settings);
+};
+
+}  // namespace game::ZentariStudio
