@@ -2,6 +2,7 @@
 // the process's static teardown.
 #include "sdk/firebase/FirebaseApp.h"
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,8 +15,12 @@ struct CheckState {
     DependencyStatus result = DependencyStatus::Available;
     std::chrono::milliseconds delay{20};
     std::vector<std::thread> workers;
+    // Set at process exit: a check still running then drops its answer, since whatever the
+    // continuation hands it to may already be gone.
+    std::atomic<bool> closing{false};
 
     ~CheckState() {
+        closing = true;
         for (auto& worker : workers)
             if (worker.joinable()) worker.join();
     }
@@ -47,9 +52,9 @@ void FirebaseApp::CheckAndFixDependenciesAsync(Continuation continuation) {
     std::lock_guard lock(s.mutex);
     const DependencyStatus result = s.result;
     const auto delay = s.delay;
-    s.workers.emplace_back([continuation = std::move(continuation), result, delay] {
+    s.workers.emplace_back([&s, continuation = std::move(continuation), result, delay] {
         std::this_thread::sleep_for(delay);
-        if (continuation) continuation(result);
+        if (continuation && !s.closing) continuation(result);
     });
 }
 
