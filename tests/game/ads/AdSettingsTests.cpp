@@ -1,0 +1,129 @@
+// Tests for the ad settings file: defaults when it is missing, per-field overrides, damaged
+// files and wrong-typed fields falling back to defaults, and no value ever reaching the log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "game/ads/AdSettings.h"
+
+namespace game::ZentariStudio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AdSettingsFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("schoolday-adsettings-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    fs::path Write(const std::string& text) {
+        const fs::path file = folder_ / "settings.json";
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+    // No line of the log holds any of these texts.
+    static void ExpectNotLogged(const LogCapture& log, std::initializer_list<const char*> secrets) {
+        for (const auto& entry : log.Entries())
+            for (const char* secret : secrets)
+                EXPECT_EQ(entry.text.find(secret), std::string::npos) << entry.text;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(AdSettingsFileTest, MissingFileLogsAnErrorAndGivesTheDefaults) {
+    LogCapture log;
+    const AdSettings settings = AdSettings::Load(folder_ / "absent.json");
+    EXPECT_EQ(settings, AdSettings{});
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Ad settings file " + (folder_ / "absent.json").string() +
+                                             " is missing; the defaults are used"));
+    EXPECT_EQ(settings.maxAppOpenAdUnitId, "ENTER_APP_OPEN_AD_UNIT_ID_HERE");
+    EXPECT_EQ(settings.maxMrecAdUnitId, "ENTER_MREC_AD_UNIT_ID_HERE");
+    EXPECT_EQ(settings.platform, Platform::Google);
+    EXPECT_EQ(settings.EffectiveBundleIdentifier(), Application::BundleIdentifier());
+}
+
+TEST_F(AdSettingsFileTest, FieldsPresentOverrideTheirDefaults) {
+    LogCapture log;
+    const AdSettings settings = AdSettings::Load(Write(R"({
+        "linkBase": "https://ads.example.com/",
+        "bundleIdentifier": "com.example.other",
+        "platform": "apple",
+        "maxSdkKey": "SDK_KEY_SECRET",
+        "maxRewardedAdUnitId": "0123456789abcdef",
+        "mintegralAppKey": "MTG_SECRET",
+        "solarEngineAppKey": "SOLAR_SECRET",
+        "adIds": {"admobBannerId": "banner-id", "chartboostAppSignature": "CB_SECRET"},
+        "someFutureKey": 12
+    })"));
+    AdSettings expected;
+    expected.linkBase = "https://ads.example.com/";
+    expected.bundleIdentifier = "com.example.other";
+    expected.platform = Platform::Apple;
+    expected.maxSdkKey = "SDK_KEY_SECRET";
+    expected.maxRewardedAdUnitId = "0123456789abcdef";
+    expected.mintegralAppKey = "MTG_SECRET";
+    expected.solarEngineAppKey = "SOLAR_SECRET";
+    expected.adIds.admobBannerId = "banner-id";
+    expected.adIds.chartboostAppSignature = "CB_SECRET";
+    EXPECT_EQ(settings, expected);
+    EXPECT_EQ(settings.EffectiveBundleIdentifier(), "com.example.other");
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(AdSettingsFileTest, DamagedFileLogsWithoutItsTextAndGivesTheDefaults) {
+    const std::string texts[] = {
+        R"({"maxSdkKey": "SDK_KEY_SECRET", "mintegralAppKey": MTG_SECRET})",
+        R"({"maxSdkKey": "SDK_KEY_SECRET")",
+        R"(["SDK_KEY_SECRET"])",
+        "",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        LogCapture log;
+        EXPECT_EQ(AdSettings::Load(Write(text)), AdSettings{});
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.HasFragment(LogLevel::Error, "is damaged"));
+        ExpectNotLogged(log, {"SDK_KEY_SECRET", "MTG_SECRET"});
+    }
+}
+
+TEST_F(AdSettingsFileTest, WrongTypedFieldKeepsItsDefaultAndTheRestLoads) {
+    LogCapture log;
+    const AdSettings settings = AdSettings::Load(Write(R"({
+        "maxSdkKey": 12345,
+        "maxMrecAdUnitId": ["MREC_SECRET"],
+        "platform": "Windows",
+        "adIds": {"admobAppId": {"v": "APP_SECRET"}, "admobMrecId": "mrec-id"},
+        "solarEngineAppKey": "solar"
+    })"));
+    AdSettings expected;
+    expected.adIds.admobMrecId = "mrec-id";
+    expected.solarEngineAppKey = "solar";
+    EXPECT_EQ(settings, expected);
+    EXPECT_EQ(log.Count(LogLevel::Error), 4);
+    for (const char* key : {"\"maxSdkKey\"", "\"maxMrecAdUnitId\"", "\"platform\"", "\"adIds.admobAppId\""})
+        EXPECT_TRUE(log.HasFragment(LogLevel::Error, key)) << key;
+    ExpectNotLogged(log, {"12345", "MREC_SECRET", "Windows", "APP_SECRET"});
+}
+
+TEST_F(AdSettingsFileTest, ShippedFileLoadsWithoutErrors) {
+    LogCapture log;
+    const AdSettings settings = AdSettings::Load(AdSettings::DefaultPath());
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().text;
+    EXPECT_EQ(settings.bundleIdentifier, "com.zentaristudio.schoolday");
+    EXPECT_EQ(settings.maxAppOpenAdUnitId, "ENTER_APP_OPEN_AD_UNIT_ID_HERE");
+}
+
+}  // namespace
+}  // namespace game::ZentariStudio
