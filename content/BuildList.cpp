@@ -8,6 +8,7 @@ void RegisterBuildList() {
     engine::SceneManager::ClearBuildList();
     engine::SceneManager::AddToBuildList("Boot", BuildBootScene);
     engine::SceneManager::AddToBuildList("Gallery", BuildGalleryScene);
+    engine::SceneManager::AddToBuildList("Playground", BuildPlaygroundScene);
 }
 
 }  // namespace content

@@ -9,5 +9,6 @@ void RegisterBuildList();
 // Scene builders, one per scene file.
 void BuildBootScene();
 void BuildGalleryScene();
+void BuildPlaygroundScene();
 
 }  // namespace content
