@@ -2,12 +2,12 @@
 // one. Reading never throws: every value is type-checked before it is taken.
 #include "game/ads/AdConfiguration.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -56,7 +56,8 @@ std::optional<long long> ReadInteger(const Json& value) {
         if (!text.empty() && text.front() == '+') text.remove_prefix(1);
         long long number = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (!text.empty() && error == std::errc() && end == text.data() + text.size()) return number;
+        if (!text.empty() && error == std::errc() && end == text.data() + text.size())
+            return number;
     }
     return std::nullopt;
 }
@@ -258,7 +259,8 @@ bool ApplyServerDocument(AdConfiguration& config, std::string_view documentText,
             std::vector<Placement> placements;
             placements.reserve(scenes->size());
             for (const Json& element : *scenes) {
-                if (!element.is_object()) WarnWrongType("scenes[" + std::to_string(placements.size()) + "]");
+                if (!element.is_object())
+                    WarnWrongType("scenes[" + std::to_string(placements.size()) + "]");
                 placements.push_back(ReadPlacement(element.is_object() ? element : Json::object()));
             }
             config.placements = std::move(placements);
@@ -317,7 +319,8 @@ std::string GenerateAppDataJson(const AdConfiguration& config) {
     document["placements"] = std::move(placements);
 
     OrderedJson settings;
-    settings["showAppOpenAdAfterEveryInterstitial"] = config.settings.showAppOpenAdAfterEveryInterstitial;
+    settings["showAppOpenAdAfterEveryInterstitial"] =
+        config.settings.showAppOpenAdAfterEveryInterstitial;
     settings["retryAfterFailingToLoadAd"] = config.settings.retryAfterFailingToLoadAd;
     settings["maxRetryCount"] = config.settings.maxRetryCount;
     settings["retryInterval"] = FloatForJson(config.settings.retryInterval);

@@ -17,7 +17,7 @@
 namespace game::ZentariStudio {
 
 class AdNetworkBase {
-  public:
+public:
     virtual ~AdNetworkBase() = default;
 
     // Retry policy, copied from Settings by the controller at start.
@@ -65,7 +65,7 @@ class AdNetworkBase {
 
     virtual void RecordImpression() { Log::Info("Recording ad impression for " + FullTypeName()); }
 
-  protected:
+protected:
     AdNetworkBase() = default;
     AdNetworkBase(const AdNetworkBase&) = default;
     AdNetworkBase& operator=(const AdNetworkBase&) = default;

@@ -110,7 +110,8 @@ AdSettings AdSettings::Load(const std::filesystem::path& file) {
     std::ifstream stream(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     if (!stream && !stream.eof()) {
-        Log::Error("Ad settings file " + file.string() + " could not be read; the defaults are used");
+        Log::Error("Ad settings file " + file.string() +
+                   " could not be read; the defaults are used");
         return settings;
     }
 

@@ -3,8 +3,8 @@
 #include "game/ads/AdTypes.h"
 
 #include <array>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <span>
 
 namespace game::ZentariStudio {
@@ -13,10 +13,10 @@ namespace {
 template <typename E>
 struct Names;
 
-#define ZENTARI_NAMES(Enum, ...)                                          \
-    template <>                                                           \
-    struct Names<Enum> {                                                  \
-        static constexpr std::string_view table[] = {__VA_ARGS__};        \
+#define ZENTARI_NAMES(Enum, ...)                                   \
+    template <>                                                    \
+    struct Names<Enum> {                                           \
+        static constexpr std::string_view table[] = {__VA_ARGS__}; \
     };
 
 ZENTARI_NAMES(Platform, "Google", "Apple")
@@ -79,8 +79,10 @@ std::optional<E> TryParseEnum(std::string_view text) {
     return static_cast<E>(number);
 }
 
-#define ZENTARI_CONVERSIONS(Enum)                                      \
-    std::string ToString(Enum value) { return NameOf(value); }         \
+#define ZENTARI_CONVERSIONS(Enum)      \
+    std::string ToString(Enum value) { \
+        return NameOf(value);          \
+    }                                  \
     template std::optional<Enum> TryParseEnum<Enum>(std::string_view);
 
 ZENTARI_CONVERSIONS(Platform)

@@ -31,7 +31,13 @@ enum class PlacementName : int32_t {
 };
 // Each format numbers its networks differently (Applovin is 3 for banners, 4 for
 // interstitials): never convert one network enumeration into another.
-enum class BannerAdNetwork : int32_t { None = 0, Admob = 1, LevelPlay = 2, Applovin = 3, Facebook = 4 };
+enum class BannerAdNetwork : int32_t {
+    None = 0,
+    Admob = 1,
+    LevelPlay = 2,
+    Applovin = 3,
+    Facebook = 4
+};
 enum class BannerAdSize : int32_t { StandardBanner = 0, AdaptiveBanner = 1, LargeBanner = 2 };
 enum class AdPosition : int32_t {
     Top = 0,

@@ -26,8 +26,11 @@ std::string AsUtf8(const std::string& bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                                          : (lead >> 3) == 0x1E ? 4 : 0;
+        size_t length = lead < 0x80           ? 1
+                        : (lead >> 5) == 0x6  ? 2
+                        : (lead >> 4) == 0xE  ? 3
+                        : (lead >> 3) == 0x1E ? 4
+                                              : 0;
         bool valid = length > 0 && i + length <= bytes.size();
         for (size_t k = 1; valid && k < length; ++k)
             valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
@@ -37,7 +40,8 @@ std::string AsUtf8(const std::string& bytes) {
             for (size_t k = 1; k < length; ++k)
                 code = (code << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
             static constexpr uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-            valid = code >= kMinimum[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+            valid =
+                code >= kMinimum[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
         }
         if (valid) {
             text.append(bytes, i, length);

@@ -17,7 +17,7 @@
 namespace game::ZentariStudio {
 
 class ServerCommunicator {
-  public:
+public:
     // Both the request's own time-out and the wait for it.
     static constexpr double SERVER_REQUEST_TIME_OUT = 4.0;
     // Replies larger than this are refused: a configuration is a few kilobytes.

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class AdConfigServerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
                   ("schoolday-adserver-tool-" + std::to_string(std::random_device{}()));

@@ -48,10 +48,12 @@ AdConfigServer::AdConfigServer(std::filesystem::path folder)
     InstallHandlers();
 }
 
-AdConfigServer::~AdConfigServer() { Stop(); }
+AdConfigServer::~AdConfigServer() {
+    Stop();
+}
 
-std::optional<std::filesystem::path> AdConfigServer::DocumentPath(const std::string& bundleId,
-                                                                  const std::string& platform) const {
+std::optional<std::filesystem::path> AdConfigServer::DocumentPath(
+    const std::string& bundleId, const std::string& platform) const {
     auto bundle = FileComponent(bundleId);
     auto store = FileComponent(platform);
     if (!bundle || !store) return std::nullopt;
@@ -113,36 +115,36 @@ void AdConfigServer::InstallHandlers() {
         res.set_content(text, "application/json");
     });
 
-    server_->Post("/api/push-app-data.php", [this](const httplib::Request& req,
-                                                   httplib::Response& res) {
-        if (!req.has_param("data")) {
-            Reply(res, 400, false, "form field \"data\" is required");
-            return;
-        }
-        const std::string data = req.get_param_value("data");
-        const Json document = Json::parse(data, nullptr, false);
-        if (!document.is_object()) {
-            Reply(res, 400, false, "\"data\" is not a JSON object");
-            return;
-        }
-        auto bundle = document.find("bundleIdentifier");
-        auto platform = document.find("platform");
-        if (bundle == document.end() || !bundle->is_string() || platform == document.end() ||
-            !platform->is_string()) {
-            Reply(res, 400, false, "\"data\" needs text members bundleIdentifier and platform");
-            return;
-        }
-        auto path = PushedPath(bundle->get<std::string>(), platform->get<std::string>());
-        if (!path) {
-            Reply(res, 400, false, "bundleIdentifier or platform cannot name a document");
-            return;
-        }
-        if (!WriteWhole(*path, data)) {
-            Reply(res, 500, false, "the document could not be stored");
-            return;
-        }
-        Reply(res, 200, true, "stored");
-    });
+    server_->Post(
+        "/api/push-app-data.php", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!req.has_param("data")) {
+                Reply(res, 400, false, "form field \"data\" is required");
+                return;
+            }
+            const std::string data = req.get_param_value("data");
+            const Json document = Json::parse(data, nullptr, false);
+            if (!document.is_object()) {
+                Reply(res, 400, false, "\"data\" is not a JSON object");
+                return;
+            }
+            auto bundle = document.find("bundleIdentifier");
+            auto platform = document.find("platform");
+            if (bundle == document.end() || !bundle->is_string() || platform == document.end() ||
+                !platform->is_string()) {
+                Reply(res, 400, false, "\"data\" needs text members bundleIdentifier and platform");
+                return;
+            }
+            auto path = PushedPath(bundle->get<std::string>(), platform->get<std::string>());
+            if (!path) {
+                Reply(res, 400, false, "bundleIdentifier or platform cannot name a document");
+                return;
+            }
+            if (!WriteWhole(*path, data)) {
+                Reply(res, 500, false, "the document could not be stored");
+                return;
+            }
+            Reply(res, 200, true, "stored");
+        });
 }
 
 int AdConfigServer::Start(const std::string& host, int port) {
@@ -152,7 +154,8 @@ int AdConfigServer::Start(const std::string& host, int port) {
         stopRequested_ = false;
     }
     host_ = host;
-    port_ = port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
+    port_ = port == 0 ? server_->bind_to_any_port(host)
+                      : (server_->bind_to_port(host, port) ? port : -1);
     if (port_ <= 0) {
         port_ = -1;
         return -1;

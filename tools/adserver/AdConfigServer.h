@@ -1,10 +1,9 @@
 // A developer's ad-configuration server: serves the configuration document the game fetches at
 // start-up and keeps what the game's maintenance push sends, one document per bundle
 // identifier and platform in a folder:
-//   <folder>/<bundle id>/<platform>.json         served by GET api/fetch-app-data.php?b_id=&platform=
-//   <folder>/<bundle id>/<platform>.pushed.json  written by POST api/push-app-data.php (form field
-//                                                "data", the pushed document; its "bundleIdentifier"
-//                                                and "platform" members name the file)
+// - GET api/fetch-app-data.php?b_id=B&platform=P serves <folder>/B/P.json;
+// - POST api/push-app-data.php with form field "data" (the pushed document) stores it as
+//   <folder>/B/P.pushed.json, B and P being its "bundleIdentifier" and "platform" members.
 // Bundle identifiers and platforms become file names percent-encoded (WebRequest's query-value
 // escaping), so any value maps to one file inside the folder; ".", ".." and empty values are
 // refused. Plain HTTP: meant for loopback use by developers and tests. Runs in the background
@@ -27,7 +26,7 @@ class Server;
 namespace tools {
 
 class AdConfigServer {
-  public:
+public:
     // What the last fetch asked for, decoded.
     struct FetchQuery {
         std::string bundleId;
@@ -67,7 +66,7 @@ class AdConfigServer {
     // Largest request body accepted (a pushed document is a few kilobytes).
     static constexpr size_t kMaxRequestBytes = size_t{1} << 20;
 
-  private:
+private:
     void InstallHandlers();
     bool WaitFetchDelay();
 

@@ -64,19 +64,15 @@ TEST(AdSwitchTest, HideAdsAppliesToTheServedVersionAndOthersGetTheOpposite) {
         bool stop;
     };
     const Case cases[] = {
-        {1, "0", false, true},        // every version
-        {1, 0, false, true},
-        {1, "-1", false, true},       // 0 or less: every version
-        {1, "1.0", false, true},      // the running version
-        {1, "2.0", true, false},      // another version
-        {0, "2.0", false, true},
-        {0, "1.0", true, false},
-        {0, "0", true, false},
-        {"1", "1.0", false, true},    // integer as text
-        {"0", 0, true, false},
-        {7, "1.0", false, true},      // any non-zero integer hides
-        {1, "1.00", false, false},    // the same decimal written otherwise is another version's text
-        {1, 1.5, false, false},       // number 1.5 reads as the text "1.5"
+        {1, "0", false, true},                              // every version
+        {1, 0, false, true},       {1, "-1", false, true},  // 0 or less: every version
+        {1, "1.0", false, true},                            // the running version
+        {1, "2.0", true, false},                            // another version
+        {0, "2.0", false, true},   {0, "1.0", true, false},
+        {0, "0", true, false},     {"1", "1.0", false, true},  // integer as text
+        {"0", 0, true, false},     {7, "1.0", false, true},    // any non-zero integer hides
+        {1, "1.00", false, false},  // the same decimal written otherwise is another version's text
+        {1, 1.5, false, false},     // number 1.5 reads as the text "1.5"
     };
     for (const Case& c : cases) {
         const Json document = {{"hide_ads", c.hideAds}, {"serving_affected_version", c.serving}};
@@ -92,11 +88,11 @@ TEST(AdSwitchTest, HideAdsAppliesToTheServedVersionAndOthersGetTheOpposite) {
 
 TEST(AdSwitchTest, AnUnreadablePairKeepsTheSceneValue) {
     const Json documents[] = {
-        {{"hide_ads", 1}},                                        // no version
+        {{"hide_ads", 1}},  // no version
         {{"hide_ads", 1}, {"serving_affected_version", nullptr}},
         {{"hide_ads", 1}, {"serving_affected_version", "1.5.1"}},  // not a decimal
         {{"hide_ads", 1}, {"serving_affected_version", true}},
-        {{"hide_ads", 1.5}, {"serving_affected_version", "0"}},   // not an integer
+        {{"hide_ads", 1.5}, {"serving_affected_version", "0"}},  // not an integer
         {{"hide_ads", "yes"}, {"serving_affected_version", "0"}},
         {{"hide_ads", Json::array()}, {"serving_affected_version", "0"}},
     };
@@ -122,16 +118,21 @@ TEST(AdConfigurationTest, TopLevelEnumerationsAcceptNamesInAnyCaseAndNumbers) {
         AdShowMechanism mechanism;
     };
     const Case cases[] = {
-        {"RoundRobin", AdShowMechanism::RoundRobin}, {"roundrobin", AdShowMechanism::RoundRobin},
-        {"ROUNDROBIN", AdShowMechanism::RoundRobin}, {"1", AdShowMechanism::RoundRobin},
-        {1, AdShowMechanism::RoundRobin},            {"Priority", AdShowMechanism::Priority},
-        {"Sideways", AdShowMechanism::Priority},     {"5", AdShowMechanism::Priority},
+        {"RoundRobin", AdShowMechanism::RoundRobin},
+        {"roundrobin", AdShowMechanism::RoundRobin},
+        {"ROUNDROBIN", AdShowMechanism::RoundRobin},
+        {"1", AdShowMechanism::RoundRobin},
+        {1, AdShowMechanism::RoundRobin},
+        {"Priority", AdShowMechanism::Priority},
+        {"Sideways", AdShowMechanism::Priority},
+        {"5", AdShowMechanism::Priority},
         {"", AdShowMechanism::Priority},
     };
     for (const Case& c : cases) {
         AdConfiguration config = Authored();
-        config.adShowMechanism = c.mechanism == AdShowMechanism::Priority ? AdShowMechanism::RoundRobin
-                                                                         : AdShowMechanism::Priority;
+        config.adShowMechanism = c.mechanism == AdShowMechanism::Priority
+                                     ? AdShowMechanism::RoundRobin
+                                     : AdShowMechanism::Priority;
         EXPECT_EQ(Applied({{"ad_show_mechanism", c.value}}, "1.0", config).adShowMechanism,
                   c.mechanism)
             << c.value.dump();
@@ -161,7 +162,9 @@ TEST(AdConfigurationTest, ScenesReplaceThePlacementsWithTableDefaults) {
          {"failover_rewarded", "Facebook"},
          {"mrec_ad", "Admob"},
          {"mrec_ad_position", "TopRight"}},
-        {{"name", "Nowhere"}, {"banner_ad", "Chartboost"}, {"mrec_ad_position", "Middle"},
+        {{"name", "Nowhere"},
+         {"banner_ad", "Chartboost"},
+         {"mrec_ad_position", "Middle"},
          {"interstitial_sequence", "Admob"}},  // texts that name nothing, a sequence not an array
     });
     const AdConfiguration config = Applied({{"scenes", scenes}});
@@ -203,9 +206,10 @@ TEST(AdConfigurationTest, PresentEmptyScenesClearThePlacements) {
 
 TEST(AdConfigurationTest, IdsReplaceEveryFieldOfEachPresentNetwork) {
     const AdConfiguration config =
-        Applied({{"ids", {{"Admob", {{"app_id", "server-app"}}},
-                          {"Chartboost", {{"app_id", "cb-app"}, {"app_signature", "cb-sig"}}},
-                          {"Facebook", {{"app_id", "fb-app"}, {"ad_unit_rewarded", "fb-rv"}}}}}});
+        Applied({{"ids",
+                  {{"Admob", {{"app_id", "server-app"}}},
+                   {"Chartboost", {{"app_id", "cb-app"}, {"app_signature", "cb-sig"}}},
+                   {"Facebook", {{"app_id", "fb-app"}, {"ad_unit_rewarded", "fb-rv"}}}}}});
     AdIds expected = Authored().adIds;
     expected.admobAppId = "server-app";
     // A present member without its ad-unit keys empties them.
@@ -221,11 +225,14 @@ TEST(AdConfigurationTest, IdsReplaceEveryFieldOfEachPresentNetwork) {
     // Absent networks ("Applovin") keep theirs; the Facebook MREC id is never read.
     EXPECT_EQ(config.adIds, expected);
 
-    const AdConfiguration levelPlay = Applied(
-        {{"ids", {{"LevelPlay", {{"app_id", "lp"}, {"ad_unit_banner", "lpb"},
-                                 {"ad_unit_interstitial", "lpi"}, {"ad_unit_rewarded", "lpr"},
-                                 {"ad_unit_mrec", "lpm"}}},
-                  {"Applovin", {{"sdk_key", "key"}}}}}});
+    const AdConfiguration levelPlay = Applied({{"ids",
+                                                {{"LevelPlay",
+                                                  {{"app_id", "lp"},
+                                                   {"ad_unit_banner", "lpb"},
+                                                   {"ad_unit_interstitial", "lpi"},
+                                                   {"ad_unit_rewarded", "lpr"},
+                                                   {"ad_unit_mrec", "lpm"}}},
+                                                 {"Applovin", {{"sdk_key", "key"}}}}}});
     EXPECT_EQ(levelPlay.adIds.levelPlayAppKey, "lp");
     EXPECT_EQ(levelPlay.adIds.levelPlayBannerId, "lpb");
     EXPECT_EQ(levelPlay.adIds.levelPlayInterstitialId, "lpi");
@@ -241,8 +248,10 @@ TEST(AdConfigurationTest, WrongTypedFieldsKeepTheSceneValuesAndTheRestStillLoads
         {"app_open_ad", Json::object()},
         {"app_open_after_inter_status", "often"},
         {"scenes", "all of them"},
-        {"ids", {{"Admob", "not an object"}, {"Applovin", {{"sdk_key", 12345}}},
-                 {"Chartboost", {{"app_id", "cb-app"}}}}},
+        {"ids",
+         {{"Admob", "not an object"},
+          {"Applovin", {{"sdk_key", 12345}}},
+          {"Chartboost", {{"app_id", "cb-app"}}}}},
         {"hide_ads", 1},
         {"serving_affected_version", "0"},
     };
@@ -253,15 +262,15 @@ TEST(AdConfigurationTest, WrongTypedFieldsKeepTheSceneValuesAndTheRestStillLoads
     expected.stopShowingAds = true;
     expected.adIds.chartboostAppId = "cb-app";
     EXPECT_EQ(config, expected);
-    for (const char* key : {"\"ad_show_mechanism\"", "\"app_open_ad\"",
-                            "\"app_open_after_inter_status\"", "\"scenes\"", "\"ids.Admob\"",
-                            "\"ids.Applovin.sdk_key\""})
+    for (const char* key :
+         {"\"ad_show_mechanism\"", "\"app_open_ad\"", "\"app_open_after_inter_status\"",
+          "\"scenes\"", "\"ids.Admob\"", "\"ids.Applovin.sdk_key\""})
         EXPECT_TRUE(log.HasFragment(LogLevel::Warning, key)) << key;
 }
 
 TEST(AdConfigurationTest, ReplyThatIsNotAJsonObjectChangesNothing) {
-    for (const char* text : {"<html>502 Bad Gateway</html>", "[1, 2]", "\"text\"", "{\"scenes\": [",
-                             ""}) {
+    for (const char* text :
+         {"<html>502 Bad Gateway</html>", "[1, 2]", "\"text\"", "{\"scenes\": [", ""}) {
         SCOPED_TRACE(text);
         AdConfiguration config = Authored();
         LogCapture log;

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class AdSettingsFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
                   ("schoolday-adsettings-" + std::to_string(std::random_device{}()));
@@ -112,7 +112,8 @@ TEST_F(AdSettingsFileTest, WrongTypedFieldKeepsItsDefaultAndTheRestLoads) {
     expected.solarEngineAppKey = "solar";
     EXPECT_EQ(settings, expected);
     EXPECT_EQ(log.Count(LogLevel::Error), 4);
-    for (const char* key : {"\"maxSdkKey\"", "\"maxMrecAdUnitId\"", "\"platform\"", "\"adIds.admobAppId\""})
+    for (const char* key :
+         {"\"maxSdkKey\"", "\"maxMrecAdUnitId\"", "\"platform\"", "\"adIds.admobAppId\""})
         EXPECT_TRUE(log.HasFragment(LogLevel::Error, key)) << key;
     ExpectNotLogged(log, {"12345", "MREC_SECRET", "Windows", "APP_SECRET"});
 }

@@ -46,7 +46,8 @@ TEST(AdTypesTest, TextsInAnyLetterCaseAndNumbersAreRead) {
         {"", std::nullopt},
         {"99999999999999999999", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(TryParseEnum<AdShowMechanism>(c.text), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(TryParseEnum<AdShowMechanism>(c.text), c.expected) << c.text;
 
     EXPECT_EQ(ParseEnumOr("sideways", AdPosition::Bottom), AdPosition::Bottom);
     EXPECT_EQ(ParseEnumOr("topleft", AdPosition::Bottom), AdPosition::TopLeft);
@@ -60,7 +61,8 @@ TEST(AdTypesTest, NetworksAreNumberedPerFormat) {
     EXPECT_EQ(TryParseEnum<BannerAdNetwork>("3"), BannerAdNetwork::Applovin);
     // Chartboost serves only interstitials and rewarded videos.
     EXPECT_EQ(TryParseEnum<BannerAdNetwork>("Chartboost"), std::nullopt);
-    EXPECT_EQ(TryParseEnum<RewardedVideoAdNetwork>("chartboost"), RewardedVideoAdNetwork::Chartboost);
+    EXPECT_EQ(TryParseEnum<RewardedVideoAdNetwork>("chartboost"),
+              RewardedVideoAdNetwork::Chartboost);
     EXPECT_EQ(TryParseEnum<MRECAdNetwork>("3"), std::nullopt);
     EXPECT_EQ(TryParseEnum<AppOpenAdNetwork>("admob"), AppOpenAdNetwork::Admob);
 }

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 // A loopback port that refuses connections: bound, so nothing else takes it, but not listening.
 class ClosedPort {
-  public:
+public:
     ClosedPort() {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -44,7 +44,7 @@ class ClosedPort {
     }
     int Port() const { return port_; }
 
-  private:
+private:
     int fd_ = -1;
     int port_ = 0;
 };
@@ -58,7 +58,7 @@ constexpr const char* kBundle = "com.zentaristudio.schoolday";
 constexpr const char* kFailure = "ERROR: Couldn't download the json. ";
 
 class ServerExchangeTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
                   ("schoolday-adserver-" + std::to_string(std::random_device{}()));
@@ -127,16 +127,15 @@ TEST_F(ServerExchangeTest, QueryValuesAreEscapedSoTheServerSeesThemExactly) {
         std::string bundle, platform;
     };
     const Case cases[] = {
-        {"com.a&platform=Apple", "Google"},
-        {"com.zentari#frag", "Apple"},
-        {"com.zentari studio", "Goo gle"},
-        {"com.zentari+x%41/y?z", "G&o=o"},
+        {"com.a&platform=Apple", "Google"},     {"com.zentari#frag", "Apple"},
+        {"com.zentari studio", "Goo gle"},      {"com.zentari+x%41/y?z", "G&o=o"},
         {"\xE5\xAD\xA6\xE6\xA0\xA1", "Google"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bundle);
         Serve(c.bundle, c.platform, R"({"hide_ads": 0})");
-        EXPECT_EQ(ServerCommunicator::GetNetworkIdsJson(c.bundle, c.platform), R"({"hide_ads": 0})");
+        EXPECT_EQ(ServerCommunicator::GetNetworkIdsJson(c.bundle, c.platform),
+                  R"({"hide_ads": 0})");
         ASSERT_TRUE(server_->LastFetch());
         EXPECT_EQ(server_->LastFetch()->bundleId, c.bundle);
         EXPECT_EQ(server_->LastFetch()->platform, c.platform);
@@ -168,7 +167,8 @@ TEST_F(ServerExchangeTest, BodiesThatCannotConfigureKeepTheConfiguration) {
         {"<html><body>Service unavailable</body></html>",
          "<html><body>Service unavailable</body></html>", ""},
         {"", "", std::string(kFailure) + "The reply is empty"},
-        {std::string((size_t{1} << 20) + 1, ' '), "", std::string(kFailure) + "response body too large"},
+        {std::string((size_t{1} << 20) + 1, ' '), "",
+         std::string(kFailure) + "response body too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.substr(0, 20));
