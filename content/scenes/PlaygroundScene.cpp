@@ -489,12 +489,6 @@ void BuildHud() {
 }  // namespace
 
 void BuildPlaygroundScene() {
-    // The scene relies on trigger callbacks and animated poses: make sure the engine runs the
-    // physics and animation phases (installing again changes nothing).
-    if (Engine* engine = Engine::Current()) {
-        Physics::Install(*engine);
-        Animation::Install(*engine);
-    }
     BuildSharedServices();
     BuildLights();
     BuildRoom();
