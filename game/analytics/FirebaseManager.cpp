@@ -58,7 +58,9 @@ void FirebaseManager::LogEvent(std::string_view name, std::string_view parameter
     sdk::firebase::FirebaseAnalytics::LogEvent(name, parameterName, parameterValue);
 }
 
-void FirebaseManager::Awake() { DontDestroyOnLoad(&GetGameObject()); }
+void FirebaseManager::Awake() {
+    DontDestroyOnLoad(&GetGameObject());
+}
 
 void FirebaseManager::Start() {
     // The answer arrives on the SDK's worker thread; game state is only touched on the main

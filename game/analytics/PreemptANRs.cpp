@@ -18,7 +18,9 @@ void PreemptANRs::Start() {
     }
 }
 
-void PreemptANRs::Update() { ANRSupervisor::Tick(); }
+void PreemptANRs::Update() {
+    ANRSupervisor::Tick();
+}
 
 void PreemptANRs::OnDestroy() {
     if (started_ && --startedCopies_ == 0) ANRSupervisor::Stop();

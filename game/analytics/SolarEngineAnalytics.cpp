@@ -8,7 +8,9 @@
 
 namespace game {
 
-SolarEngineAnalytics* SolarEngineAnalytics::Instance() { return instance_.Get(); }
+SolarEngineAnalytics* SolarEngineAnalytics::Instance() {
+    return instance_.Get();
+}
 
 void SolarEngineAnalytics::Awake() {
     if (instance_.IsGone()) instance_ = this;
@@ -20,7 +22,8 @@ void SolarEngineAnalytics::Start() {
 
 void SolarEngineAnalytics::InitializeSolarEngine() {
     if (solarAppKey.empty())
-        Log::Error("SolarEngineAnalytics: solarAppKey is empty; it must be set from the ad settings");
+        Log::Error(
+            "SolarEngineAnalytics: solarAppKey is empty; it must be set from the ad settings");
     sdk::solarengine::SolarEngine::PreInitSeSDK(solarAppKey);
     sdk::solarengine::SEConfig config;
     config.isDebugModel = isDebugMode;
@@ -32,12 +35,23 @@ void SolarEngineAnalytics::InitializeSolarEngine() {
 
 void SolarEngineAnalytics::OnInitCallback(int code) {
     switch (code) {
-        case 0: Log::Info("Initialization success"); break;
-        case 101: Log::Error("Initialization failed, as pre-initialization is not called"); break;
-        case 102: Log::Error("Initialization failed, due to illegal appkey"); break;
-        case 103: Log::Error("Initialization failed, due to null context"); break;
-        case 104: Log::Error("\tInitialization failed, due to missing distinct_id"); break;
-        default: break;
+        case 0:
+            Log::Info("Initialization success");
+            break;
+        case 101:
+            Log::Error("Initialization failed, as pre-initialization is not called");
+            break;
+        case 102:
+            Log::Error("Initialization failed, due to illegal appkey");
+            break;
+        case 103:
+            Log::Error("Initialization failed, due to null context");
+            break;
+        case 104:
+            Log::Error("\tInitialization failed, due to missing distinct_id");
+            break;
+        default:
+            break;
     }
 }
 
@@ -51,8 +65,8 @@ int SolarEngineAnalytics::AdTypeCode(std::string_view adFormat) {
 }
 
 void SolarEngineAnalytics::TrackAdImpression(std::string_view mediation_platform,
-                                             std::string_view ad_network,
-                                             std::string_view adFormat, std::string_view adUnitId,
+                                             std::string_view ad_network, std::string_view adFormat,
+                                             std::string_view adUnitId,
                                              std::string_view /*placementId*/, double ecpm,
                                              std::string_view curr_type, bool isAdShown) {
     const int code = AdTypeCode(adFormat);

@@ -38,6 +38,8 @@ struct Supervisor {
     std::atomic<int> reports{0};
     std::atomic<int> starts{0};
     std::filesystem::path lastReport;
+    // Read on the starting thread: the data folder is not safe to resolve from the watchdog.
+    std::filesystem::path reportFolder;
 
     ~Supervisor() { StopThread(); }
 
@@ -68,9 +70,8 @@ void UtcStamps(std::string& compact, std::string& iso) {
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     std::array<char, 48> text{};
-    std::snprintf(text.data(), text.size(), "%04d%02d%02dT%02d%02d%02d.%03dZ",
-                  utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-                  utc.tm_sec, millis);
+    std::snprintf(text.data(), text.size(), "%04d%02d%02dT%02d%02d%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
     compact = text.data();
     std::snprintf(text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
                   utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
@@ -85,10 +86,15 @@ void Report(Supervisor& s, double stalledSeconds) {
     std::snprintf(duration.data(), duration.size(), "%.3f", stalledSeconds);
     engine::Log::Error(std::string("ANRSupervisor: the main thread has not responded for ") +
                        duration.data() + " s");
-    auto path = engine::DataFolder::Path() / ("anr-" + compact + ".txt");
+    std::filesystem::path folder;
+    {
+        std::lock_guard lock(s.mutex);
+        folder = s.reportFolder;
+    }
+    auto path = folder / ("anr-" + compact + ".txt");
     // Two reports in one millisecond (only possible with tiny test thresholds) keep both files.
     for (int n = 2; std::filesystem::exists(path); ++n)
-        path = engine::DataFolder::Path() / ("anr-" + compact + "-" + std::to_string(n) + ".txt");
+        path = folder / ("anr-" + compact + "-" + std::to_string(n) + ".txt");
     std::ofstream out(path, std::ios::binary);
     out << "time: " << iso << "\n"
         << "main thread stalled for: " << duration.data() << " s\n"
@@ -138,12 +144,15 @@ void ANRSupervisor::Start() {
         return;
     }
     s.lastTick.store(NowNanos());
+    s.reportFolder = engine::DataFolder::Path();
     if (s.thread.joinable()) return;
     s.stopRequested = false;
     s.thread = std::thread(Watch, std::ref(s), s.threshold);
 }
 
-void ANRSupervisor::Stop() { State().StopThread(); }
+void ANRSupervisor::Stop() {
+    State().StopThread();
+}
 
 bool ANRSupervisor::IsRunning() {
     Supervisor& s = State();
@@ -151,7 +160,9 @@ bool ANRSupervisor::IsRunning() {
     return s.thread.joinable();
 }
 
-void ANRSupervisor::Tick() { State().lastTick.store(NowNanos()); }
+void ANRSupervisor::Tick() {
+    State().lastTick.store(NowNanos());
+}
 
 void ANRSupervisor::GenerateANROnMainThreadTEST() {
     const auto threshold = StallThreshold();
@@ -171,9 +182,13 @@ std::chrono::milliseconds ANRSupervisor::StallThreshold() {
     return s.threshold;
 }
 
-int ANRSupervisor::StartCalls() { return State().starts.load(); }
+int ANRSupervisor::StartCalls() {
+    return State().starts.load();
+}
 
-int ANRSupervisor::ReportCount() { return State().reports.load(); }
+int ANRSupervisor::ReportCount() {
+    return State().reports.load();
+}
 
 std::filesystem::path ANRSupervisor::LastReportPath() {
     Supervisor& s = State();

@@ -1,9 +1,9 @@
 // Stand-in for the app package's Android watchdog "ANRSupervisor": a thread that watches the
 // main loop's heartbeat. The main loop calls Tick() once a frame (PreemptANRs does, or a frame
 // hook can); when no tick arrives for longer than the stall threshold (5 s unless set) the
-// watchdog logs an error and writes "anr-<UTC time>.txt" in the data folder with the time and
-// how long the main thread had been stalled. One report per stall: it re-arms when ticks
-// resume. Stop() (and process exit) joins the thread; no thread is ever detached.
+// watchdog logs an error and writes "anr-<UTC time>.txt" in the data folder (as it was at
+// Start) with the time and how long the main thread had been stalled. One report per stall: it
+// re-arms when ticks resume. Stop() (and process exit) joins the thread; none is detached.
 // The Android methods "create", "start" and "generateANROnMainThreadTEST" are Create, Start
 // and GenerateANROnMainThreadTEST here.
 #pragma once

@@ -36,8 +36,12 @@ std::string UtcNow() {
     return text.data();
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 void Record(std::string_view name, const nlohmann::json& params) {
     const std::string problem = FirebaseAnalytics::NameProblem(name);

@@ -92,7 +92,9 @@ int SolarEngine::Initialize(std::string_view appKey, const SEConfig& config) {
     return code;
 }
 
-bool SolarEngine::IsInitialized() { return State().initialized; }
+bool SolarEngine::IsInitialized() {
+    return State().initialized;
+}
 
 bool SolarEngine::TrackAdImpression(const ImpressionAttributes& a) {
     if (!State().initialized) {
@@ -126,9 +128,12 @@ bool SolarEngine::TrackAdClick(const AdClickAttributes& a) {
 
 std::string SolarEngine::MaskKey(std::string_view appKey) {
     if (appKey.size() < 8) return "****";
-    return std::string(appKey.substr(0, 2)) + "****" + std::string(appKey.substr(appKey.size() - 2));
+    return std::string(appKey.substr(0, 2)) + "****" +
+           std::string(appKey.substr(appKey.size() - 2));
 }
 
-void SolarEngine::ResetForTests() { State() = SdkState{}; }
+void SolarEngine::ResetForTests() {
+    State() = SdkState{};
+}
 
 }  // namespace sdk::solarengine

@@ -83,8 +83,8 @@ TEST_F(ANRSupervisorTest, AStallIsReportedOnceWithItsDurationAndReArmsWhenTicksR
     ASSERT_TRUE(WaitForReports(1));
     EXPECT_EQ(ANRSupervisor::ReportCount(), 1) << "one stall, one report";
 
-    EXPECT_TRUE(log.HasFragment(LogLevel::Error,
-                                "ANRSupervisor: the main thread has not responded for "));
+    EXPECT_TRUE(
+        log.HasFragment(LogLevel::Error, "ANRSupervisor: the main thread has not responded for "));
     const auto report = ANRSupervisor::LastReportPath();
     EXPECT_EQ(report.parent_path(), folder_);
     const std::string name = report.filename().string();

@@ -38,7 +38,8 @@ protected:
     std::vector<nlohmann::json> Lines() const {
         std::vector<nlohmann::json> lines;
         std::ifstream in(folder_ / FirebaseAnalytics::kFileName);
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
     std::filesystem::path folder_;

@@ -38,7 +38,8 @@ protected:
     std::vector<nlohmann::json> Lines() const {
         std::vector<nlohmann::json> lines;
         std::ifstream in(folder_ / SolarEngine::kFileName);
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
     static int InitWith(std::optional<std::string> preInitKey, const std::string& key,
@@ -79,12 +80,14 @@ TEST_F(SolarEngineStandInTest, TrackingBeforeInitialisationIsRefusedAndNotRecord
     int code = -1;
     InitWith(std::nullopt, "a1b2c3d4e5", &code);  // fails: not pre-initialised
 
-    EXPECT_FALSE(SolarEngine::TrackAdImpression({"applovin", "max", 3, "", "unit", 1.5, "USD", true}));
+    EXPECT_FALSE(
+        SolarEngine::TrackAdImpression({"applovin", "max", 3, "", "unit", 1.5, "USD", true}));
     EXPECT_FALSE(SolarEngine::TrackAdClick({"applovin", "max", 3, "unit"}));
 
     EXPECT_TRUE(log.Has(LogLevel::Warning,
                         "SolarEngine: ad impression refused, the SDK is not initialised"));
-    EXPECT_TRUE(log.Has(LogLevel::Warning, "SolarEngine: ad click refused, the SDK is not initialised"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Warning, "SolarEngine: ad click refused, the SDK is not initialised"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / SolarEngine::kFileName));
 }
 

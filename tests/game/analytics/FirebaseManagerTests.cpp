@@ -81,8 +81,9 @@ TEST_F(FirebaseManagerTest, EventsBeforeReadyAreDroppedAndLaterOnesDelivered) {
     FirebaseManager::LogEvent("shop_opened", "from", "menu");
     Run(3);
 
-    EXPECT_EQ(RecordedNames(), (std::vector<std::string>{"career_level_1_completed",
-                                                         "5_star_review_submitted", "shop_opened"}));
+    EXPECT_EQ(RecordedNames(),
+              (std::vector<std::string>{"career_level_1_completed", "5_star_review_submitted",
+                                        "shop_opened"}));
 }
 
 TEST_F(FirebaseManagerTest, TheAnswerArrivesThroughTheMainThreadQueueAndIsRaisedOnce) {
@@ -109,7 +110,8 @@ TEST_F(FirebaseManagerTest, TheAnswerArrivesThroughTheMainThreadQueueAndIsRaised
     EXPECT_EQ(raisedOn, std::this_thread::get_id());
     EXPECT_TRUE(log.Has(LogLevel::Info, "Firebase is initialized."));
     int initializedLines = 0;
-    for (const auto& entry : log.Entries()) initializedLines += entry.text == "Firebase is initialized.";
+    for (const auto& entry : log.Entries())
+        initializedLines += entry.text == "Firebase is initialized.";
     EXPECT_EQ(initializedLines, 1);
 }
 
@@ -121,7 +123,8 @@ TEST_F(FirebaseManagerTest, UnavailableDependenciesLeaveItNotReadyForTheRun) {
     const std::vector<Case> cases = {
         {DependencyStatus::UnavailableMissing,
          "Firebase dependencies not available: UnavailableMissing"},
-        {DependencyStatus::UnavailableOther, "Firebase dependencies not available: UnavailableOther"},
+        {DependencyStatus::UnavailableOther,
+         "Firebase dependencies not available: UnavailableOther"},
     };
     for (const auto& c : cases) {
         FirebaseManager::ResetForTests();
@@ -150,7 +153,8 @@ TEST_F(FirebaseManagerTest, SubscribersMayComeAndGoFromAnyThread) {
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&calls] {
             for (int i = 0; i < 100; ++i) {
-                const int token = FirebaseManager::OnInitializedEvent.Subscribe([&calls] { ++calls; });
+                const int token =
+                    FirebaseManager::OnInitializedEvent.Subscribe([&calls] { ++calls; });
                 if (i % 2 == 1) FirebaseManager::OnInitializedEvent.Unsubscribe(token);
             }
         });

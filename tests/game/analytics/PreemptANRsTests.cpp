@@ -47,9 +47,7 @@ protected:
             std::this_thread::sleep_for(10ms);
         }
     }
-    static PreemptANRs* Add() {
-        return GameObject::Create("ANR")->AddComponent<PreemptANRs>();
-    }
+    static PreemptANRs* Add() { return GameObject::Create("ANR")->AddComponent<PreemptANRs>(); }
     std::filesystem::path folder_;
 };
 

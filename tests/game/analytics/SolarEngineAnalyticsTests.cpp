@@ -51,7 +51,8 @@ protected:
     std::vector<nlohmann::json> Lines() const {
         std::vector<nlohmann::json> lines;
         std::ifstream in(folder_ / SolarEngine::kFileName);
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
     std::filesystem::path folder_;
@@ -59,9 +60,9 @@ protected:
 
 TEST(SolarEngineAdTypeCodes, ExactFormatStrings) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"BANNER", 5}, {"INTER", 3},   {"REWARDED", 1},  {"APPOPEN", 2},        {"MREC", 10},
-        {"", 0},       {"LEADER", 0},  {"banner", 0},    {"REWARDED_INTER", 0}, {"MREC ", 0},
-        {"NATIVE", 0}, {"Rewarded", 0},
+        {"BANNER", 5},         {"INTER", 3}, {"REWARDED", 1}, {"APPOPEN", 2},
+        {"MREC", 10},          {"", 0},      {"LEADER", 0},   {"banner", 0},
+        {"REWARDED_INTER", 0}, {"MREC ", 0}, {"NATIVE", 0},   {"Rewarded", 0},
     };
     for (const auto& [format, code] : cases)
         EXPECT_EQ(SolarEngineAnalytics::AdTypeCode(format), code) << "format: '" << format << "'";
@@ -133,8 +134,8 @@ TEST_F(SolarEngineAnalyticsTest, ImpressionAndClickReports) {
     engine::LogCapture log;
     analytics->TrackAdImpression("max", "AppLovin", "REWARDED", "rewarded-unit", "placement-7",
                                  0.012 * 1000, "USD", true);
-    analytics->TrackAdImpression("max", "Unity", "LEADER", "leader-unit", "placement-8", 3.0,
-                                 "USD", true);
+    analytics->TrackAdImpression("max", "Unity", "LEADER", "leader-unit", "placement-8", 3.0, "USD",
+                                 true);
     analytics->TrackAdClick("max", "AppLovin", "MREC", "mrec-unit");
 
     EXPECT_TRUE(log.Has(LogLevel::Info, "REWARDED Ad Impression event submitted 1"));
@@ -170,7 +171,8 @@ TEST_F(SolarEngineAnalyticsTest, ReportsBeforeInitialisationAreStillMadeAndTheSd
     EXPECT_TRUE(log.Has(LogLevel::Warning,
                         "SolarEngine: ad impression refused, the SDK is not initialised"));
     EXPECT_TRUE(log.Has(LogLevel::Info, "INTER Ad Impression event submitted 3"));
-    EXPECT_TRUE(log.Has(LogLevel::Warning, "SolarEngine: ad click refused, the SDK is not initialised"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Warning, "SolarEngine: ad click refused, the SDK is not initialised"));
     EXPECT_TRUE(log.Has(LogLevel::Info, "BANNER Ad Click event submitted 5"));
     EXPECT_TRUE(Lines().empty());
 }
