@@ -1,7 +1,8 @@
 // Tests for SolarEngineAnalytics: the ad-type code table (exact comparison, unknown formats 0),
-// the first instance kept, initialisation at start or on request, the missing-key error, the
-// init-result log lines, and the impression and click reports as the SDK records them (the
-// placement id not sent) with their log lines, before and after initialisation.
+// the first instance kept across a later scene's copy (and replaced only once it is gone),
+// initialisation at start or on request, the missing-key error, the init-result log lines, and the
+// impression and click reports as the SDK records them (the placement id not sent) with their log
+// lines, before and after initialisation.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/DataFolder.h"
 #include "game/analytics/SolarEngineAnalytics.h"
 #include "sdk/solarengine/SolarEngine.h"
@@ -68,14 +70,34 @@ TEST(SolarEngineAdTypeCodes, ExactFormatStrings) {
         EXPECT_EQ(SolarEngineAnalytics::AdTypeCode(format), code) << "format: '" << format << "'";
 }
 
-TEST_F(SolarEngineAnalyticsTest, TheFirstInstanceStaysInstance) {
+TEST_F(SolarEngineAnalyticsTest, ACopyInALaterSceneDoesNotReplaceInstance) {
     EXPECT_EQ(SolarEngineAnalytics::Instance(), nullptr);
+    SceneManager::AddToBuildList("Boot", [] {
+        DontDestroyOnLoad(&Add(kKey)->GetGameObject());  // as on the ad manager's object
+    });
+    SceneManager::AddToBuildList("Menu", [] { Add(kKey)->isDebugMode = false; });
+    SceneManager::LoadScene("Boot");
+    Run(2);
+    SolarEngineAnalytics* first = SolarEngineAnalytics::Instance();
+    ASSERT_NE(first, nullptr);
+
+    SceneManager::LoadScene("Menu");
+    Run(2);
+    ASSERT_EQ(FindObjectsOfType<SolarEngineAnalytics>().size(), 2u);
+    EXPECT_EQ(SolarEngineAnalytics::Instance(), first);
+    EXPECT_TRUE(SolarEngineAnalytics::Instance()->isDebugMode);
+}
+
+TEST_F(SolarEngineAnalyticsTest, TheNextCopyTakesOverOnceTheInstanceIsGone) {
     SolarEngineAnalytics* first = Add(kKey);
     SolarEngineAnalytics* second = Add(kKey);
     EXPECT_EQ(SolarEngineAnalytics::Instance(), first);
-    EXPECT_NE(second, first);
+    Destroy(&first->GetGameObject());
     Run(1);
-    EXPECT_EQ(SolarEngineAnalytics::Instance(), first);
+    EXPECT_EQ(SolarEngineAnalytics::Instance(), nullptr);
+    SolarEngineAnalytics* third = Add(kKey);
+    EXPECT_EQ(SolarEngineAnalytics::Instance(), third);
+    EXPECT_NE(third, second);
 }
 
 TEST_F(SolarEngineAnalyticsTest, InitialisesAtStartOrWhenAsked) {
