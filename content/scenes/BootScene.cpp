@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/analytics/FirebaseManager.h"
+#include "game/analytics/PreemptANRs.h"
 #include "game/state/GameDataManager.h"
 
 namespace content {
@@ -28,6 +30,10 @@ public:
 }  // namespace
 
 void BuildBootScene() {
+    // Analytics and the stall watchdog start with the game and survive every scene load.
+    engine::GameObject* analytics = engine::GameObject::Create("Analytics");
+    analytics->AddComponent<game::FirebaseManager>();
+    analytics->AddComponent<game::PreemptANRs>();
     engine::GameObject::Create("Save Record")->AddComponent<SaveRecordReport>();
 }
 
