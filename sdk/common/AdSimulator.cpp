@@ -157,8 +157,9 @@ size_t AdDelivery::Pending() { return Delivery().scheduled.size(); }
 
 std::string Mask(std::string_view secret) {
     constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
-    if (secret.size() <= 4) return std::string(kEllipsis);
-    return std::string(secret.substr(0, 4)) + std::string(kEllipsis);
+    // A short id would be half given away by four characters: show a quarter of it at most.
+    const size_t shown = std::min<size_t>(4, secret.size() / 4);
+    return std::string(secret.substr(0, shown)) + std::string(kEllipsis);
 }
 
 }  // namespace sdk::common

@@ -84,8 +84,8 @@ public:
     static size_t Pending();
 };
 
-// "ca-a…" for secrets (keys, app ids, ad-unit ids): the first 4 characters and an ellipsis;
-// "…" alone for 4 characters or fewer.
+// "ca-a…" for secrets (keys, app ids, ad-unit ids): the first characters and an ellipsis, at
+// most 4 characters and at most a quarter of the secret ("1…" for a 6-digit id, "…" below 4).
 std::string Mask(std::string_view secret);
 
 }  // namespace sdk::common

@@ -13,6 +13,8 @@
 #include "sdk/common/AdSimulator.h"
 #include "sdk/common/TestAdScreens.h"
 #include "sdk/admob/MobileAds.h"
+#include "sdk/max/MaxSdk.h"
+#include "sdk/mintegral/Mintegral.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Random.h"
 #include "engine/core/GameObject.h"
@@ -100,10 +102,12 @@ TEST_F(AdSdkTest, SameSeedGivesTheSameFillsAndTheGameRandomIsUntouched) {
     }
 }
 
-TEST_F(AdSdkTest, MaskKeepsFourCharacters) {
-    EXPECT_EQ(common::Mask("ca-app-pub-3940256099942544/6300978111"), "ca-a\xE2\x80\xA6");
-    EXPECT_EQ(common::Mask("abcd"), "\xE2\x80\xA6");
-    EXPECT_EQ(common::Mask(""), "\xE2\x80\xA6");
+TEST_F(AdSdkTest, MaskShowsAtMostFourCharactersAndAQuarter) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    EXPECT_EQ(common::Mask("ca-app-pub-3940256099942544/6300978111"), "ca-a" + ellipsis);
+    EXPECT_EQ(common::Mask("123456"), "1" + ellipsis);
+    EXPECT_EQ(common::Mask("abc"), ellipsis);
+    EXPECT_EQ(common::Mask(""), ellipsis);
 }
 
 // ---- AdMob ----
@@ -382,6 +386,330 @@ TEST_F(AdmobStandInTest, AdUnitIdsNeverReachTheLog) {
     RunSeconds(0.2);
     ASSERT_TRUE(log.HasFragment(engine::LogLevel::Info, "AdMob: loading Interstitial ad for ca-a"));
     for (const auto& entry : log.Entries()) EXPECT_EQ(entry.text.find("7777"), std::string::npos) << entry.text;
+}
+
+
+// ---- MAX ----
+
+class MaxStandInTest : public AdSdkTest {
+protected:
+    MaxStandInTest() { max::MaxSdk::ResetForTests(); }
+    ~MaxStandInTest() override { max::MaxSdk::ResetForTests(); }
+
+    static void Configure(float fillRate, float latency = 0.1f, int failure = 3) {
+        common::AdSimulation s = common::AdSimulation::Global();
+        s.fillRate = fillRate;
+        s.latencySeconds = latency;
+        s.failureCode = failure;
+        max::MaxSdk::Configure(s);
+    }
+    // Subscribes to every notification of the format, writing "<event> <ad unit>" lines.
+    void Record(max::MaxSdkCallbacks::FullScreenEvents& e) {
+        auto note = [this](const char* what) {
+            return [this, what](const std::string& id, const max::AdInfo& info) {
+                events.push_back(std::string(what) + " " + id);
+                infos.push_back(info);
+            };
+        };
+        e.OnAdLoadedEvent.Add(note("loaded"));
+        e.OnAdDisplayedEvent.Add(note("displayed"));
+        e.OnAdHiddenEvent.Add(note("hidden"));
+        e.OnAdClickedEvent.Add(note("clicked"));
+        e.OnAdRevenuePaidEvent.Add(note("paid"));
+        e.OnAdLoadFailedEvent.Add([this](const std::string& id, const max::ErrorInfo& err) {
+            events.push_back("load failed " + id + " " + max::ErrorCodeName(err.code));
+        });
+        e.OnAdDisplayFailedEvent.Add(
+            [this](const std::string& id, const max::ErrorInfo& err, const max::AdInfo&) {
+                events.push_back("display failed " + id + " " + max::ErrorCodeName(err.code));
+            });
+    }
+    std::vector<std::string> events;
+    std::vector<max::AdInfo> infos;
+};
+
+TEST_F(MaxStandInTest, InitialiseRaisesInitialisedOnceOnALaterFrame) {
+    std::vector<max::SdkConfiguration> configurations;
+    max::MaxSdkCallbacks::OnSdkInitializedEvent.Add(
+        [&](const max::SdkConfiguration& c) { configurations.push_back(c); });
+    max::MaxSdk::InitializeSdk();
+    max::MaxSdk::InitializeSdk();
+    Run();
+    EXPECT_TRUE(configurations.empty());
+    EXPECT_FALSE(max::MaxSdk::IsInitialized());
+    RunSeconds(0.15);
+    ASSERT_EQ(configurations.size(), 1u);
+    EXPECT_TRUE(configurations[0].isSuccessfullyInitialized);
+    EXPECT_EQ(configurations[0].countryCode, "US");
+    EXPECT_TRUE(max::MaxSdk::IsInitialized());
+}
+
+TEST_F(MaxStandInTest, LoadBecomesReadyAfterTheLatencyOrFailsWithTheCodeName) {
+    struct Case {
+        std::string id;
+        float fillRate;
+        int failureCode;
+        std::string event;
+    };
+    const Case cases[] = {
+        {"inter-1", 1.0f, 3, "loaded inter-1"},
+        {"inter-2", 0.0f, 3, "load failed inter-2 NoFill"},
+        {"inter-3", 0.0f, -1001, "load failed inter-3 NetworkTimeout"},
+    };
+    Record(max::MaxSdkCallbacks::Interstitial);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        events.clear();
+        Configure(c.fillRate, 0.5f, c.failureCode);
+        max::MaxSdk::LoadInterstitial(c.id);
+        max::MaxSdk::LoadInterstitial(c.id);  // already loading: no second result
+        RunSeconds(0.45);
+        EXPECT_TRUE(events.empty());
+        EXPECT_FALSE(max::MaxSdk::IsInterstitialReady(c.id));
+        RunSeconds(0.1);
+        EXPECT_EQ(events, std::vector<std::string>{c.event});
+        EXPECT_EQ(max::MaxSdk::IsInterstitialReady(c.id), c.fillRate > 0);
+        EXPECT_FALSE(max::MaxSdk::IsRewardedAdReady(c.id));
+    }
+}
+
+TEST_F(MaxStandInTest, SameSeedReplaysTheSameFills) {
+    auto run = [this] {
+        max::MaxSdk::ResetForTests();
+        events.clear();
+        Configure(0.5f, 0.0f);
+        Record(max::MaxSdkCallbacks::Rewarded);
+        std::vector<std::pair<std::string, double>> out;
+        for (int i = 0; i < 24; ++i) {
+            infos.clear();
+            events.clear();
+            const std::string id = "rw-" + std::to_string(i);
+            max::MaxSdk::LoadRewardedAd(id);
+            Run();
+            out.emplace_back(events.at(0), infos.empty() ? 0.0 : infos[0].revenue);
+        }
+        return out;
+    };
+    const auto first = run();
+    EXPECT_EQ(first, run());
+    const auto filled = std::count_if(first.begin(), first.end(),
+                                      [](auto& e) { return e.first.rfind("loaded", 0) == 0; });
+    EXPECT_GT(filled, 0);
+    EXPECT_LT(filled, 24);
+}
+
+TEST_F(MaxStandInTest, ShowingANotReadyAdFailsToDisplay) {
+    Record(max::MaxSdkCallbacks::Interstitial);
+    max::MaxSdk::ShowInterstitial("inter-1");
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(common::TestAdScreen::Showing(), nullptr);
+    Run();
+    EXPECT_EQ(events, std::vector<std::string>{"display failed inter-1 FullscreenAdNotReady"});
+}
+
+TEST_F(MaxStandInTest, InterstitialScreenReportsDisplayRevenueClickAndOneHidden) {
+    Record(max::MaxSdkCallbacks::Interstitial);
+    max::MaxSdk::LoadInterstitial("inter-1");
+    RunSeconds(0.15);
+    events.clear();
+    infos.clear();
+    max::MaxSdk::ShowInterstitial("inter-1", "Gameplay");
+    common::TestAdScreen* screen = common::TestAdScreen::Showing();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Title()->text, "Test Ad\nAppLovin MAX\nInterstitial");
+    EXPECT_FALSE(max::MaxSdk::IsInterstitialReady("inter-1"));
+    Run();
+    EXPECT_EQ(events, (std::vector<std::string>{"displayed inter-1", "paid inter-1"}));
+    ASSERT_EQ(infos.size(), 2u);
+    const max::AdInfo& paid = infos[1];
+    EXPECT_EQ(paid.adUnitIdentifier, "inter-1");
+    EXPECT_EQ(paid.adFormat, "INTER");
+    EXPECT_EQ(paid.networkName, "AppLovin");
+    EXPECT_EQ(paid.placement, "Gameplay");
+    EXPECT_EQ(paid.revenuePrecision, "exact");
+    EXPECT_EQ(paid.countryCode, "US");
+    EXPECT_GE(paid.revenue, 0.001);
+    EXPECT_LE(paid.revenue, 0.01);
+
+    Tap(*screen->Body());
+    Tap(*screen->CloseButton());
+    Run(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"displayed inter-1", "paid inter-1",
+                                                "clicked inter-1", "hidden inter-1"}));
+}
+
+TEST_F(MaxStandInTest, RewardedRewardsOnlyWhenWatchedToTheEnd) {
+    struct Case {
+        const char* name;
+        bool watch;
+        std::vector<std::string> tail;
+    };
+    const Case cases[] = {
+        {"watched", true, {"reward rw", "hidden rw"}},
+        {"closed early", false, {"hidden rw"}},
+    };
+    Record(max::MaxSdkCallbacks::Rewarded);
+    max::MaxSdkCallbacks::Rewarded.OnAdReceivedRewardEvent.Add(
+        [this](const std::string& id, const max::Reward& r, const max::AdInfo& info) {
+            EXPECT_GT(r.amount, 0);
+            EXPECT_EQ(info.adFormat, "REWARDED");
+            events.push_back("reward " + id);
+        });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        max::MaxSdk::LoadRewardedAd("rw");
+        RunSeconds(0.15);
+        ASSERT_TRUE(max::MaxSdk::IsRewardedAdReady("rw"));
+        max::MaxSdk::ShowRewardedAd("rw");
+        common::TestAdScreen* screen = common::TestAdScreen::Showing();
+        ASSERT_NE(screen, nullptr);
+        Run();
+        events.clear();
+        if (c.watch) RunSeconds(0.6);
+        Tap(*screen->CloseButton());
+        RunSeconds(0.6);
+        EXPECT_EQ(events, c.tail);
+    }
+}
+
+TEST_F(MaxStandInTest, BannerAndMrecBoxesShowHideAndDestroyAtTheirPositions) {
+    struct Case {
+        bool mrec;
+        max::AdViewPosition position;
+        const char* label;
+        float x, y, width, height;  // pixels on the 720x1280 screen
+    };
+    const Case cases[] = {
+        {false, max::AdViewPosition::BottomCenter, "Test banner 320x50", 40, 1180, 640, 100},
+        {false, max::AdViewPosition::TopCenter, "Test banner 320x50", 40, 0, 640, 100},
+        {true, max::AdViewPosition::BottomLeft, "Test MREC 300x250", 0, 780, 600, 500},
+        {true, max::AdViewPosition::CenterRight, "Test MREC 300x250", 120, 390, 600, 500},
+    };
+    std::vector<std::string> viewEvents;
+    for (auto* e : {&max::MaxSdkCallbacks::Banner, &max::MaxSdkCallbacks::MRec}) {
+        e->OnAdLoadedEvent.Add([&](const std::string& id, const max::AdInfo&) { viewEvents.push_back("loaded " + id); });
+        e->OnAdRevenuePaidEvent.Add([&](const std::string& id, const max::AdInfo& info) {
+            EXPECT_EQ(info.adUnitIdentifier, id);
+            viewEvents.push_back("paid " + id + " " + info.adFormat);
+        });
+        e->OnAdClickedEvent.Add([&](const std::string& id, const max::AdInfo&) { viewEvents.push_back("clicked " + id); });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        viewEvents.clear();
+        const std::string id = c.mrec ? "mrec-1" : "banner-1";
+        const std::string format = c.mrec ? "MREC" : "BANNER";
+        if (c.mrec) max::MaxSdk::CreateMRec(id, {c.position});
+        else max::MaxSdk::CreateBanner(id, {c.position});
+        RunSeconds(0.15);
+        EXPECT_EQ(viewEvents, std::vector<std::string>{"loaded " + id});
+        ASSERT_NE(max::MaxSdk::AdViewBox(id), nullptr);
+        EXPECT_FALSE(max::MaxSdk::IsAdViewVisible(id));  // created hidden until shown
+
+        if (c.mrec) max::MaxSdk::ShowMRec(id);
+        else max::MaxSdk::ShowBanner(id);
+        Run();
+        EXPECT_TRUE(max::MaxSdk::IsAdViewVisible(id));
+        common::TestAdBox* box = max::MaxSdk::AdViewBox(id);
+        EXPECT_EQ(box->Label()->text, c.label);
+        const engine::Rect r = engine::UiFactory::RectOf(*box->Body()).ScreenRect();
+        EXPECT_NEAR(r.x, c.x, 0.5f);
+        EXPECT_NEAR(r.y, c.y, 0.5f);
+        EXPECT_NEAR(r.width, c.width, 0.5f);
+        EXPECT_NEAR(r.height, c.height, 0.5f);
+        Tap(*box->Body());
+        Run();
+        EXPECT_EQ(viewEvents, (std::vector<std::string>{"loaded " + id, "paid " + id + " " + format,
+                                                        "clicked " + id}));
+
+        if (c.mrec) max::MaxSdk::HideMRec(id);
+        else max::MaxSdk::HideBanner(id);
+        EXPECT_FALSE(max::MaxSdk::IsAdViewVisible(id));
+        if (c.mrec) max::MaxSdk::DestroyMRec(id);
+        else max::MaxSdk::DestroyBanner(id);
+        Run();
+        EXPECT_EQ(max::MaxSdk::AdViewBox(id), nullptr);
+        EXPECT_EQ(engine::GameObject::Find("TestAdBox"), nullptr);
+    }
+}
+
+TEST_F(MaxStandInTest, BannerBackgroundColourIsKeptAndPainted) {
+    max::MaxSdk::CreateBanner("banner-1", {max::AdViewPosition::BottomCenter});
+    max::MaxSdk::SetBannerBackgroundColor("banner-1", engine::Color(0, 0, 0, 1));
+    max::MaxSdk::ShowBanner("banner-1");
+    RunSeconds(0.15);
+    ASSERT_TRUE(max::MaxSdk::BannerBackgroundColor("banner-1"));
+    EXPECT_EQ(max::MaxSdk::BannerBackgroundColor("banner-1")->a, 1.0f);
+    const engine::Image* body = max::MaxSdk::AdViewBox("banner-1")->Body()->GetComponent<engine::Image>();
+    EXPECT_EQ(body->color.r + body->color.g + body->color.b, 0.0f);
+}
+
+TEST_F(MaxStandInTest, KeysAndAdUnitIdsNeverReachTheLog) {
+    engine::LogCapture log;
+    const std::string key(86, 'K');
+    const std::string unit = "0123456789abcdef";
+    max::MaxSdk::SetSdkKey(key);
+    max::MaxSdk::LoadInterstitial(unit);
+    max::MaxSdk::CreateBanner(unit, {});
+    RunSeconds(0.15);
+    ASSERT_TRUE(log.Has(engine::LogLevel::Info, "MAX: loading INTER ad unit 0123\xE2\x80\xA6"));
+    for (const auto& entry : log.Entries()) {
+        EXPECT_EQ(entry.text.find("KKKKK"), std::string::npos) << entry.text;
+        EXPECT_EQ(entry.text.find(unit), std::string::npos) << entry.text;
+    }
+    max::AdInfo info;
+    info.adUnitIdentifier = unit;
+    EXPECT_EQ(info.ToString().find(unit), std::string::npos);
+}
+
+// ---- Mintegral ----
+
+class MintegralStandInTest : public AdSdkTest {
+protected:
+    MintegralStandInTest() { mintegral::ResetForTests(); }
+    ~MintegralStandInTest() override { mintegral::ResetForTests(); }
+};
+
+TEST_F(MintegralStandInTest, DataBridgeInitialisationIsRecordedAndLoggedMasked) {
+    engine::LogCapture log;
+    EXPECT_FALSE(mintegral::MBridgeSDKManager::IsInitialized());
+    mintegral::MBridgeSDKManager::InitSDK("246810", "0123456789abcdef0123456789abcdef");
+    EXPECT_TRUE(mintegral::MBridgeSDKManager::IsInitialized());
+    ASSERT_EQ(mintegral::MBridgeSDKManager::InitJournal().size(), 1u);
+    EXPECT_EQ(mintegral::MBridgeSDKManager::InitJournal()[0].appId, "246810");
+    EXPECT_EQ(mintegral::MBridgeSDKManager::InitJournal()[0].appKey, "0123456789abcdef0123456789abcdef");
+    EXPECT_TRUE(log.Has(engine::LogLevel::Info,
+                        "Mintegral: data bridge initialised for app 2\xE2\x80\xA6 with key 0123\xE2\x80\xA6"));
+}
+
+TEST_F(MintegralStandInTest, RevenueReportsAreJournalledAndIncompleteOnesRefused) {
+    engine::LogCapture log;
+    max::AdInfo info;
+    info.adUnitIdentifier = "0123456789abcdef";
+    info.adFormat = "REWARDED";
+    info.placement = "Gameplay";
+    info.revenue = 0.0042;
+
+    mintegral::MBridgeRevenueParamsEntity noInfo("SolarEngine", "13579");
+    EXPECT_FALSE(mintegral::MBridgeRevenueManager::Track(noInfo));
+    mintegral::MBridgeRevenueParamsEntity noUser("SolarEngine", "");
+    noUser.SetMaxAdInfo(info);
+    EXPECT_FALSE(mintegral::MBridgeRevenueManager::Track(noUser));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
+    EXPECT_TRUE(mintegral::MBridgeRevenueManager::Journal().empty());
+
+    mintegral::MBridgeRevenueParamsEntity params("SolarEngine", "13579");
+    params.SetMaxAdInfo(info);
+    EXPECT_TRUE(mintegral::MBridgeRevenueManager::Track(params));
+    ASSERT_EQ(mintegral::MBridgeRevenueManager::Journal().size(), 1u);
+    const auto& entry = mintegral::MBridgeRevenueManager::Journal()[0];
+    EXPECT_EQ(entry.AttributionPlatformName(), "SolarEngine");
+    EXPECT_EQ(entry.AttributionUserId(), "13579");
+    EXPECT_EQ(entry.MaxAdInfo()->revenue, 0.0042);
+    EXPECT_EQ(entry.MaxAdInfo()->placement, "Gameplay");
+    EXPECT_TRUE(log.Has(engine::LogLevel::Info,
+                        "Mintegral: revenue 0.004200 USD tracked for REWARDED from AppLovin (ad unit "
+                        "0123\xE2\x80\xA6, SolarEngine user 1\xE2\x80\xA6)"));
 }
 
 }  // namespace
