@@ -79,7 +79,7 @@ void LoadFullScreen(const std::string& adUnitId, const std::string& format,
                     std::function<void(std::shared_ptr<Ad>, std::optional<LoadAdError>)> done) {
     const common::LoadOutcome outcome = Sim().NextLoad();
     engine::Log::Info("AdMob: loading " + format + " ad for " + Mask(adUnitId));
-    AdDelivery::After(Sim().Settings().latencySeconds, [adUnitId, outcome, done] {
+    AdDelivery::AfterLatency(Sim().Settings(), [adUnitId, outcome, done] {
         if (!done) return;
         if (!outcome.filled) {
             done(nullptr, MakeError(outcome.errorCode));
@@ -104,7 +104,7 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
     SdkState& s = State();
     engine::Log::Info("AdMob: initialising");
     s.initializing = true;
-    AdDelivery::After(Sim().Settings().latencySeconds, [onComplete] {
+    AdDelivery::AfterLatency(Sim().Settings(), [onComplete] {
         State().initialized = true;
         State().initializing = false;
         InitializationStatus status;
@@ -154,7 +154,7 @@ void BannerView::LoadAd(const AdRequest& request) {
     engine::Log::Info("AdMob: loading banner " + std::to_string(size_.width) + "x" +
                       std::to_string(size_.height) + " for " + Mask(adUnitId_));
     const std::weak_ptr<BannerView*> weak = self_;
-    AdDelivery::After(Sim().Settings().latencySeconds, [weak, serial, outcome] {
+    AdDelivery::AfterLatency(Sim().Settings(), [weak, serial, outcome] {
         const auto self = weak.lock();
         BannerView* view = self ? *self : nullptr;
         // A newer load or a destruction makes this result stale.

@@ -28,6 +28,8 @@ uint64_t& GlobalVersion() {
 
 struct Scheduled {
     double due = 0;
+    // When not negative, the frame whose Update posts the work (instead of `due`).
+    int64_t dueFrame = -1;
     std::function<void()> work;
 };
 
@@ -60,18 +62,20 @@ public:
         auto& scheduled = Delivery().scheduled;
         if (scheduled.empty()) return;
         const double now = engine::Time::RealTimeAsDouble();
+        const int64_t frame = engine::Time::FrameCount();
         std::vector<Scheduled> due;
         for (auto it = scheduled.begin(); it != scheduled.end();) {
-            if (it->due <= now) {
+            if (it->dueFrame >= 0 ? it->dueFrame <= frame : it->due <= now) {
                 due.push_back(std::move(*it));
                 it = scheduled.erase(it);
             } else {
                 ++it;
             }
         }
-        // Stable in scheduling order for equal due times, since erase keeps the order.
-        std::stable_sort(due.begin(), due.end(),
-                         [](const Scheduled& a, const Scheduled& b) { return a.due < b.due; });
+        // Earliest first; frame-counted work and work of equal times keep their scheduling order.
+        std::stable_sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
+            return a.dueFrame < 0 && b.dueFrame < 0 && a.due < b.due;
+        });
         for (auto& item : due) Post(std::move(item.work));
     }
     void OnDestroy() override {
@@ -145,7 +149,27 @@ void AdDelivery::After(float seconds, std::function<void()> work) {
         return;
     }
     EnsureClock();
-    Delivery().scheduled.push_back({engine::Time::RealTimeAsDouble() + seconds, std::move(work)});
+    Delivery().scheduled.push_back({engine::Time::RealTimeAsDouble() + seconds, -1, std::move(work)});
+}
+
+void AdDelivery::AfterFrames(int frames, std::function<void()> work) {
+    if (!work) return;
+    if (!engine::Engine::Current()) return;
+    if (frames <= 1) {
+        Post(std::move(work));
+        return;
+    }
+    EnsureClock();
+    // Posted in the Update of the frame before the one whose drain runs it.
+    Delivery().scheduled.push_back(
+        {0.0, engine::Time::FrameCount() + frames - 1, std::move(work)});
+}
+
+void AdDelivery::AfterLatency(const AdSimulation& settings, std::function<void()> work) {
+    if (settings.latencyFrames > 0)
+        AfterFrames(settings.latencyFrames, std::move(work));
+    else
+        After(settings.latencySeconds, std::move(work));
 }
 
 void AdDelivery::CancelAll() {

@@ -19,6 +19,9 @@ struct AdSimulation {
     float fillRate = 1.0f;
     // Real seconds from a load (or initialise) call to its result. 0: the next frame.
     float latencySeconds = 0.5f;
+    // When above 0, results arrive this many frames after the call instead (latencySeconds is
+    // then ignored): 1 is the next frame.
+    int latencyFrames = 0;
     // The SDK's error code of an unfilled load (3 is "no fill"; the MAX stand-in reads 3 as its
     // own no-fill code 204).
     int failureCode = 3;
@@ -77,6 +80,10 @@ private:
 class AdDelivery {
 public:
     static void After(float seconds, std::function<void()> work);
+    // After `frames` frames (1: the next frame's drain).
+    static void AfterFrames(int frames, std::function<void()> work);
+    // After the latency of these settings, in frames or in seconds.
+    static void AfterLatency(const AdSimulation& settings, std::function<void()> work);
     // The next frame's main-thread drain.
     static void Soon(std::function<void()> work) { After(0.0f, std::move(work)); }
     // Drops everything scheduled so far (tests reset SDK state with it).

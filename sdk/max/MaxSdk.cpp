@@ -141,7 +141,7 @@ void Load(Format f, const std::string& adUnitId) {
     const uint64_t serial = unit.serial = ++State().serial;
     const common::LoadOutcome outcome = Sim().NextLoad();
     engine::Log::Info(std::string("MAX: loading ") + FormatText(f) + " ad unit " + Mask(adUnitId));
-    AdDelivery::After(Sim().Settings().latencySeconds, [f, adUnitId, serial, outcome] {
+    AdDelivery::AfterLatency(Sim().Settings(), [f, adUnitId, serial, outcome] {
         auto it = State().fullUnits.find({f, adUnitId});
         if (it == State().fullUnits.end() || it->second.serial != serial) return;
         FullUnit& u = it->second;
@@ -262,7 +262,7 @@ void CreateView(const std::string& adUnitId, const AdViewConfiguration& configur
     const common::LoadOutcome outcome = Sim().NextLoad();
     engine::Log::Info(std::string("MAX: creating ") + (mrec ? "MREC" : "banner") + " ad unit " +
                       Mask(adUnitId));
-    AdDelivery::After(Sim().Settings().latencySeconds, [adUnitId, mrec, serial, outcome] {
+    AdDelivery::AfterLatency(Sim().Settings(), [adUnitId, mrec, serial, outcome] {
         ViewUnit* v = FindView(adUnitId, mrec);
         if (!v || v->serial != serial) return;
         if (!outcome.filled) {
@@ -359,7 +359,7 @@ void MaxSdk::InitializeSdk() {
     if (s.initializing || s.initialized) return;
     s.initializing = true;
     engine::Log::Info("MAX: initialising");
-    AdDelivery::After(Sim().Settings().latencySeconds, [] {
+    AdDelivery::AfterLatency(Sim().Settings(), [] {
         State().initializing = false;
         State().initialized = true;
         MaxSdkCallbacks::OnSdkInitializedEvent.Invoke(GetSdkConfiguration());

@@ -135,10 +135,24 @@ protected:
 };
 
 TEST_F(AdmobStandInTest, InitialiseCompletesOnALaterFrameThroughTheMainThreadQueue) {
-    for (float latency : {0.0f, 0.25f}) {
-        SCOPED_TRACE(latency);
+    struct Case {
+        const char* name;
+        float seconds;
+        int frames;
+        int framesWithoutResult;  // frames run that must not deliver it yet
+        int framesWithResult;     // frames run by which it has arrived
+    };
+    const Case cases[] = {
+        {"no latency", 0.0f, 0, 0, 1},
+        {"a quarter second", 0.25f, 0, 14, 18},
+        {"three frames", 0.25f, 3, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         admob::MobileAds::ResetForTests();
-        admob::MobileAds::Configure(Settings(1.0f, latency));
+        common::AdSimulation s = Settings(1.0f, c.seconds);
+        s.latencyFrames = c.frames;
+        admob::MobileAds::Configure(s);
         int calls = 0;
         std::string adapterState;
         admob::MobileAds::Initialize([&](const admob::InitializationStatus& status) {
@@ -146,13 +160,16 @@ TEST_F(AdmobStandInTest, InitialiseCompletesOnALaterFrameThroughTheMainThreadQue
             adapterState = status.adapterStatusMap.begin()->second;
         });
         EXPECT_EQ(calls, 0);
-        if (latency == 0.0f) EXPECT_EQ(engine::MainThreadQueue::Pending(), 1u);
-        Run();
-        EXPECT_EQ(calls, latency == 0.0f ? 1 : 0);
-        RunSeconds(latency + 0.05);
+        if (c.framesWithoutResult == 0) EXPECT_EQ(engine::MainThreadQueue::Pending(), 1u);
+        Run(c.framesWithoutResult);
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(admob::MobileAds::IsInitialized());
+        Run(c.framesWithResult - c.framesWithoutResult);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(adapterState, "Ready");
         EXPECT_TRUE(admob::MobileAds::IsInitialized());
+        Run(20);
+        EXPECT_EQ(calls, 1);
     }
 }
 
