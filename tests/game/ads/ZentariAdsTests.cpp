@@ -5,9 +5,14 @@
 // round-robin counter past a sequence's end, the stop switch and what it leaves working, the
 // is-loaded queries and the placement-not-found line, banners, MRECs, loading, app-open ads,
 // rewarded callbacks, and a later scene's copy of the controller. No test touches a network:
-// the server address is empty, so the configuration fetch fails at once.
+// the server address is empty, so the configuration fetch fails at once, except in the tests
+// of the server's answer, which use the developer server in-process on a loopback port.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,10 +20,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/WebRequest.h"
 #include "game/ads/ServerCommunicator.h"
 #include "game/ads/ZentariAds.h"
 #include "support/EngineFixture.h"
 #include "tests/game/ads/FakeAdNetwork.h"
+#include "tools/adserver/AdConfigServer.h"
 
 namespace game::ZentariStudio {
 namespace {
@@ -242,6 +249,84 @@ TEST_F(ZentariAdsTest, AdaptersInitialiseOneAfterAnotherAndAThrowingInitIsLogged
             "<color=red><b>ERROR:</b></color> Exception Occured during initializing ad " + kSecond +
                 ". Exeption: init failed",
             "Initializing Network: ZentariStudio.FakeAdNetwork"}));
+}
+
+// The developer configuration server on a loopback port for the tests of its answer.
+class ZentariAdsServerTest : public ZentariAdsTest {
+protected:
+    ZentariAdsServerTest() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("schoolday-zentari-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(folder_);
+        server_ = std::make_unique<tools::AdConfigServer>(folder_);
+        port_ = server_->Start("127.0.0.1", 0);
+        WebRequest::SetAllowHttp(true);
+        ServerCommunicator::SetLinkBaseOverride(server_->BaseUrl());
+    }
+    void TearDown() override {
+        ZentariAdsTest::TearDown();
+        server_->Stop();
+        WebRequest::SetAllowHttp(false);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    void Serve(const std::string& text) {
+        const auto path = server_->DocumentPath(kBundle, "Google");
+        ASSERT_TRUE(path);
+        std::filesystem::create_directories(path->parent_path());
+        std::ofstream(*path, std::ios::binary) << text;
+    }
+    static constexpr const char* kBundle = "com.zentaristudio.schoolday";
+    std::filesystem::path folder_;
+    std::unique_ptr<tools::AdConfigServer> server_;
+    int port_ = -1;
+};
+
+TEST_F(ZentariAdsServerTest, AServerThatStopsAdsStillGetsItsAdaptersCreatedAndInitialised) {
+    ASSERT_GT(port_, 0);
+    Serve(R"({"hide_ads": 1, "serving_affected_version": "0",)"
+          R"( "scenes": [{"name": "Gameplay", "banner_ad": "Admob",)"
+          R"( "rewarded_sequence": ["Admob"]}],)"
+          R"( "ids": {"Admob": {"ad_unit_banner": "server-banner"}}})");
+    ZentariAds* ads = GameObject::Create("Ads")->AddComponent<ZentariAds>();
+    ads->bundleIdentifier = kBundle;
+    // The scene names no network with an adapter: only the server's placements create one.
+    ads->placements = {
+        Placement{.name = PlacementName::Splash, .bannerAd = BannerAdNetwork::LevelPlay}};
+    Run(1);
+
+    ASSERT_TRUE(server_->LastFetch());
+    EXPECT_EQ(server_->LastFetch()->platform, "Google");
+    EXPECT_TRUE(ads->stopShowingAds);
+    ASSERT_EQ(ads->placements.size(), 1u);
+    EXPECT_EQ(ads->placements[0].name, PlacementName::Gameplay);
+    FakeAdNetwork& fake = Fake(*ads);
+    EXPECT_EQ(fake.bannerId, "server-banner");
+    EXPECT_EQ(fake.calls, std::vector<std::string>{"Init"});
+
+    engine::LogCapture log;
+    fake.calls.clear();
+    ads->ShowBanner(PlacementName::Gameplay);
+    EXPECT_TRUE(fake.calls.empty());
+    fake.rewardedLoaded = true;
+    ads->ShowRewardedVideo(PlacementName::Gameplay);
+    EXPECT_EQ(fake.calls, std::vector<std::string>{"ShowRewardedVideo no-callback"});
+}
+
+TEST_F(ZentariAdsServerTest, SyncAppPushesTheConfigurationItLogs) {
+    ASSERT_GT(port_, 0);
+    ZentariAds& ads = Started({AllAdmob(PlacementName::MainMenu)});
+    ads.bundleIdentifier = kBundle;
+    ads.appName = "School Day";
+    engine::LogCapture log;
+    ads.SyncApp();
+    const auto pushed = server_->PushedPath(kBundle, "Google");
+    ASSERT_TRUE(pushed);
+    std::ifstream in(*pushed, std::ios::binary);
+    const std::string stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_EQ(stored, log.Entries().front().text);
+    EXPECT_NE(stored.find("\"appName\": \"School Day\""), std::string::npos);
 }
 
 TEST_F(ZentariAdsTest, ALaterScenesCopyRemovesItselfAndDoesNotStartUp) {
