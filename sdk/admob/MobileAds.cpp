@@ -169,9 +169,11 @@ void BannerView::LoadAd(const AdRequest& request) {
         if (!view->box_.Get()) {
             const bool mrec = view->size_ == AdSize::MediumRectangle();
             const int width = view->size_.width == AdSize::FullWidth ? 0 : view->size_.width;
-            const std::string label = std::string(mrec ? "Test MREC " : "Test banner ") +
-                                      (width == 0 ? std::string("full width") : std::to_string(width)) +
-                                      "x" + std::to_string(view->size_.height);
+            const std::string shownWidth = std::to_string(width == 0 ? 360 : width);
+            const std::string label =
+                std::string(mrec ? "Test MREC " : view->size_.adaptive ? "Test adaptive banner "
+                                                                       : "Test banner ") +
+                shownWidth + "x" + std::to_string(view->size_.height);
             common::TestAdBox* box =
                 common::TestAdBox::Open(label, width, view->size_.height, AnchorOf(view->position_));
             box->onClicked = [weak] {

@@ -35,7 +35,7 @@ struct AdSize {
     // The anchored adaptive banner for the current orientation: 50 high up to 400 units wide,
     // 90 beyond.
     static AdSize AnchoredAdaptiveBanner(int width) {
-        return {width, (width > 0 && width > 400) ? 90 : 50, true};
+        return {width, width > 400 ? 90 : 50, true};
     }
     bool operator==(const AdSize&) const = default;
 };

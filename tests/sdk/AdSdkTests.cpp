@@ -337,6 +337,8 @@ TEST_F(AdmobStandInTest, BannerBoxesSitAtTheirPositionsAndFollowShowHideDestroy)
         {admob::AdPosition::TopLeft, admob::AdSize::MediumRectangle(), "Test MREC 300x250", 0, 0},
         {admob::AdPosition::BottomRight, admob::AdSize::MediumRectangle(), "Test MREC 300x250", w - 600, h - 500},
         {admob::AdPosition::Center, admob::AdSize::MediumRectangle(), "Test MREC 300x250", (w - 600) / 2, (h - 500) / 2},
+        {admob::AdPosition::Bottom, admob::AdSize::AnchoredAdaptiveBanner(admob::AdSize::FullWidth),
+         "Test adaptive banner 360x50", 0, h - 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -355,7 +357,7 @@ TEST_F(AdmobStandInTest, BannerBoxesSitAtTheirPositionsAndFollowShowHideDestroy)
         const engine::Rect r = engine::UiFactory::RectOf(*view.Box()->Body()).ScreenRect();
         EXPECT_NEAR(r.x, c.x, 0.5f);
         EXPECT_NEAR(r.y, c.y, 0.5f);
-        EXPECT_NEAR(r.width, c.size.width * 2.0f, 0.5f);
+        EXPECT_NEAR(r.width, c.size.width == admob::AdSize::FullWidth ? w : c.size.width * 2.0f, 0.5f);
         EXPECT_NEAR(r.height, c.size.height * 2.0f, 0.5f);
 
         view.Hide();
