@@ -76,7 +76,17 @@ private:
 };
 
 // Where a banner or MREC box sits on the screen.
-enum class BoxAnchor { TopLeft, TopCenter, TopRight, CenterLeft, Center, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class BoxAnchor {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    CenterLeft,
+    Center,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 
 // A banner or MREC: a labelled box of width x height density-independent units (one unit is
 // 1/360 of the screen's width, as on a phone), "Test banner 320x50". A width of 0 spans the
