@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/BuildList.h"
+#include "game/ads/AdmobAdsController.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -42,6 +43,8 @@ int RunGame(const Options& options) {
     std::signal(SIGTERM, OnStopSignal);
 
     content::RegisterBuildList();
+    // The mediation controller creates its network adapters from this registry.
+    game::ZentariStudio::AdmobAdsController::Register();
     const std::string first =
         options.scene.empty() ? std::string("Boot") : options.scene;
     if (engine::SceneManager::BuildIndexOf(first) < 0) {
