@@ -4,25 +4,27 @@
 #include <memory>
 
 #include "content/BuildList.h"
-#include "game/ads/AdmobAdsController.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSyncer.h"
-#include "engine/physics/Physics.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Display.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdmobAdsController.h"
 
 namespace app {
 namespace {
 
-extern "C" void OnStopSignal(int) { engine::Application::Quit(); }
+extern "C" void OnStopSignal(int) {
+    engine::Application::Quit();
+}
 
 bool LimitReached(const Options& o, int64_t framesRun, double startRealTime) {
     if (o.frames && framesRun >= *o.frames) return true;
@@ -45,8 +47,7 @@ int RunGame(const Options& options) {
     content::RegisterBuildList();
     // The mediation controller creates its network adapters from this registry.
     game::ZentariStudio::AdmobAdsController::Register();
-    const std::string first =
-        options.scene.empty() ? std::string("Boot") : options.scene;
+    const std::string first = options.scene.empty() ? std::string("Boot") : options.scene;
     if (engine::SceneManager::BuildIndexOf(first) < 0) {
         engine::Log::Error("Unknown scene: " + first);
         return 2;

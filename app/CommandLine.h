@@ -19,10 +19,10 @@ struct Options {
     int height = 1280;
     // PNG file for the picture of the last frame (--frames N); empty: none.
     std::string screenshot;
-    std::optional<int64_t> frames;   // stop after this many frames
-    std::optional<double> seconds;   // stop after this much clock time
-    std::string dataDir;             // empty: the default data folder
-    std::string scene;               // empty: the first scene of the build list
+    std::optional<int64_t> frames;  // stop after this many frames
+    std::optional<double> seconds;  // stop after this much clock time
+    std::string dataDir;            // empty: the default data folder
+    std::string scene;              // empty: the first scene of the build list
     uint32_t seed = 0x5EED;
     bool help = false;
 };

@@ -5,18 +5,16 @@
 // time is the whole frame's. The target for the 3D scene is 8 ms a frame.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include <filesystem>
+#include <memory>
 
 #include "content/BuildList.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
@@ -24,6 +22,7 @@
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 

@@ -25,8 +25,9 @@ std::shared_ptr<Texture> MakeIcon(Color color) {
             float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
             float alpha = std::clamp(r - d, 0.0f, 1.0f);
             Color c = d > r - 6 ? Color::Lerp(color, Color::White(), 0.5f) : color;
-            texture->SetPixel(x, y, static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
-                              static_cast<uint8_t>(c.b * 255), static_cast<uint8_t>(alpha * 255));
+            texture->SetPixel(x, y, static_cast<uint8_t>(c.r * 255),
+                              static_cast<uint8_t>(c.g * 255), static_cast<uint8_t>(c.b * 255),
+                              static_cast<uint8_t>(alpha * 255));
         }
     return texture;
 }
@@ -62,8 +63,8 @@ void BuildToaster() {
     UiFactory::RectOf(*toast).Place({0.5f, 1.0f}, {0, -75}, {640, 110});
     Image* icon = UiFactory::CreateImage(&toast->GetTransform(), "Icon");
     UiFactory::RectOf(*icon).Place({0, 0.5f}, {60, 0}, {70, 70});
-    Text* toastText = UiFactory::CreateText(&toast->GetTransform(), "Message", "", 28,
-                                            TextAnchor::MiddleLeft);
+    Text* toastText =
+        UiFactory::CreateText(&toast->GetTransform(), "Message", "", 28, TextAnchor::MiddleLeft);
     toastText->color = Color::White();
     UiFactory::RectOf(*toastText).Place({0.5f, 0.5f}, {50, 0}, {500, 100});
     toast->GetGameObject().SetActive(false);
@@ -80,8 +81,8 @@ void BuildToaster() {
     Text* description = UiFactory::CreateText(&box->GetTransform(), "Description", "", 28);
     description->color = Color(0.2f, 0.2f, 0.25f);
     UiFactory::RectOf(*description).Place({0.5f, 0.5f}, {0, 20}, {540, 160});
-    Button* positive = UiFactory::CreateButton(&box->GetTransform(), "Positive", "OK",
-                                               Color(0.55f, 0.8f, 0.45f));
+    Button* positive =
+        UiFactory::CreateButton(&box->GetTransform(), "Positive", "OK", Color(0.55f, 0.8f, 0.45f));
     UiFactory::RectOf(*positive).Place({0.5f, 0}, {140, 70}, {230, 80});
     Button* negative = UiFactory::CreateButton(&box->GetTransform(), "Negative", "Cancel",
                                                Color(0.95f, 0.55f, 0.55f));

@@ -18,11 +18,10 @@ public:
 
     void Start() override {
         const game::GameData& data = game::GameDataManager::Instance().gameData;
-        engine::Log::Info("Save record: " + std::to_string(data.coins) + " coins, " +
-                          std::to_string(data.gems) + " gems, career levels open " +
-                          std::to_string(data.unlockedCareerModeLevels) +
-                          ", high school levels open " +
-                          std::to_string(data.unlockedHighSchoolLevels));
+        engine::Log::Info(
+            "Save record: " + std::to_string(data.coins) + " coins, " + std::to_string(data.gems) +
+            " gems, career levels open " + std::to_string(data.unlockedCareerModeLevels) +
+            ", high school levels open " + std::to_string(data.unlockedHighSchoolLevels));
         engine::SceneManager::LoadScene(nextSceneName);
     }
 };

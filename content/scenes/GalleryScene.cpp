@@ -100,7 +100,8 @@ void BuildWidgets() {
     // A bar at half fill, and a slider that drives it.
     Image* barBack = UiFactory::CreateImage(root, "Bar", Color(0.2f, 0.2f, 0.25f, 0.8f));
     At(*barBack, top, {0, -215}, {560, 36});
-    Image* bar = UiFactory::CreateImage(&barBack->GetTransform(), "Fill", Color(0.35f, 0.85f, 0.45f));
+    Image* bar =
+        UiFactory::CreateImage(&barBack->GetTransform(), "Fill", Color(0.35f, 0.85f, 0.45f));
     UiFactory::RectOf(*bar).FillParent();
     bar->type = Image::Type::Filled;
     bar->fillMethod = Image::FillMethod::Horizontal;
@@ -118,7 +119,8 @@ void BuildWidgets() {
     toggle->SetIsOnWithoutNotify(true);
     toggle->onValueChanged.AddPersistentListener([](bool on) {
         if (auto* sound = game::SoundController::instance.Get()) {
-            if (AudioSource* music = sound->musicAudioSource.Get()) music->volume = on ? 0.5f : 0.0f;
+            if (AudioSource* music = sound->musicAudioSource.Get())
+                music->volume = on ? 0.5f : 0.0f;
         }
     });
     Dropdown* dropdown =
@@ -134,23 +136,24 @@ void BuildWidgets() {
     At(*scroll, top, {0, -530}, {640, 120});
     if (RectTransform* content = scroll->content.Get()) {
         for (int i = 0; i < 10; ++i) {
-            Button* tile = UiFactory::CreateButton(&content->GetTransform(), "Level",
-                                                   std::to_string(i + 1),
-                                                   Color::Lerp(Color(0.95f, 0.6f, 0.75f),
-                                                               Color(0.55f, 0.6f, 0.95f), i / 9.0f));
+            Button* tile = UiFactory::CreateButton(
+                &content->GetTransform(), "Level", std::to_string(i + 1),
+                Color::Lerp(Color(0.95f, 0.6f, 0.75f), Color(0.55f, 0.6f, 0.95f), i / 9.0f));
             UiFactory::RectOf(*tile).Place({0, 0.5f}, {70 + i * 125.0f, 0}, {105, 100});
         }
     }
 
     // The services, one button each.
-    Button* toast = UiFactory::CreateButton(root, "Toast Button", "Toast", Color(0.55f, 0.75f, 0.95f));
+    Button* toast =
+        UiFactory::CreateButton(root, "Toast Button", "Toast", Color(0.55f, 0.75f, 0.95f));
     At(*toast, top, {-230, -650}, {200, 80});
     toast->onClick.AddPersistentListener([] {
         if (auto* t = game::Toaster::Instance.Get())
             t->ShowToast(game::Toaster::ToastType::SUCCESS, "Well done! The book is on its shelf.",
                          1.5f);
     });
-    Button* dialog = UiFactory::CreateButton(root, "Dialog Button", "Dialog", Color(0.8f, 0.65f, 0.95f));
+    Button* dialog =
+        UiFactory::CreateButton(root, "Dialog Button", "Dialog", Color(0.8f, 0.65f, 0.95f));
     At(*dialog, top, {0, -650}, {200, 80});
     dialog->onClick.AddPersistentListener([] {
         if (auto* t = game::Toaster::Instance.Get())
@@ -167,7 +170,8 @@ void BuildWidgets() {
     coins->color = Color(0.85f, 0.6f, 0.05f);
     At(*coins, top, {-120, -760}, {200, 60});
     auto* counter = coins->GetGameObject().AddComponent<game::DelayedCounter>();
-    Button* count = UiFactory::CreateButton(root, "Count Button", "Count coins", Color(0.98f, 0.85f, 0.4f));
+    Button* count =
+        UiFactory::CreateButton(root, "Count Button", "Count coins", Color(0.98f, 0.85f, 0.4f));
     At(*count, top, {130, -760}, {260, 70});
     Ref<game::DelayedCounter> counterRef = counter;
     count->onClick.AddPersistentListener([counterRef] {

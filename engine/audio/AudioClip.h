@@ -13,7 +13,7 @@
 namespace engine {
 
 class AudioClip {
-  public:
+public:
     // Makes a clip from interleaved samples. A channel count other than 1 or 2, a sample rate
     // that is not positive, or a sample count that is not a whole number of frames logs an
     // error and returns null.
@@ -40,7 +40,7 @@ class AudioClip {
     // The largest absolute sample value: 0 for a silent clip.
     float Peak() const;
 
-  private:
+private:
     AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
         : name_(std::move(name)),
           channels_(channels),

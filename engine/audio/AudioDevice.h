@@ -51,7 +51,7 @@ struct AudioVoiceInfo {
 };
 
 class AudioDevice {
-  public:
+public:
     using VoiceId = uint64_t;  // 0 is no voice; ids are never reused within a process
 
     struct VoiceRequest {
@@ -94,7 +94,7 @@ class AudioDevice {
     const std::deque<AudioPlayRecord>& Journal() const { return journal_; }
     void ClearJournal() { journal_.clear(); }
 
-  protected:
+protected:
     struct Voice {
         VoiceId id = 0;
         VoiceRequest request;
@@ -121,7 +121,7 @@ class AudioDevice {
 
     const std::vector<Voice>& ActiveVoices() const { return voices_; }
 
-  private:
+private:
     void Sweep();
     Voice* Find(VoiceId id);
 

@@ -18,7 +18,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-  public:
+public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1;  // 0..1; one-shots play at this times their own scale
     bool loop = false;
@@ -49,7 +49,7 @@ class AudioSource : public Component {
     void OnDisable() override;
     void LateUpdate() override;
 
-  private:
+private:
     struct OneShot {
         AudioDevice::VoiceId voice;
         float scale;

@@ -24,7 +24,7 @@ int MixVolume(float volume) {
 }
 
 class MixerAudioDevice final : public AudioDevice {
-  public:
+public:
     MixerAudioDevice(int frequency, Uint16 format, int channels)
         : frequency_(frequency),
           format_(format),
@@ -41,7 +41,7 @@ class MixerAudioDevice final : public AudioDevice {
 
     AudioBackend Backend() const override { return AudioBackend::Mixer; }
 
-  protected:
+protected:
     bool OnStart(Voice& voice) override {
         Mix_Chunk* chunk = ChunkFor(voice.request.clip);
         if (chunk == nullptr) return false;
@@ -99,7 +99,7 @@ class MixerAudioDevice final : public AudioDevice {
         }
     }
 
-  private:
+private:
     struct ChunkEntry {
         std::weak_ptr<AudioClip> clip;
         Mix_Chunk* chunk = nullptr;

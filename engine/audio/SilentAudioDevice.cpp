@@ -7,11 +7,11 @@ namespace engine::audio_detail {
 namespace {
 
 class SilentAudioDevice final : public AudioDevice {
-  public:
+public:
     ~SilentAudioDevice() override { StopAll(); }
     AudioBackend Backend() const override { return AudioBackend::Silent; }
 
-  protected:
+protected:
     bool OnStart(Voice&) override { return true; }
     void OnStop(Voice&) override {}
     void OnVolume(Voice&) override {}

@@ -32,7 +32,7 @@ enum class Wave { Sine, Triangle, Square };
 
 // Xorshift32 seeded from the sound's name (FNV-1a), so each sound has its own fixed noise.
 class Noise {
-  public:
+public:
     explicit Noise(std::string_view seed) {
         uint32_t h = 2166136261u;
         for (char c : seed) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
@@ -47,7 +47,7 @@ class Noise {
     }
     float Between(float low, float high) { return low + (Next() * 0.5f + 0.5f) * (high - low); }
 
-  private:
+private:
     uint32_t state_;
 };
 

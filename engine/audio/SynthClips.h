@@ -27,7 +27,7 @@
 namespace engine {
 
 class SynthClips {
-  public:
+public:
     static constexpr int SampleRate = 22050;
 
     // The clip of that name: the sound folder's WAV file if there is one, else the synthesised

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return gameObject_->GetTransform();
+}
 
-const std::string& Component::Name() const { return gameObject_->name; }
+const std::string& Component::Name() const {
+    return gameObject_->name;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -25,9 +29,13 @@ Coroutine Component::StartCoroutine(Routine routine) {
     return RoutineScheduler::Get().Start(this, std::move(routine));
 }
 
-void Component::StopCoroutine(Coroutine coroutine) { RoutineScheduler::Get().Stop(coroutine); }
+void Component::StopCoroutine(Coroutine coroutine) {
+    RoutineScheduler::Get().Stop(coroutine);
+}
 
-void Component::StopAllCoroutines() { RoutineScheduler::Get().StopAllOf(this); }
+void Component::StopAllCoroutines() {
+    RoutineScheduler::Get().StopAllOf(this);
+}
 
 void Component::Invoke(std::function<void()> call, float delay) {
     RoutineScheduler::Get().Invoke(this, std::move(call), delay);
@@ -37,8 +45,12 @@ void Component::InvokeRepeating(std::function<void()> call, float delay, float r
     RoutineScheduler::Get().Invoke(this, std::move(call), delay, repeatRate);
 }
 
-void Component::CancelInvoke() { RoutineScheduler::Get().CancelInvokesOf(this); }
+void Component::CancelInvoke() {
+    RoutineScheduler::Get().CancelInvokesOf(this);
+}
 
-bool Component::IsInvoking() const { return RoutineScheduler::Get().IsInvoking(this); }
+bool Component::IsInvoking() const {
+    return RoutineScheduler::Get().IsInvoking(this);
+}
 
 }  // namespace engine

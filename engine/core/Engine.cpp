@@ -37,15 +37,26 @@ Engine::~Engine() {
     if (current == this) current = nullptr;
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() {
+    return current;
+}
 
 void Engine::SetHook(FramePhase phase, std::function<void()> hook) {
     switch (phase) {
-        case FramePhase::Input: input_ = std::move(hook); break;
-        case FramePhase::Physics: physics_ = std::move(hook); break;
-        case FramePhase::Animation: animation_ = std::move(hook); break;
-        case FramePhase::Render: render_ = std::move(hook); break;
-        default: Log::Error("Only the input, physics, animation and render phases take hooks");
+        case FramePhase::Input:
+            input_ = std::move(hook);
+            break;
+        case FramePhase::Physics:
+            physics_ = std::move(hook);
+            break;
+        case FramePhase::Animation:
+            animation_ = std::move(hook);
+            break;
+        case FramePhase::Render:
+            render_ = std::move(hook);
+            break;
+        default:
+            Log::Error("Only the input, physics, animation and render phases take hooks");
     }
 }
 

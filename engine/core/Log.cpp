@@ -23,25 +23,35 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "Warning: ";
-        case LogLevel::Error: return "Error: ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "Warning: ";
+        case LogLevel::Error:
+            return "Error: ";
     }
     return "";
 }
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.console) {
         std::FILE* out = level == LogLevel::Info ? stdout : stderr;
-        std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()),
+                     message.data());
     }
     if (s.file.is_open()) {
         s.file << Prefix(level) << message << '\n';
@@ -90,7 +100,9 @@ LogCapture::LogCapture() : state_(std::make_shared<State>()) {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(token_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(token_);
+}
 
 std::vector<LogCapture::Entry> LogCapture::Entries() const {
     std::lock_guard lock(state_->mutex);

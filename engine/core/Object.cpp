@@ -1,17 +1,22 @@
 #include "engine/core/Object.h"
 
-
 namespace engine {
 
-Object::Object() { ObjectRegistry::Register(this); }
-Object::~Object() { ObjectRegistry::Unregister(this); }
+Object::Object() {
+    ObjectRegistry::Register(this);
+}
+Object::~Object() {
+    ObjectRegistry::Unregister(this);
+}
 
 ObjectRegistry::Table& ObjectRegistry::Slots() {
     static Table table;
     return table;
 }
 
-size_t ObjectRegistry::LiveCount() { return Slots().live; }
+size_t ObjectRegistry::LiveCount() {
+    return Slots().live;
+}
 
 void ObjectRegistry::Register(Object* object) {
     Table& t = Slots();

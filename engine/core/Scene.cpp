@@ -50,9 +50,13 @@ void SceneManager::AddToBuildList(std::string name, Builder builder) {
     State().buildList.push_back({std::move(name), std::move(builder)});
 }
 
-void SceneManager::ClearBuildList() { State().buildList.clear(); }
+void SceneManager::ClearBuildList() {
+    State().buildList.clear();
+}
 
-int SceneManager::SceneCountInBuildList() { return static_cast<int>(State().buildList.size()); }
+int SceneManager::SceneCountInBuildList() {
+    return static_cast<int>(State().buildList.size());
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) {
     const auto& list = State().buildList;
@@ -99,7 +103,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return op;
 }
 
-void SceneManager::SetAsyncLoadFrames(int frames) { State().asyncFrames = std::max(1, frames); }
+void SceneManager::SetAsyncLoadFrames(int frames) {
+    State().asyncFrames = std::max(1, frames);
+}
 
 Scene& SceneManager::GetActiveScene() {
     SceneState& s = State();
@@ -113,7 +119,9 @@ Scene& SceneManager::SurvivorScene() {
     return *s.survivors;
 }
 
-CallbackList<Scene&>& SceneManager::SceneLoaded() { return State().sceneLoaded; }
+CallbackList<Scene&>& SceneManager::SceneLoaded() {
+    return State().sceneLoaded;
+}
 
 void SceneManager::ProcessLoads() {
     SceneState& s = State();
@@ -156,8 +164,12 @@ void SceneManager::PerformLoad(int buildIndex) {
     s.sceneLoaded.Invoke(*s.active);
 }
 
-ConstructionScope::ConstructionScope() { World::Get().BeginConstruction(); }
-ConstructionScope::~ConstructionScope() { World::Get().EndConstruction(); }
+ConstructionScope::ConstructionScope() {
+    World::Get().BeginConstruction();
+}
+ConstructionScope::~ConstructionScope() {
+    World::Get().EndConstruction();
+}
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     if (!prefab.IsValid()) {

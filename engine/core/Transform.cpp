@@ -9,7 +9,9 @@
 
 namespace engine {
 namespace {
-float SafeDivide(float a, float b) { return std::fabs(b) < 1e-8f ? 0.0f : a / b; }
+float SafeDivide(float a, float b) {
+    return std::fabs(b) < 1e-8f ? 0.0f : a / b;
+}
 }  // namespace
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -39,9 +41,9 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(Quaternion worldRotation) {
     worldRotation = worldRotation.Normalized();
-    localRotation_ = parent_ != nullptr ? (Quaternion::Inverse(parent_->Rotation()) * worldRotation)
-                                              .Normalized()
-                                        : worldRotation;
+    localRotation_ = parent_ != nullptr
+                         ? (Quaternion::Inverse(parent_->Rotation()) * worldRotation).Normalized()
+                         : worldRotation;
 }
 
 Vector3 Transform::LossyScale() const {
@@ -101,7 +103,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         Vector3 parentScale = parent != nullptr ? parent->LossyScale() : Vector3::One();
-        localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+        localScale_ = {SafeDivide(worldScale.x, parentScale.x),
+                       SafeDivide(worldScale.y, parentScale.y),
                        SafeDivide(worldScale.z, parentScale.z)};
     }
     World::Get().ActiveChanged(&go);
@@ -116,7 +119,8 @@ namespace {
 std::vector<GameObject*>* SiblingRoots(Transform& t) {
     if (t.Parent() != nullptr) return nullptr;
     Scene* scene = t.GetGameObject().GetScene();
-    return scene != nullptr ? const_cast<std::vector<GameObject*>*>(&scene->RootObjects()) : nullptr;
+    return scene != nullptr ? const_cast<std::vector<GameObject*>*>(&scene->RootObjects())
+                            : nullptr;
 }
 }  // namespace
 

@@ -48,7 +48,9 @@ public:
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::Up());
     void Translate(Vector3 worldOffset) { SetPosition(Position() + worldOffset); }
     // Rotates by Euler angles about the object's own axes.
-    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
+    void Rotate(Vector3 eulerDegrees) {
+        SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees));
+    }
 
     Transform* Parent() const { return parent_; }
     Transform* Root();

@@ -147,7 +147,9 @@ void World::QueueDestroy(Component* c) {
     destroyComponents_.emplace_back(c);
 }
 
-void World::BeginConstruction() { ++constructionDepth_; }
+void World::BeginConstruction() {
+    ++constructionDepth_;
+}
 
 void World::EndConstruction() {
     if (--constructionDepth_ > 0) return;

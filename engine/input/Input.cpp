@@ -38,11 +38,19 @@ size_t Index(KeyCode key) {
 
 }  // namespace
 
-bool Input::GetKey(KeyCode key) { return State().held[Index(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return State().pressed[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return State().released[Index(key)]; }
+bool Input::GetKey(KeyCode key) {
+    return State().held[Index(key)];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return State().pressed[Index(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return State().released[Index(key)];
+}
 
-int Input::TouchCount() { return static_cast<int>(State().fingers.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(State().fingers.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& fingers = State().fingers;
@@ -79,9 +87,13 @@ bool Input::GetMouseButtonUp() {
     return it != State().fingers.end() && it->second.ended;
 }
 
-Vector2 Input::MousePosition() { return State().mouse; }
+Vector2 Input::MousePosition() {
+    return State().mouse;
+}
 
-const std::string& Input::InputString() { return State().text; }
+const std::string& Input::InputString() {
+    return State().text;
+}
 
 void Input::EndFrame() {
     InputState& s = State();
@@ -140,8 +152,12 @@ void Input::FeedTouch(int fingerId, Vector2 position, bool pressed) {
     }
 }
 
-void Input::FeedText(std::string_view utf8) { State().text.append(utf8); }
+void Input::FeedText(std::string_view utf8) {
+    State().text.append(utf8);
+}
 
-void Input::Reset() { State() = InputState(); }
+void Input::Reset() {
+    State() = InputState();
+}
 
 }  // namespace engine

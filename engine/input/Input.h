@@ -1,8 +1,8 @@
 // Keys, the pointer and touches as the current frame sees them. A backend (the window's event
 // pump in the Input phase, or a script in tests and bots before a frame) feeds raw changes; the
 // engine calls EndFrame after each frame, so "pressed this frame" means "since the previous
-// frame" for every component alike. The mouse acts as finger 0. Positions are in screen pixels with the
-// origin at the top-left corner.
+// frame" for every component alike. The mouse acts as finger 0. Positions are in screen pixels with
+// the origin at the top-left corner.
 #pragma once
 
 #include <string>
@@ -30,9 +30,54 @@ enum class KeyCode {
     RightArrow,
     Home,
     End,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 

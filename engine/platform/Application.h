@@ -19,7 +19,7 @@ enum class NetworkReachability {
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
 
 class Application {
-  public:
+public:
     // "com.zentaristudio.schoolday" unless set.
     static std::string BundleIdentifier();
     static void SetBundleIdentifier(std::string_view identifier);

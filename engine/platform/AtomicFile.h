@@ -12,7 +12,7 @@
 namespace engine {
 
 class AtomicFile {
-  public:
+public:
     // Replaces the file at path with text. On failure the temporary file is removed, the old
     // file is untouched and false is returned; the reason goes to *error when given, otherwise
     // it is logged as an error.

@@ -15,7 +15,9 @@ namespace engine {
 FileSyncer::FileSyncer(SyncFunction sync, std::chrono::milliseconds interval)
     : sync_(std::move(sync)), interval_(interval) {}
 
-FileSyncer::~FileSyncer() { Shutdown(); }
+FileSyncer::~FileSyncer() {
+    Shutdown();
+}
 
 FileSyncer& FileSyncer::Shared() {
     static FileSyncer& shared = []() -> FileSyncer& {

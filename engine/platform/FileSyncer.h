@@ -2,9 +2,9 @@
 // replaces a file at once (AtomicFile::Write) and then calls RequestSync(path), which only marks
 // the path dirty; one background thread, started on the first request, flushes the dirty paths
 // (file and folder) in batches, at most one batch per interval (one second by default), so a
-// burst of saves costs one flush per path. Flush() does the pending flushes now on the calling thread:
-// the application calls it when it goes to the background and when it quits, since the thread
-// may not get to run after that. Destruction flushes and joins the thread.
+// burst of saves costs one flush per path. Flush() does the pending flushes now on the calling
+// thread: the application calls it when it goes to the background and when it quits, since the
+// thread may not get to run after that. Destruction flushes and joins the thread.
 #pragma once
 
 #include <chrono>
@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <vector>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -63,8 +63,8 @@ private:
     SyncFunction CurrentSync() const;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;       // the thread waits on it for requests and for stop
-    std::condition_variable batchDone_;  // Flush waits on it for the thread's batch to end
+    std::condition_variable wake_;              // the thread waits on it for requests and for stop
+    std::condition_variable batchDone_;         // Flush waits on it for the thread's batch to end
     std::vector<std::filesystem::path> dirty_;  // in request order, no duplicates
     SyncFunction sync_;
     std::chrono::milliseconds interval_;

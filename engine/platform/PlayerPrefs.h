@@ -12,7 +12,7 @@
 namespace engine {
 
 class PlayerPrefs {
-  public:
+public:
     // Each getter returns the default when the key is missing or holds another type.
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);

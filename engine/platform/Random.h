@@ -9,20 +9,20 @@
 namespace engine {
 
 class Pcg32 {
-  public:
+public:
     // Streams with different numbers never overlap, whatever the seeds.
     explicit Pcg32(uint64_t seed = 0x5EED, uint64_t stream = 54);
     uint32_t NextUInt();
     // Uniform in [0, bound); 0 when bound is 0. Unbiased.
     uint32_t NextBounded(uint32_t bound);
 
-  private:
+private:
     uint64_t state_ = 0;
     uint64_t increment_ = 0;
 };
 
 class Random {
-  public:
+public:
     // Restarts the shared sequence; the default seed is 0x5EED.
     static void InitState(uint32_t seed);
     // Uniform in [0, 1).

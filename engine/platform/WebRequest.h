@@ -34,7 +34,7 @@ struct WebRequestOptions {
 };
 
 class WebRequest {
-  public:
+public:
     static WebResponse Get(const std::string& url, const WebRequestOptions& options = {});
     // Sends the fields as application/x-www-form-urlencoded, in the order given.
     static WebResponse PostForm(const std::string& url,

@@ -55,7 +55,9 @@ RoutineAwaiter WaitForSecondsRealtime(float seconds) {
     return a;
 }
 
-RoutineAwaiter NextFrame() { return RoutineAwaiter{}; }
+RoutineAwaiter NextFrame() {
+    return RoutineAwaiter{};
+}
 
 RoutineAwaiter WaitUntil(std::function<bool()> condition) {
     RoutineAwaiter a;
@@ -134,10 +136,14 @@ bool RoutineScheduler::WaitOver(const RoutineState& state) const {
     // The tolerance absorbs the rounding of a fixed step summed over many frames.
     constexpr double tolerance = 1e-6;
     switch (w.kind) {
-        case RoutineWait::Kind::Frame: return true;
-        case RoutineWait::Kind::GameSeconds: return Time::GameTimeAsDouble() + tolerance >= w.until;
-        case RoutineWait::Kind::RealSeconds: return Time::RealTimeAsDouble() + tolerance >= w.until;
-        case RoutineWait::Kind::Condition: return !w.condition || w.condition();
+        case RoutineWait::Kind::Frame:
+            return true;
+        case RoutineWait::Kind::GameSeconds:
+            return Time::GameTimeAsDouble() + tolerance >= w.until;
+        case RoutineWait::Kind::RealSeconds:
+            return Time::RealTimeAsDouble() + tolerance >= w.until;
+        case RoutineWait::Kind::Condition:
+            return !w.condition || w.condition();
     }
     return true;
 }

@@ -154,8 +154,8 @@ public:
 
     // Calls `call` after `delay` seconds of game time (real time when `realTime`), then every
     // `repeatRate` seconds when that is above 0. Cancelled when the owner is destroyed.
-    uint64_t Invoke(Component* owner, std::function<void()> call, float delay,
-                    float repeatRate = 0, bool realTime = false);
+    uint64_t Invoke(Component* owner, std::function<void()> call, float delay, float repeatRate = 0,
+                    bool realTime = false);
     void CancelInvokesOf(const Component* owner);
     void CancelInvoke(uint64_t id);
     bool IsInvoking(const Component* owner) const;

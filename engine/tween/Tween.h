@@ -36,7 +36,7 @@ struct TweenCore;
 }
 
 class Tween {
-  public:
+public:
     using Callback = std::function<void()>;
 
     // An empty handle.
@@ -116,11 +116,11 @@ class Tween {
         return a.slot_ == b.slot_ && a.generation_ == b.generation_;
     }
 
-  protected:
+protected:
     detail::TweenCore* Core() const;
     detail::TweenCore* TopLevel(const char* operation) const;
 
-  private:
+private:
     friend struct detail::TweenCore;
     friend class Sequence;
     friend class TweenManager;
@@ -136,7 +136,7 @@ class Tween {
 // start values when the sequence reaches them. Callbacks placed on the timeline run whenever
 // the sequence plays across them, in either direction.
 class Sequence : public Tween {
-  public:
+public:
     Sequence() = default;
 
     Sequence Append(Tween tween);
@@ -146,7 +146,7 @@ class Sequence : public Tween {
     Sequence AppendCallback(Callback callback);
     Sequence InsertCallback(float atSeconds, Callback callback);
 
-  private:
+private:
     friend class TweenManager;
     explicit Sequence(Tween t) : Tween(t) {}
     bool Place(double at, Tween tween);

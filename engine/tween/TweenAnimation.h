@@ -15,7 +15,7 @@
 namespace engine {
 
 class TweenAnimation : public Component {
-  public:
+public:
     enum class Kind { Move, LocalMove, Rotate, LocalRotate, Scale, Color, Fade, Fill };
 
     Kind kind = Kind::Scale;
@@ -50,7 +50,7 @@ class TweenAnimation : public Component {
     void Start() override;
     void OnDestroy() override;
 
-  private:
+private:
     Tween EnsureTween();
     Tween Build();
     void RestoreStart();

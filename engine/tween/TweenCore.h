@@ -24,7 +24,7 @@ struct TweenSample {
 
 // Reads and writes one tweened property.
 class TweenDriver {
-  public:
+public:
     virtual ~TweenDriver() = default;
     // Reads the start value; called once, when the tween starts.
     virtual void Capture() = 0;

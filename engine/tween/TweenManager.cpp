@@ -173,7 +173,7 @@ int KillWhere(bool complete, Select select) {
 
 template <class T>
 class FunctionDriver final : public TweenDriver {
-  public:
+public:
     FunctionDriver(std::function<T()> getter, std::function<void(T)> setter, T end)
         : getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
     void Capture() override {
@@ -183,7 +183,7 @@ class FunctionDriver final : public TweenDriver {
         if (setter_) setter_(Interpolate(start_, end_, s.eased));
     }
 
-  private:
+private:
     std::function<T()> getter_;
     std::function<void(T)> setter_;
     T start_{};

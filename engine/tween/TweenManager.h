@@ -50,7 +50,7 @@ struct PathOptions {
 };
 
 class TweenManager {
-  public:
+public:
     // --- Generic. `owner` is the object the tween belongs to (usually the component whose
     // lambdas these are): Kill(owner) stops it, and once the owner is destroyed the tween is
     // dropped without calling anything, so the lambdas may capture `this`. Pass null only for a

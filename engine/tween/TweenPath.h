@@ -13,7 +13,7 @@ namespace engine {
 enum class PathType { Linear, CatmullRom };
 
 class TweenPath {
-  public:
+public:
     TweenPath() = default;
     // `resolution`: samples per segment used to measure a curved path (at least 1); more
     // samples make the speed along a tight curve more even.
@@ -24,7 +24,7 @@ class TweenPath {
     Vector3 PointAt(float fraction) const;
     float Length() const { return length_; }
 
-  private:
+private:
     Vector3 Evaluate(int segment, float t) const;
 
     std::vector<Vector3> points_;

@@ -22,7 +22,7 @@ using detail::TweenSample;
 // A property read and written through two plain functions of its owner.
 template <class Owner, class T>
 class PropertyDriver final : public TweenDriver {
-  public:
+public:
     using Getter = T (*)(const Owner&);
     using Setter = void (*)(Owner&, const T&);
     PropertyDriver(Owner* owner, T end, Getter get, Setter set)
@@ -34,7 +34,7 @@ class PropertyDriver final : public TweenDriver {
         if (Owner* o = owner_.Get()) set_(*o, detail::Interpolate(start_, end_, s.eased));
     }
 
-  private:
+private:
     Ref<Owner> owner_;
     T start_{};
     T end_;
@@ -62,7 +62,7 @@ Tween MakeProperty(const char* name, Owner* owner, T end, float duration,
 }
 
 class JumpDriver final : public TweenDriver {
-  public:
+public:
     JumpDriver(Transform* t, Vector3 end, float height, int jumps, bool local)
         : transform_(t), end_(end), height_(height), jumps_(std::max(1, jumps)), local_(local) {}
     void Capture() override {
@@ -82,7 +82,7 @@ class JumpDriver final : public TweenDriver {
             t->SetPosition(p);
     }
 
-  private:
+private:
     Ref<Transform> transform_;
     Vector3 start_, end_;
     float height_;
@@ -91,7 +91,7 @@ class JumpDriver final : public TweenDriver {
 };
 
 class LookAtDriver final : public TweenDriver {
-  public:
+public:
     LookAtDriver(Transform* t, Vector3 point, Vector3 up) : transform_(t), point_(point), up_(up) {}
     void Capture() override {
         Transform* t = transform_.Get();
@@ -106,14 +106,14 @@ class LookAtDriver final : public TweenDriver {
             t->SetRotation(Quaternion::SlerpUnclamped(start_, end_, s.eased));
     }
 
-  private:
+private:
     Ref<Transform> transform_;
     Vector3 point_, up_;
     Quaternion start_, end_;
 };
 
 class PathDriver final : public TweenDriver {
-  public:
+public:
     PathDriver(Transform* t, std::vector<Vector3> waypoints, PathOptions options)
         : transform_(t), waypoints_(std::move(waypoints)), options_(options) {}
     void Capture() override {
@@ -139,7 +139,7 @@ class PathDriver final : public TweenDriver {
             t->SetRotation(Quaternion::LookRotation(direction, options_.up));
     }
 
-  private:
+private:
     Ref<Transform> transform_;
     std::vector<Vector3> waypoints_;
     PathOptions options_;
@@ -147,7 +147,7 @@ class PathDriver final : public TweenDriver {
 };
 
 class TypeDriver final : public TweenDriver {
-  public:
+public:
     TypeDriver(Text* label, std::string text, bool richText)
         : label_(label),
           text_(std::move(text)),
@@ -177,7 +177,7 @@ class TypeDriver final : public TweenDriver {
         label->text = revealed_;
     }
 
-  private:
+private:
     Ref<Text> label_;
     std::string text_;
     bool richText_;

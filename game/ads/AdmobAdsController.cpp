@@ -26,11 +26,14 @@ std::string CollapsibleSide(admob::AdPosition position) {
     switch (position) {
         case admob::AdPosition::Top:
         case admob::AdPosition::TopLeft:
-        case admob::AdPosition::TopRight: return "top";
+        case admob::AdPosition::TopRight:
+            return "top";
         case admob::AdPosition::Bottom:
         case admob::AdPosition::BottomLeft:
-        case admob::AdPosition::BottomRight: return "bottom";
-        default: return {};
+        case admob::AdPosition::BottomRight:
+            return "bottom";
+        default:
+            return {};
     }
 }
 
@@ -60,22 +63,30 @@ void AdmobAdsController::Register() {
 
 admob::AdPosition AdmobAdsController::ToSdkPosition(AdPosition position) {
     switch (position) {
-        case AdPosition::Top: return admob::AdPosition::Top;
-        case AdPosition::TopLeft: return admob::AdPosition::TopLeft;
-        case AdPosition::TopRight: return admob::AdPosition::TopRight;
-        case AdPosition::Bottom: return admob::AdPosition::Bottom;
-        case AdPosition::BottomLeft: return admob::AdPosition::BottomLeft;
-        case AdPosition::BottomRight: return admob::AdPosition::BottomRight;
+        case AdPosition::Top:
+            return admob::AdPosition::Top;
+        case AdPosition::TopLeft:
+            return admob::AdPosition::TopLeft;
+        case AdPosition::TopRight:
+            return admob::AdPosition::TopRight;
+        case AdPosition::Bottom:
+            return admob::AdPosition::Bottom;
+        case AdPosition::BottomLeft:
+            return admob::AdPosition::BottomLeft;
+        case AdPosition::BottomRight:
+            return admob::AdPosition::BottomRight;
     }
     return admob::AdPosition::Top;
 }
 
 admob::AdSize AdmobAdsController::ToSdkSize(BannerAdSize size) {
     switch (size) {
-        case BannerAdSize::LargeBanner: return admob::AdSize::MediumRectangle();
+        case BannerAdSize::LargeBanner:
+            return admob::AdSize::MediumRectangle();
         case BannerAdSize::AdaptiveBanner:
             return admob::AdSize::AnchoredAdaptiveBanner(admob::AdSize::FullWidth);
-        default: return admob::AdSize::Banner();
+        default:
+            return admob::AdSize::Banner();
     }
 }
 
@@ -115,12 +126,12 @@ void AdmobAdsController::Init() {
     }
     admob::MobileAds::SetiOSAppPauseOnBackground(true);
     admob::MobileAds::SetRaiseAdEventsOnMainThread(true);
-    admob::MobileAds::Initialize(Guarded([](AdmobAdsController& self,
-                                            const admob::InitializationStatus&) {
-        Log::Info("ADMOB INITIALIZATION SUCCESS...");
-        self.LoadAppOpenAd();
-        self.LoadInterstitial();
-    }));
+    admob::MobileAds::Initialize(
+        Guarded([](AdmobAdsController& self, const admob::InitializationStatus&) {
+            Log::Info("ADMOB INITIALIZATION SUCCESS...");
+            self.LoadAppOpenAd();
+            self.LoadInterstitial();
+        }));
 }
 
 // ---------------------------------------------------------------- banners
@@ -178,7 +189,9 @@ admob::BannerView* AdmobAdsController::BannerAt(int id) const {
     return found == bannerViews.end() ? nullptr : found->second.view.get();
 }
 
-void AdmobAdsController::HandleBannerLoaded() { Log::Info("Banner Loaded event received."); }
+void AdmobAdsController::HandleBannerLoaded() {
+    Log::Info("Banner Loaded event received.");
+}
 
 void AdmobAdsController::HandleBannerFailedToLoad(const admob::LoadAdError& error) {
     Log::Error("Banner Failed to load: " + error.ToString());
@@ -308,7 +321,9 @@ void AdmobAdsController::ShowLoadedRewarded() {
     }));
 }
 
-void AdmobAdsController::HandleRewardBasedVideoClosed() { LoadRewardedVideo(); }
+void AdmobAdsController::HandleRewardBasedVideoClosed() {
+    LoadRewardedVideo();
+}
 
 void AdmobAdsController::HandleRewardedVideoFailedToLoad(const admob::AdError& error) {
     Log::Info("Rewarded Ad Failed to load: " + error.ToString());
@@ -351,7 +366,9 @@ void AdmobAdsController::OnAppOpenLoaded(std::shared_ptr<admob::AppOpenAd> ad,
         }));
 }
 
-bool AdmobAdsController::IsAppOpenAdLoaded() { return appOpenAd && appOpenAd->CanShowAd(); }
+bool AdmobAdsController::IsAppOpenAdLoaded() {
+    return appOpenAd && appOpenAd->CanShowAd();
+}
 
 void AdmobAdsController::ShowAppOpenAd() {
     if (isShowingAppOpenAd) {
@@ -397,8 +414,8 @@ void AdmobAdsController::ShowMREC(AdPosition position) {
 
 void AdmobAdsController::LoadAndShowMREC() {
     Discard(mrecAdView);
-    mrecAdView.view = std::make_unique<admob::BannerView>(
-        mrecId, admob::AdSize::MediumRectangle(), mrecAdPosition);
+    mrecAdView.view = std::make_unique<admob::BannerView>(mrecId, admob::AdSize::MediumRectangle(),
+                                                          mrecAdPosition);
     mrecAdView.loadedToken = mrecAdView.view->OnBannerAdLoaded.Add(
         Guarded([](AdmobAdsController& self) { self.HandleMrecLoaded(); }));
     mrecAdView.failedToken = mrecAdView.view->OnBannerAdLoadFailed.Add(
@@ -421,7 +438,9 @@ void AdmobAdsController::DestroyMREC() {
     Log::Info("Destroying Large Banner ad...");
 }
 
-void AdmobAdsController::HandleMrecLoaded() { Log::Info("MREC Ad Loaded event received."); }
+void AdmobAdsController::HandleMrecLoaded() {
+    Log::Info("MREC Ad Loaded event received.");
+}
 
 void AdmobAdsController::HandleMrecFailedToLoad(const admob::LoadAdError& error) {
     Log::Error("MREC Ad Failed to load: " + error.ToString());

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void DelayedCounter::Start() { TakeParts(); }
+void DelayedCounter::Start() {
+    TakeParts();
+}
 
 void DelayedCounter::TakeParts() {
     partsTaken_ = true;

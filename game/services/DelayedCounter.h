@@ -1,6 +1,6 @@
 // Counts a number up on a label in about fifty visible steps, with a blink on each step and a
-// looping tick sound, as the level-complete screen does with the coin reward. Runs on real time, so it also counts while
-// the game is paused; the last value shown is always exactly the end value.
+// looping tick sound, as the level-complete screen does with the coin reward. Runs on real time, so
+// it also counts while the game is paused; the last value shown is always exactly the end value.
 #pragma once
 
 #include "engine/anim/Animator.h"

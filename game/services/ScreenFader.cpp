@@ -49,7 +49,8 @@ void ScreenFader::FadeOut(float duration, Callback onEnd, bool disableFaderOnEnd
 }
 
 void ScreenFader::FadeInOut(float duration, float inBwDelay, Callback inBwAction, Callback onEnd) {
-    StartCoroutine(FadeInOutCoroutine(duration, inBwDelay, std::move(inBwAction), std::move(onEnd)));
+    StartCoroutine(
+        FadeInOutCoroutine(duration, inBwDelay, std::move(inBwAction), std::move(onEnd)));
 }
 
 Routine ScreenFader::FadeInOutCoroutine(float duration, float inBwDelay, Callback inBwAction,

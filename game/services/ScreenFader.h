@@ -40,7 +40,8 @@ public:
     // `inBwDelay` seconds later; `onEnd` runs when the screen is clear again. With 1 s and 0.1 s
     // the action runs at 0.5 s and the end at 1.1 s.
     void FadeInOut(float duration, float inBwDelay, Callback inBwAction, Callback onEnd);
-    Routine FadeInOutCoroutine(float duration, float inBwDelay, Callback inBwAction, Callback onEnd);
+    Routine FadeInOutCoroutine(float duration, float inBwDelay, Callback inBwAction,
+                               Callback onEnd);
 };
 
 }  // namespace game

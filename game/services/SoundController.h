@@ -22,7 +22,7 @@
 namespace game {
 
 class SoundController : public Component {
-  public:
+public:
     // The live controller, or empty.
     static inline Ref<SoundController> instance;
 
@@ -97,7 +97,7 @@ class SoundController : public Component {
     void Awake() override;
     void Start() override;
 
-  private:
+private:
     // Plays `clip` once on `channel` and then the channel itself; `channelName` names the
     // channel in the error logged when it is missing.
     void PlayOnce(const Ref<AudioSource>& channel, const char* channelName,

@@ -19,11 +19,21 @@ void Toaster::Start() {
 void Toaster::ShowToast(ToastType toastType, std::string text, float stayDuration) {
     if (Image* icon = toastIcon.Get()) {
         switch (toastType) {
-            case ToastType::INFO: icon->sprite = infoIcon; break;
-            case ToastType::SUCCESS: icon->sprite = successIcon; break;
-            case ToastType::WARNING: icon->sprite = warningIcon; break;
-            case ToastType::ERROR: icon->sprite = errorIcon; break;
-            case ToastType::QUESTION: icon->sprite = questionIcon; break;
+            case ToastType::INFO:
+                icon->sprite = infoIcon;
+                break;
+            case ToastType::SUCCESS:
+                icon->sprite = successIcon;
+                break;
+            case ToastType::WARNING:
+                icon->sprite = warningIcon;
+                break;
+            case ToastType::ERROR:
+                icon->sprite = errorIcon;
+                break;
+            case ToastType::QUESTION:
+                icon->sprite = questionIcon;
+                break;
         }
     }
     if (Text* label = toastText.Get()) label->text = std::move(text);

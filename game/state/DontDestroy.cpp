@@ -5,6 +5,8 @@
 
 namespace game {
 
-void DontDestroy::Awake() { DontDestroyOnLoad(&GetGameObject()); }
+void DontDestroy::Awake() {
+    DontDestroyOnLoad(&GetGameObject());
+}
 
 }  // namespace game

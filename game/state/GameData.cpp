@@ -14,6 +14,8 @@ std::vector<bool> FirstOwned(size_t count) {
 }  // namespace
 
 GameData::GameData()
-    : unlockedPlayers(FirstOwned(8)), unlockedHairs(FirstOwned(10)), unlockedGlasses(FirstOwned(9)) {}
+    : unlockedPlayers(FirstOwned(8)),
+      unlockedHairs(FirstOwned(10)),
+      unlockedGlasses(FirstOwned(9)) {}
 
 }  // namespace game

@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -89,17 +89,25 @@ void Key(std::string& out, std::string_view indent, std::string_view key) {
 
 std::string Describe(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_float:
-            if (std::trunc(value.get<double>()) != value.get<double>()) return "a fractional number";
+            if (std::trunc(value.get<double>()) != value.get<double>())
+                return "a fractional number";
             return "a number";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "a number";
-        default: return value.type_name();
+        case Json::value_t::number_unsigned:
+            return "a number";
+        default:
+            return value.type_name();
     }
 }
 
@@ -278,7 +286,7 @@ struct FileIdentity {
 };
 
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
     return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
 }

@@ -25,7 +25,9 @@ GameDataManager& GameDataManager::Instance() {
     return *slot;
 }
 
-void GameDataManager::ResetForTests() { Slot().reset(); }
+void GameDataManager::ResetForTests() {
+    Slot().reset();
+}
 
 void GameDataManager::LoadProgress() {
     GameDataFileHandler::ReadResult read = GameDataFileHandler::ReadGameData();
@@ -35,14 +37,16 @@ void GameDataManager::LoadProgress() {
     }
     gameData = GameData();
     if (read.status == GameDataFileHandler::ReadStatus::Damaged && read.movedAside.empty()) {
-        Log::Warning("Using the default save record; the damaged file is replaced at the next save");
+        Log::Warning(
+            "Using the default save record; the damaged file is replaced at the next save");
         return;
     }
     SaveProgress();
 }
 
 void GameDataManager::SaveProgress() {
-    if (GameDataFileHandler::LocalSaveGameData(gameData) == GameDataFileHandler::SaveResult::Written)
+    if (GameDataFileHandler::LocalSaveGameData(gameData) ==
+        GameDataFileHandler::SaveResult::Written)
         FileSyncer::Shared().RequestSync(GameDataFileHandler::FilePath());
 }
 

@@ -4,9 +4,12 @@ namespace game {
 
 std::string ModeNameLower(GameMode mode) {
     switch (mode) {
-        case GameMode::CAREER: return "career";
-        case GameMode::HIGHSCHOOL: return "highschool";
-        case GameMode::ENEMY: return "enemy";
+        case GameMode::CAREER:
+            return "career";
+        case GameMode::HIGHSCHOOL:
+            return "highschool";
+        case GameMode::ENEMY:
+            return "enemy";
     }
     return "enemy";
 }
@@ -18,8 +21,12 @@ GameManager& Slot() {
 }
 }  // namespace
 
-GameManager& GameManager::Instance() { return Slot(); }
+GameManager& GameManager::Instance() {
+    return Slot();
+}
 
-void GameManager::ResetForNewSession() { Slot() = GameManager(); }
+void GameManager::ResetForNewSession() {
+    Slot() = GameManager();
+}
 
 }  // namespace game

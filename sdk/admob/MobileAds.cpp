@@ -33,18 +33,28 @@ common::AdSimulator& Sim() {
 
 std::string ErrorMessage(int code) {
     switch (code) {
-        case ERROR_CODE_INTERNAL_ERROR: return "Internal error.";
-        case ERROR_CODE_INVALID_REQUEST: return "Invalid request.";
-        case ERROR_CODE_NETWORK_ERROR: return "Network error.";
-        case ERROR_CODE_NO_FILL: return "No fill.";
-        case ERROR_CODE_AD_REUSED: return "The ad has already been shown.";
-        case ERROR_CODE_NOT_READY: return "The ad is not ready to be shown.";
-        case ERROR_CODE_ANOTHER_AD_SHOWING: return "Another full-screen ad is showing.";
-        default: return "Error " + std::to_string(code) + ".";
+        case ERROR_CODE_INTERNAL_ERROR:
+            return "Internal error.";
+        case ERROR_CODE_INVALID_REQUEST:
+            return "Invalid request.";
+        case ERROR_CODE_NETWORK_ERROR:
+            return "Network error.";
+        case ERROR_CODE_NO_FILL:
+            return "No fill.";
+        case ERROR_CODE_AD_REUSED:
+            return "The ad has already been shown.";
+        case ERROR_CODE_NOT_READY:
+            return "The ad is not ready to be shown.";
+        case ERROR_CODE_ANOTHER_AD_SHOWING:
+            return "Another full-screen ad is showing.";
+        default:
+            return "Error " + std::to_string(code) + ".";
     }
 }
 
-AdError MakeError(int code) { return AdError{code, ErrorMessage(code)}; }
+AdError MakeError(int code) {
+    return AdError{code, ErrorMessage(code)};
+}
 
 ResponseInfo NewResponse() {
     ResponseInfo info;
@@ -62,13 +72,20 @@ AdValue MakeValue(const std::string& adUnitId, const std::string& format, double
 
 common::BoxAnchor AnchorOf(AdPosition position) {
     switch (position) {
-        case AdPosition::Top: return common::BoxAnchor::TopCenter;
-        case AdPosition::Bottom: return common::BoxAnchor::BottomCenter;
-        case AdPosition::TopLeft: return common::BoxAnchor::TopLeft;
-        case AdPosition::TopRight: return common::BoxAnchor::TopRight;
-        case AdPosition::BottomLeft: return common::BoxAnchor::BottomLeft;
-        case AdPosition::BottomRight: return common::BoxAnchor::BottomRight;
-        case AdPosition::Center: return common::BoxAnchor::Center;
+        case AdPosition::Top:
+            return common::BoxAnchor::TopCenter;
+        case AdPosition::Bottom:
+            return common::BoxAnchor::BottomCenter;
+        case AdPosition::TopLeft:
+            return common::BoxAnchor::TopLeft;
+        case AdPosition::TopRight:
+            return common::BoxAnchor::TopRight;
+        case AdPosition::BottomLeft:
+            return common::BoxAnchor::BottomLeft;
+        case AdPosition::BottomRight:
+            return common::BoxAnchor::BottomRight;
+        case AdPosition::Center:
+            return common::BoxAnchor::Center;
     }
     return common::BoxAnchor::TopCenter;
 }
@@ -113,17 +130,27 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
     });
 }
 
-bool MobileAds::IsInitialized() { return State().initialized; }
-void MobileAds::SetiOSAppPauseOnBackground(bool pause) { State().iosPause = pause; }
-bool MobileAds::IOSAppPauseOnBackground() { return State().iosPause; }
+bool MobileAds::IsInitialized() {
+    return State().initialized;
+}
+void MobileAds::SetiOSAppPauseOnBackground(bool pause) {
+    State().iosPause = pause;
+}
+bool MobileAds::IOSAppPauseOnBackground() {
+    return State().iosPause;
+}
 void MobileAds::SetRaiseAdEventsOnMainThread(bool onMainThread) {
     State().mainThreadEvents = onMainThread;
 }
-bool MobileAds::RaiseAdEventsOnMainThread() { return State().mainThreadEvents; }
+bool MobileAds::RaiseAdEventsOnMainThread() {
+    return State().mainThreadEvents;
+}
 void MobileAds::Configure(std::optional<common::AdSimulation> settings) {
     Sim().Configure(std::move(settings));
 }
-common::AdSimulator& MobileAds::Simulator() { return Sim(); }
+common::AdSimulator& MobileAds::Simulator() {
+    return Sim();
+}
 
 void MobileAds::ResetForTests() {
     State() = SdkState{};
@@ -138,7 +165,9 @@ void MobileAds::ResetForTests() {
 // Banner views.
 
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
-    : adUnitId_(std::move(adUnitId)), size_(size), position_(position),
+    : adUnitId_(std::move(adUnitId)),
+      size_(size),
+      position_(position),
       self_(std::make_shared<BannerView*>(this)) {}
 
 BannerView::~BannerView() {
@@ -170,12 +199,12 @@ void BannerView::LoadAd(const AdRequest& request) {
             const bool mrec = view->size_ == AdSize::MediumRectangle();
             const int width = view->size_.width == AdSize::FullWidth ? 0 : view->size_.width;
             const std::string shownWidth = std::to_string(width == 0 ? 360 : width);
-            const std::string label =
-                std::string(mrec ? "Test MREC " : view->size_.adaptive ? "Test adaptive banner "
-                                                                       : "Test banner ") +
-                shownWidth + "x" + std::to_string(view->size_.height);
-            common::TestAdBox* box =
-                common::TestAdBox::Open(label, width, view->size_.height, AnchorOf(view->position_));
+            const std::string label = std::string(mrec                   ? "Test MREC "
+                                                  : view->size_.adaptive ? "Test adaptive banner "
+                                                                         : "Test banner ") +
+                                      shownWidth + "x" + std::to_string(view->size_.height);
+            common::TestAdBox* box = common::TestAdBox::Open(label, width, view->size_.height,
+                                                             AnchorOf(view->position_));
             box->onClicked = [weak] {
                 const auto s = weak.lock();
                 if (s && *s) (*s)->ClickForTests();
@@ -190,8 +219,8 @@ void BannerView::LoadAd(const AdRequest& request) {
 
 void BannerView::Impression() {
     const std::weak_ptr<BannerView*> weak = self_;
-    const AdValue value = MakeValue(adUnitId_, size_ == AdSize::MediumRectangle() ? "MREC" : "BANNER",
-                                    revenue_);
+    const AdValue value =
+        MakeValue(adUnitId_, size_ == AdSize::MediumRectangle() ? "MREC" : "BANNER", revenue_);
     AdDelivery::Soon([weak, value] {
         const auto self = weak.lock();
         if (self && *self && !(*self)->destroyed_) (*self)->OnAdPaid.Invoke(value);
@@ -227,7 +256,9 @@ bool BannerView::IsVisible() const {
     return box && box->IsVisible();
 }
 
-common::TestAdBox* BannerView::Box() const { return box_.Get(); }
+common::TestAdBox* BannerView::Box() const {
+    return box_.Get();
+}
 
 void BannerView::ClickForTests() {
     if (destroyed_ || !loaded_) return;
@@ -241,14 +272,18 @@ void BannerView::ClickForTests() {
 // Full-screen ads.
 
 FullScreenAd::FullScreenAd(std::string adUnitId, std::string format, double revenue)
-    : adUnitId_(std::move(adUnitId)), format_(std::move(format)), revenue_(revenue),
+    : adUnitId_(std::move(adUnitId)),
+      format_(std::move(format)),
+      revenue_(revenue),
       response_(NewResponse()) {}
 
 bool FullScreenAd::CanShowAd() const {
     return !shown_ && !destroyed_ && common::TestAdScreen::Showing() == nullptr;
 }
 
-void FullScreenAd::Destroy() { destroyed_ = true; }
+void FullScreenAd::Destroy() {
+    destroyed_ = true;
+}
 
 void FullScreenAd::ShowScreen(common::FullScreenKind kind, std::function<void(Reward)> onReward) {
     const std::weak_ptr<FullScreenAd> weak = weak_from_this();
@@ -258,10 +293,11 @@ void FullScreenAd::ShowScreen(common::FullScreenKind kind, std::function<void(Re
         });
     };
     if (!CanShowAd()) {
-        const int code = destroyed_ || shown_ ? ERROR_CODE_AD_REUSED
-                                              : ERROR_CODE_ANOTHER_AD_SHOWING;
+        const int code =
+            destroyed_ || shown_ ? ERROR_CODE_AD_REUSED : ERROR_CODE_ANOTHER_AD_SHOWING;
         engine::Log::Warning("AdMob: cannot show the " + format_ + " ad: " + ErrorMessage(code));
-        deliver([code](FullScreenAd& ad) { ad.OnAdFullScreenContentFailed.Invoke(MakeError(code)); });
+        deliver(
+            [code](FullScreenAd& ad) { ad.OnAdFullScreenContentFailed.Invoke(MakeError(code)); });
         return;
     }
     shown_ = true;
@@ -277,9 +313,7 @@ void FullScreenAd::ShowScreen(common::FullScreenKind kind, std::function<void(Re
     deliver([value](FullScreenAd& ad) { ad.OnAdPaid.Invoke(value); });
     screen->onClicked = [deliver] { deliver([](FullScreenAd& ad) { ad.OnAdClicked.Invoke(); }); };
     if (onReward)
-        screen->onRewarded = [onReward] {
-            AdDelivery::Soon([onReward] { onReward(Reward{}); });
-        };
+        screen->onRewarded = [onReward] { AdDelivery::Soon([onReward] { onReward(Reward{}); }); };
     screen->onClosed = [deliver](bool) {
         deliver([](FullScreenAd& ad) { ad.OnAdFullScreenContentClosed.Invoke(); });
     };
@@ -290,7 +324,9 @@ InterstitialAd::InterstitialAd(std::string adUnitId, double revenue)
 void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback done) {
     LoadFullScreen<InterstitialAd>(adUnitId, "Interstitial", std::move(done));
 }
-void InterstitialAd::Show() { ShowScreen(common::FullScreenKind::Interstitial, nullptr); }
+void InterstitialAd::Show() {
+    ShowScreen(common::FullScreenKind::Interstitial, nullptr);
+}
 
 RewardedAd::RewardedAd(std::string adUnitId, double revenue)
     : FullScreenAd(std::move(adUnitId), "Rewarded", revenue) {}
@@ -299,7 +335,8 @@ void RewardedAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallbac
 }
 void RewardedAd::Show(std::function<void(Reward)> onReward) {
     // A rewarded show without a reward callback still runs its countdown.
-    ShowScreen(common::FullScreenKind::Rewarded, onReward ? std::move(onReward) : [](Reward) {});
+    ShowScreen(
+        common::FullScreenKind::Rewarded, onReward ? std::move(onReward) : [](Reward) {});
 }
 
 AppOpenAd::AppOpenAd(std::string adUnitId, double revenue)
@@ -307,6 +344,8 @@ AppOpenAd::AppOpenAd(std::string adUnitId, double revenue)
 void AppOpenAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback done) {
     LoadFullScreen<AppOpenAd>(adUnitId, "AppOpen", std::move(done));
 }
-void AppOpenAd::Show() { ShowScreen(common::FullScreenKind::AppOpen, nullptr); }
+void AppOpenAd::Show() {
+    ShowScreen(common::FullScreenKind::AppOpen, nullptr);
+}
 
 }  // namespace sdk::admob

@@ -34,9 +34,7 @@ struct AdSize {
     static AdSize MediumRectangle() { return {300, 250, false}; }
     // The anchored adaptive banner for the current orientation: 50 high up to 400 units wide,
     // 90 beyond.
-    static AdSize AnchoredAdaptiveBanner(int width) {
-        return {width, width > 400 ? 90 : 50, true};
-    }
+    static AdSize AnchoredAdaptiveBanner(int width) { return {width, width > 400 ? 90 : 50, true}; }
     bool operator==(const AdSize&) const = default;
 };
 

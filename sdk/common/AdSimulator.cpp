@@ -101,7 +101,9 @@ void AdSimulation::Configure(const AdSimulation& settings) {
     ++GlobalVersion();
 }
 
-const AdSimulation& AdSimulation::Global() { return GlobalSettings(); }
+const AdSimulation& AdSimulation::Global() {
+    return GlobalSettings();
+}
 
 AdSimulator::AdSimulator(std::string name, uint64_t stream)
     : name_(std::move(name)), stream_(stream), rng_(GlobalSettings().seed, stream) {
@@ -113,7 +115,9 @@ void AdSimulator::Configure(std::optional<AdSimulation> settings) {
     Restart();
 }
 
-const AdSimulation& AdSimulator::Settings() const { return own_ ? *own_ : GlobalSettings(); }
+const AdSimulation& AdSimulator::Settings() const {
+    return own_ ? *own_ : GlobalSettings();
+}
 
 void AdSimulator::Restart() {
     rng_ = engine::Pcg32(Settings().seed, stream_);
@@ -124,7 +128,9 @@ void AdSimulator::SyncWithGlobal() {
     if (!own_ && globalVersion_ != GlobalVersion()) Restart();
 }
 
-double AdSimulator::NextUnit() { return rng_.NextUInt() / 4294967296.0; }
+double AdSimulator::NextUnit() {
+    return rng_.NextUInt() / 4294967296.0;
+}
 
 LoadOutcome AdSimulator::NextLoad() {
     SyncWithGlobal();
@@ -149,7 +155,8 @@ void AdDelivery::After(float seconds, std::function<void()> work) {
         return;
     }
     EnsureClock();
-    Delivery().scheduled.push_back({engine::Time::RealTimeAsDouble() + seconds, -1, std::move(work)});
+    Delivery().scheduled.push_back(
+        {engine::Time::RealTimeAsDouble() + seconds, -1, std::move(work)});
 }
 
 void AdDelivery::AfterFrames(int frames, std::function<void()> work) {
@@ -161,8 +168,7 @@ void AdDelivery::AfterFrames(int frames, std::function<void()> work) {
     }
     EnsureClock();
     // Posted in the Update of the frame before the one whose drain runs it.
-    Delivery().scheduled.push_back(
-        {0.0, engine::Time::FrameCount() + frames - 1, std::move(work)});
+    Delivery().scheduled.push_back({0.0, engine::Time::FrameCount() + frames - 1, std::move(work)});
 }
 
 void AdDelivery::AfterLatency(const AdSimulation& settings, std::function<void()> work) {
@@ -177,7 +183,9 @@ void AdDelivery::CancelAll() {
     ++*Delivery().epoch;
 }
 
-size_t AdDelivery::Pending() { return Delivery().scheduled.size(); }
+size_t AdDelivery::Pending() {
+    return Delivery().scheduled.size();
+}
 
 std::string Mask(std::string_view secret) {
     constexpr std::string_view kEllipsis = "\xE2\x80\xA6";

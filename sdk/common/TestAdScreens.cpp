@@ -27,15 +27,24 @@ constexpr float kBoxUnitsAcross = 360.0f;
 
 Vector2 AnchorPoint(BoxAnchor anchor) {
     switch (anchor) {
-        case BoxAnchor::TopLeft: return {0.0f, 1.0f};
-        case BoxAnchor::TopCenter: return {0.5f, 1.0f};
-        case BoxAnchor::TopRight: return {1.0f, 1.0f};
-        case BoxAnchor::CenterLeft: return {0.0f, 0.5f};
-        case BoxAnchor::Center: return {0.5f, 0.5f};
-        case BoxAnchor::CenterRight: return {1.0f, 0.5f};
-        case BoxAnchor::BottomLeft: return {0.0f, 0.0f};
-        case BoxAnchor::BottomCenter: return {0.5f, 0.0f};
-        case BoxAnchor::BottomRight: return {1.0f, 0.0f};
+        case BoxAnchor::TopLeft:
+            return {0.0f, 1.0f};
+        case BoxAnchor::TopCenter:
+            return {0.5f, 1.0f};
+        case BoxAnchor::TopRight:
+            return {1.0f, 1.0f};
+        case BoxAnchor::CenterLeft:
+            return {0.0f, 0.5f};
+        case BoxAnchor::Center:
+            return {0.5f, 0.5f};
+        case BoxAnchor::CenterRight:
+            return {1.0f, 0.5f};
+        case BoxAnchor::BottomLeft:
+            return {0.0f, 0.0f};
+        case BoxAnchor::BottomCenter:
+            return {0.5f, 0.0f};
+        case BoxAnchor::BottomRight:
+            return {1.0f, 0.0f};
     }
     return {0.5f, 1.0f};
 }
@@ -58,15 +67,15 @@ TestAdScreen* TestAdScreen::Open(const Options& options) {
         engine::UiFactory::CreateImage(parent, "Backdrop", Color(0.05f, 0.05f, 0.1f, 0.96f));
     engine::UiFactory::RectOf(*backdrop).FillParent();
 
-    engine::Button* body = engine::UiFactory::CreateButton(parent, "AdBody", "",
-                                                           Color(0.2f, 0.35f, 0.6f, 1.0f));
+    engine::Button* body =
+        engine::UiFactory::CreateButton(parent, "AdBody", "", Color(0.2f, 0.35f, 0.6f, 1.0f));
     engine::UiFactory::RectOf(*body).Place({0.5f, 0.5f}, {0, 0}, {600, 900});
     body->onClick.AddListener([screen] { screen->ClickAd(); });
     screen->body_ = body;
 
     engine::Text* title = engine::UiFactory::CreateText(
-        &body->GetTransform(), "Title",
-        "Test Ad\n" + options.network + "\n" + options.formatName, 56);
+        &body->GetTransform(), "Title", "Test Ad\n" + options.network + "\n" + options.formatName,
+        56);
     engine::UiFactory::RectOf(*title).FillParent();
     title->raycastTarget = false;
     screen->title_ = title;
@@ -77,8 +86,8 @@ TestAdScreen* TestAdScreen::Open(const Options& options) {
         seconds->raycastTarget = false;
         screen->secondsLabel_ = seconds;
 
-        engine::Image* track = engine::UiFactory::CreateImage(parent, "ProgressTrack",
-                                                              Color(0.3f, 0.3f, 0.3f, 1.0f));
+        engine::Image* track =
+            engine::UiFactory::CreateImage(parent, "ProgressTrack", Color(0.3f, 0.3f, 0.3f, 1.0f));
         engine::UiFactory::RectOf(*track).Place({0.5f, 0.0f}, {0, 80}, {600, 24});
         track->raycastTarget = false;
         engine::Image* fill = engine::UiFactory::CreateImage(&track->GetTransform(), "Fill",
@@ -92,8 +101,8 @@ TestAdScreen* TestAdScreen::Open(const Options& options) {
     }
 
     // Last among the children, so it draws over the body and takes the touch first.
-    engine::Button* close = engine::UiFactory::CreateButton(parent, "CloseButton", "X",
-                                                            Color(0.9f, 0.9f, 0.9f, 1.0f));
+    engine::Button* close =
+        engine::UiFactory::CreateButton(parent, "CloseButton", "X", Color(0.9f, 0.9f, 0.9f, 1.0f));
     engine::UiFactory::RectOf(*close).Place({1.0f, 1.0f}, {-70, -70}, {100, 100});
     close->onClick.AddListener([screen] { screen->Close(); });
     screen->closeButton_ = close;
@@ -103,7 +112,9 @@ TestAdScreen* TestAdScreen::Open(const Options& options) {
     return screen;
 }
 
-TestAdScreen* TestAdScreen::Showing() { return ShowingScreen().Get(); }
+TestAdScreen* TestAdScreen::Showing() {
+    return ShowingScreen().Get();
+}
 
 bool TestAdScreen::IsCountingDown() const {
     return options_.kind == FullScreenKind::Rewarded && !rewarded_ && !closed_;
@@ -113,8 +124,9 @@ void TestAdScreen::Refresh() {
     if (engine::Button* close = closeButton_.Get())
         close->GetGameObject().SetActive(!IsCountingDown() || options_.canSkip);
     if (engine::Text* seconds = secondsLabel_.Get())
-        seconds->text = rewarded_ ? "Reward granted"
-                                  : std::to_string(static_cast<int>(std::ceil(secondsLeft_))) + " s";
+        seconds->text = rewarded_
+                            ? "Reward granted"
+                            : std::to_string(static_cast<int>(std::ceil(secondsLeft_))) + " s";
     if (engine::Image* bar = progress_.Get()) {
         const float total = options_.rewardSeconds;
         bar->fillAmount = total > 0 ? std::clamp(1.0f - secondsLeft_ / total, 0.0f, 1.0f) : 1.0f;
@@ -179,11 +191,17 @@ TestAdBox* TestAdBox::Open(const std::string& label, int width, int height, BoxA
     return box;
 }
 
-void TestAdBox::SetVisible(bool visible) { GetGameObject().SetActive(visible); }
+void TestAdBox::SetVisible(bool visible) {
+    GetGameObject().SetActive(visible);
+}
 
-bool TestAdBox::IsVisible() const { return GetGameObject().ActiveSelf(); }
+bool TestAdBox::IsVisible() const {
+    return GetGameObject().ActiveSelf();
+}
 
-void TestAdBox::Close() { engine::Destroy(&GetGameObject()); }
+void TestAdBox::Close() {
+    engine::Destroy(&GetGameObject());
+}
 
 void TestAdBox::ClickAd() {
     if (onClicked) onClicked();

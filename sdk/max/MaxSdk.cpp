@@ -56,36 +56,48 @@ common::AdSimulator& Sim() {
 
 const char* FormatText(Format f) {
     switch (f) {
-        case Format::Interstitial: return "INTER";
-        case Format::Rewarded: return "REWARDED";
-        case Format::AppOpen: return "APPOPEN";
+        case Format::Interstitial:
+            return "INTER";
+        case Format::Rewarded:
+            return "REWARDED";
+        case Format::AppOpen:
+            return "APPOPEN";
     }
     return "INTER";
 }
 
 const char* FormatLabel(Format f) {
     switch (f) {
-        case Format::Interstitial: return "Interstitial";
-        case Format::Rewarded: return "Rewarded";
-        case Format::AppOpen: return "App open";
+        case Format::Interstitial:
+            return "Interstitial";
+        case Format::Rewarded:
+            return "Rewarded";
+        case Format::AppOpen:
+            return "App open";
     }
     return "Interstitial";
 }
 
 MaxSdkCallbacks::FullScreenEvents& EventsOf(Format f) {
     switch (f) {
-        case Format::Interstitial: return MaxSdkCallbacks::Interstitial;
-        case Format::Rewarded: return MaxSdkCallbacks::Rewarded;
-        case Format::AppOpen: return MaxSdkCallbacks::AppOpen;
+        case Format::Interstitial:
+            return MaxSdkCallbacks::Interstitial;
+        case Format::Rewarded:
+            return MaxSdkCallbacks::Rewarded;
+        case Format::AppOpen:
+            return MaxSdkCallbacks::AppOpen;
     }
     return MaxSdkCallbacks::Interstitial;
 }
 
 common::FullScreenKind KindOf(Format f) {
     switch (f) {
-        case Format::Interstitial: return common::FullScreenKind::Interstitial;
-        case Format::Rewarded: return common::FullScreenKind::Rewarded;
-        case Format::AppOpen: return common::FullScreenKind::AppOpen;
+        case Format::Interstitial:
+            return common::FullScreenKind::Interstitial;
+        case Format::Rewarded:
+            return common::FullScreenKind::Rewarded;
+        case Format::AppOpen:
+            return common::FullScreenKind::AppOpen;
     }
     return common::FullScreenKind::Interstitial;
 }
@@ -99,10 +111,18 @@ ErrorInfo MakeError(ErrorCode code) {
     ErrorInfo e;
     e.code = code;
     switch (code) {
-        case ErrorCode::NoFill: e.message = "No Fill"; break;
-        case ErrorCode::FullscreenAdNotReady: e.message = "Ad not ready"; break;
-        case ErrorCode::FullscreenAdAlreadyShowing: e.message = "Another ad is already showing"; break;
-        default: e.message = "Ad failed: " + ErrorCodeName(code); break;
+        case ErrorCode::NoFill:
+            e.message = "No Fill";
+            break;
+        case ErrorCode::FullscreenAdNotReady:
+            e.message = "Ad not ready";
+            break;
+        case ErrorCode::FullscreenAdAlreadyShowing:
+            e.message = "Another ad is already showing";
+            break;
+        default:
+            e.message = "Ad failed: " + ErrorCodeName(code);
+            break;
     }
     return e;
 }
@@ -119,15 +139,24 @@ AdInfo NewInfo(const std::string& adUnitId, const std::string& format, double re
 
 common::BoxAnchor AnchorOf(AdViewPosition p) {
     switch (p) {
-        case AdViewPosition::TopLeft: return common::BoxAnchor::TopLeft;
-        case AdViewPosition::TopCenter: return common::BoxAnchor::TopCenter;
-        case AdViewPosition::TopRight: return common::BoxAnchor::TopRight;
-        case AdViewPosition::Centered: return common::BoxAnchor::Center;
-        case AdViewPosition::CenterLeft: return common::BoxAnchor::CenterLeft;
-        case AdViewPosition::CenterRight: return common::BoxAnchor::CenterRight;
-        case AdViewPosition::BottomLeft: return common::BoxAnchor::BottomLeft;
-        case AdViewPosition::BottomCenter: return common::BoxAnchor::BottomCenter;
-        case AdViewPosition::BottomRight: return common::BoxAnchor::BottomRight;
+        case AdViewPosition::TopLeft:
+            return common::BoxAnchor::TopLeft;
+        case AdViewPosition::TopCenter:
+            return common::BoxAnchor::TopCenter;
+        case AdViewPosition::TopRight:
+            return common::BoxAnchor::TopRight;
+        case AdViewPosition::Centered:
+            return common::BoxAnchor::Center;
+        case AdViewPosition::CenterLeft:
+            return common::BoxAnchor::CenterLeft;
+        case AdViewPosition::CenterRight:
+            return common::BoxAnchor::CenterRight;
+        case AdViewPosition::BottomLeft:
+            return common::BoxAnchor::BottomLeft;
+        case AdViewPosition::BottomCenter:
+            return common::BoxAnchor::BottomCenter;
+        case AdViewPosition::BottomRight:
+            return common::BoxAnchor::BottomRight;
     }
     return common::BoxAnchor::BottomCenter;
 }
@@ -147,7 +176,8 @@ void Load(Format f, const std::string& adUnitId) {
         FullUnit& u = it->second;
         u.loading = false;
         if (!outcome.filled) {
-            EventsOf(f).OnAdLoadFailedEvent.Invoke(adUnitId, MakeError(LoadErrorCode(outcome.errorCode)));
+            EventsOf(f).OnAdLoadFailedEvent.Invoke(adUnitId,
+                                                   MakeError(LoadErrorCode(outcome.errorCode)));
             return;
         }
         u.ready = true;
@@ -169,8 +199,8 @@ void Show(Format f, const std::string& adUnitId, const std::string& placement) {
     if (!ready || another) {
         const ErrorCode code =
             another ? ErrorCode::FullscreenAdAlreadyShowing : ErrorCode::FullscreenAdNotReady;
-        engine::Log::Warning(std::string("MAX: cannot show ") + FormatText(f) + " ad: " +
-                             ErrorCodeName(code));
+        engine::Log::Warning(std::string("MAX: cannot show ") + FormatText(f) +
+                             " ad: " + ErrorCodeName(code));
         AdInfo info = ready ? it->second.info : NewInfo(adUnitId, FormatText(f), 0.0);
         info.placement = placement;
         AdDelivery::Soon([f, adUnitId, code, info] {
@@ -241,8 +271,8 @@ void ApplyBackground(ViewUnit& view) {
     box->Body()->GetComponent<engine::Image>()->color = *view.background;
     const engine::Color c = *view.background;
     const bool dark = c.r + c.g + c.b < 1.5f;
-    box->Label()->color = dark ? engine::Color(0.95f, 0.95f, 0.95f, 1.0f)
-                               : engine::Color(0.1f, 0.1f, 0.1f, 1.0f);
+    box->Label()->color =
+        dark ? engine::Color(0.95f, 0.95f, 0.95f, 1.0f) : engine::Color(0.1f, 0.1f, 0.1f, 1.0f);
 }
 
 void DestroyView(const std::string& adUnitId, bool mrec) {
@@ -266,17 +296,18 @@ void CreateView(const std::string& adUnitId, const AdViewConfiguration& configur
         ViewUnit* v = FindView(adUnitId, mrec);
         if (!v || v->serial != serial) return;
         if (!outcome.filled) {
-            ViewEvents(mrec).OnAdLoadFailedEvent.Invoke(adUnitId, MakeError(LoadErrorCode(outcome.errorCode)));
+            ViewEvents(mrec).OnAdLoadFailedEvent.Invoke(
+                adUnitId, MakeError(LoadErrorCode(outcome.errorCode)));
             return;
         }
         v->loaded = true;
         v->info = NewInfo(adUnitId, mrec ? "MREC" : "BANNER", outcome.revenue);
         const int width = mrec ? 300 : 320;
         const int height = mrec ? 250 : 50;
-        common::TestAdBox* box = common::TestAdBox::Open(
-            std::string(mrec ? "Test MREC " : "Test banner ") + std::to_string(width) + "x" +
-                std::to_string(height),
-            width, height, AnchorOf(v->position));
+        common::TestAdBox* box =
+            common::TestAdBox::Open(std::string(mrec ? "Test MREC " : "Test banner ") +
+                                        std::to_string(width) + "x" + std::to_string(height),
+                                    width, height, AnchorOf(v->position));
         box->onClicked = [adUnitId] { MaxSdk::ClickAdViewForTests(adUnitId); };
         box->SetVisible(v->visible);
         v->box = box;
@@ -304,15 +335,24 @@ void SetViewVisible(const std::string& adUnitId, bool mrec, bool visible) {
 
 std::string ErrorCodeName(ErrorCode code) {
     switch (code) {
-        case ErrorCode::Unspecified: return "Unspecified";
-        case ErrorCode::NoFill: return "NoFill";
-        case ErrorCode::AdLoadFailed: return "AdLoadFailed";
-        case ErrorCode::NetworkError: return "NetworkError";
-        case ErrorCode::NetworkTimeout: return "NetworkTimeout";
-        case ErrorCode::NoNetwork: return "NoNetwork";
-        case ErrorCode::FullscreenAdAlreadyShowing: return "FullscreenAdAlreadyShowing";
-        case ErrorCode::FullscreenAdNotReady: return "FullscreenAdNotReady";
-        case ErrorCode::AdDisplayFailed: return "AdDisplayFailed";
+        case ErrorCode::Unspecified:
+            return "Unspecified";
+        case ErrorCode::NoFill:
+            return "NoFill";
+        case ErrorCode::AdLoadFailed:
+            return "AdLoadFailed";
+        case ErrorCode::NetworkError:
+            return "NetworkError";
+        case ErrorCode::NetworkTimeout:
+            return "NetworkTimeout";
+        case ErrorCode::NoNetwork:
+            return "NoNetwork";
+        case ErrorCode::FullscreenAdAlreadyShowing:
+            return "FullscreenAdAlreadyShowing";
+        case ErrorCode::FullscreenAdNotReady:
+            return "FullscreenAdNotReady";
+        case ErrorCode::AdDisplayFailed:
+            return "AdDisplayFailed";
     }
     return "Unknown";
 }
@@ -366,7 +406,9 @@ void MaxSdk::InitializeSdk() {
     });
 }
 
-bool MaxSdk::IsInitialized() { return State().initialized; }
+bool MaxSdk::IsInitialized() {
+    return State().initialized;
+}
 
 SdkConfiguration MaxSdk::GetSdkConfiguration() {
     SdkConfiguration configuration;
@@ -378,36 +420,67 @@ void MaxSdk::SetSdkKey(const std::string& sdkKey) {
     engine::Log::Info("MAX: SDK key set (" + Mask(sdkKey) + ")");
 }
 
-void MaxSdk::LoadInterstitial(const std::string& id) { Load(Format::Interstitial, id); }
-bool MaxSdk::IsInterstitialReady(const std::string& id) { return IsReady(Format::Interstitial, id); }
-void MaxSdk::ShowInterstitial(const std::string& id, const std::string& placement, const std::string&) {
+void MaxSdk::LoadInterstitial(const std::string& id) {
+    Load(Format::Interstitial, id);
+}
+bool MaxSdk::IsInterstitialReady(const std::string& id) {
+    return IsReady(Format::Interstitial, id);
+}
+void MaxSdk::ShowInterstitial(const std::string& id, const std::string& placement,
+                              const std::string&) {
     Show(Format::Interstitial, id, placement);
 }
-void MaxSdk::LoadRewardedAd(const std::string& id) { Load(Format::Rewarded, id); }
-bool MaxSdk::IsRewardedAdReady(const std::string& id) { return IsReady(Format::Rewarded, id); }
-void MaxSdk::ShowRewardedAd(const std::string& id, const std::string& placement, const std::string&) {
+void MaxSdk::LoadRewardedAd(const std::string& id) {
+    Load(Format::Rewarded, id);
+}
+bool MaxSdk::IsRewardedAdReady(const std::string& id) {
+    return IsReady(Format::Rewarded, id);
+}
+void MaxSdk::ShowRewardedAd(const std::string& id, const std::string& placement,
+                            const std::string&) {
     Show(Format::Rewarded, id, placement);
 }
-void MaxSdk::LoadAppOpenAd(const std::string& id) { Load(Format::AppOpen, id); }
-bool MaxSdk::IsAppOpenAdReady(const std::string& id) { return IsReady(Format::AppOpen, id); }
-void MaxSdk::ShowAppOpenAd(const std::string& id, const std::string& placement, const std::string&) {
+void MaxSdk::LoadAppOpenAd(const std::string& id) {
+    Load(Format::AppOpen, id);
+}
+bool MaxSdk::IsAppOpenAdReady(const std::string& id) {
+    return IsReady(Format::AppOpen, id);
+}
+void MaxSdk::ShowAppOpenAd(const std::string& id, const std::string& placement,
+                           const std::string&) {
     Show(Format::AppOpen, id, placement);
 }
 
-void MaxSdk::CreateBanner(const std::string& id, const AdViewConfiguration& c) { CreateView(id, c, false); }
-void MaxSdk::ShowBanner(const std::string& id) { SetViewVisible(id, false, true); }
-void MaxSdk::HideBanner(const std::string& id) { SetViewVisible(id, false, false); }
-void MaxSdk::DestroyBanner(const std::string& id) { DestroyView(id, false); }
+void MaxSdk::CreateBanner(const std::string& id, const AdViewConfiguration& c) {
+    CreateView(id, c, false);
+}
+void MaxSdk::ShowBanner(const std::string& id) {
+    SetViewVisible(id, false, true);
+}
+void MaxSdk::HideBanner(const std::string& id) {
+    SetViewVisible(id, false, false);
+}
+void MaxSdk::DestroyBanner(const std::string& id) {
+    DestroyView(id, false);
+}
 void MaxSdk::SetBannerBackgroundColor(const std::string& id, engine::Color color) {
     ViewUnit* view = FindView(id, false);
     if (!view) return;
     view->background = color;
     ApplyBackground(*view);
 }
-void MaxSdk::CreateMRec(const std::string& id, const AdViewConfiguration& c) { CreateView(id, c, true); }
-void MaxSdk::ShowMRec(const std::string& id) { SetViewVisible(id, true, true); }
-void MaxSdk::HideMRec(const std::string& id) { SetViewVisible(id, true, false); }
-void MaxSdk::DestroyMRec(const std::string& id) { DestroyView(id, true); }
+void MaxSdk::CreateMRec(const std::string& id, const AdViewConfiguration& c) {
+    CreateView(id, c, true);
+}
+void MaxSdk::ShowMRec(const std::string& id) {
+    SetViewVisible(id, true, true);
+}
+void MaxSdk::HideMRec(const std::string& id) {
+    SetViewVisible(id, true, false);
+}
+void MaxSdk::DestroyMRec(const std::string& id) {
+    DestroyView(id, true);
+}
 
 common::TestAdBox* MaxSdk::AdViewBox(const std::string& id) {
     auto it = State().views.find(id);
@@ -439,7 +512,9 @@ void MaxSdk::ClickAdViewForTests(const std::string& id) {
 void MaxSdk::Configure(std::optional<common::AdSimulation> settings) {
     Sim().Configure(std::move(settings));
 }
-common::AdSimulator& MaxSdk::Simulator() { return Sim(); }
+common::AdSimulator& MaxSdk::Simulator() {
+    return Sim();
+}
 
 void MaxSdk::ResetForTests() {
     for (auto& [id, view] : State().views)

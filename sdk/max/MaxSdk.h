@@ -101,7 +101,8 @@ struct MaxSdkCallbacks {
         void Clear();
     };
     struct RewardedEvents : FullScreenEvents {
-        engine::CallbackList<const std::string&, const Reward&, const AdInfo&> OnAdReceivedRewardEvent;
+        engine::CallbackList<const std::string&, const Reward&, const AdInfo&>
+            OnAdReceivedRewardEvent;
         void Clear();
     };
     struct AdViewEvents {

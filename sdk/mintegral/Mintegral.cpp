@@ -27,7 +27,9 @@ void MBridgeSDKManager::InitSDK(const std::string& appId, const std::string& app
                       " with key " + common::Mask(appKey));
 }
 
-bool MBridgeSDKManager::IsInitialized() { return !State().inits.empty(); }
+bool MBridgeSDKManager::IsInitialized() {
+    return !State().inits.empty();
+}
 
 const std::vector<MBridgeSDKManager::InitRecord>& MBridgeSDKManager::InitJournal() {
     return State().inits;
@@ -37,7 +39,9 @@ MBridgeRevenueParamsEntity::MBridgeRevenueParamsEntity(std::string attributionPl
                                                        std::string attributionUserId)
     : platformName_(std::move(attributionPlatformName)), userId_(std::move(attributionUserId)) {}
 
-void MBridgeRevenueParamsEntity::SetMaxAdInfo(const max::AdInfo& adInfo) { adInfo_ = adInfo; }
+void MBridgeRevenueParamsEntity::SetMaxAdInfo(const max::AdInfo& adInfo) {
+    adInfo_ = adInfo;
+}
 
 bool MBridgeRevenueManager::Track(const MBridgeRevenueParamsEntity& params) {
     if (params.AttributionPlatformName().empty() || params.AttributionUserId().empty() ||
@@ -63,6 +67,8 @@ const std::vector<MBridgeRevenueParamsEntity>& MBridgeRevenueManager::Journal() 
     return State().revenues;
 }
 
-void ResetForTests() { State() = SdkState{}; }
+void ResetForTests() {
+    State() = SdkState{};
+}
 
 }  // namespace sdk::mintegral

@@ -1,6 +1,5 @@
 // Running the game headless, end to end: the first run of a fresh data folder creates the save.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,8 +25,9 @@ TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
 
     EXPECT_TRUE(std::filesystem::exists(folder / "GameData.json"));
     EXPECT_TRUE(std::filesystem::exists(folder / "schoolday.log"));
-    EXPECT_TRUE(log.Has(engine::LogLevel::Info,
-                        "Save record: 100 coins, 0 gems, career levels open 1, high school levels open 1"));
+    EXPECT_TRUE(
+        log.Has(engine::LogLevel::Info,
+                "Save record: 100 coins, 0 gems, career levels open 1, high school levels open 1"));
     EXPECT_TRUE(log.Has(engine::LogLevel::Info, "Stopped after 5 frames"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 

@@ -17,7 +17,8 @@ using namespace engine;
 class GallerySceneTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("gallery-" + std::to_string(::getpid()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("gallery-" + std::to_string(::getpid()));
         DataFolder::SetOverride(folder_);
         game::GameDataManager::ResetForTests();
         UiSystem::Install();

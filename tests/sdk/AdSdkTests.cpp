@@ -4,26 +4,26 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiFactory.h"
-#include "sdk/common/AdSimulator.h"
-#include "sdk/common/TestAdScreens.h"
-#include "sdk/admob/MobileAds.h"
-#include "sdk/max/MaxSdk.h"
-#include "sdk/mintegral/Mintegral.h"
-#include "engine/platform/MainThreadQueue.h"
-#include "engine/platform/Random.h"
-#include "engine/core/GameObject.h"
-
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/Random.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "sdk/admob/MobileAds.h"
+#include "sdk/common/AdSimulator.h"
+#include "sdk/common/TestAdScreens.h"
+#include "sdk/max/MaxSdk.h"
+#include "sdk/mintegral/Mintegral.h"
 
 namespace sdk::adtests {
 namespace {
@@ -63,7 +63,6 @@ protected:
 
     std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>();
 };
-
 
 // ---- Shared simulation ----
 
@@ -127,8 +126,9 @@ protected:
     template <class Ad>
     std::shared_ptr<Ad> LoadNow(const std::string& id = "ca-app-pub-0000/1111") {
         std::shared_ptr<Ad> loaded;
-        Ad::Load(id, admob::AdRequest{},
-                 [&loaded](std::shared_ptr<Ad> ad, std::optional<admob::LoadAdError>) { loaded = ad; });
+        Ad::Load(
+            id, admob::AdRequest{},
+            [&loaded](std::shared_ptr<Ad> ad, std::optional<admob::LoadAdError>) { loaded = ad; });
         RunSeconds(0.2);
         return loaded;
     }
@@ -185,13 +185,13 @@ TEST_F(AdmobStandInTest, LoadFillsAfterTheLatencyOrFailsWithTheFailureCode) {
         std::shared_ptr<admob::InterstitialAd> ad;
         std::optional<admob::LoadAdError> error;
         int calls = 0;
-        admob::InterstitialAd::Load("ca-app-pub-0000/1111", admob::AdRequest{},
-                                    [&](std::shared_ptr<admob::InterstitialAd> a,
-                                        std::optional<admob::LoadAdError> e) {
-                                        ++calls;
-                                        ad = a;
-                                        error = e;
-                                    });
+        admob::InterstitialAd::Load(
+            "ca-app-pub-0000/1111", admob::AdRequest{},
+            [&](std::shared_ptr<admob::InterstitialAd> a, std::optional<admob::LoadAdError> e) {
+                ++calls;
+                ad = a;
+                error = e;
+            });
         RunSeconds(0.45);
         EXPECT_EQ(calls, 0);
         RunSeconds(0.1);
@@ -333,10 +333,13 @@ TEST_F(AdmobStandInTest, BannerBoxesSitAtTheirPositionsAndFollowShowHideDestroy)
     const float w = 720, h = 1280;
     const Case cases[] = {
         {admob::AdPosition::Top, admob::AdSize::Banner(), "Test banner 320x50", (w - 640) / 2, 0},
-        {admob::AdPosition::Bottom, admob::AdSize::Banner(), "Test banner 320x50", (w - 640) / 2, h - 100},
+        {admob::AdPosition::Bottom, admob::AdSize::Banner(), "Test banner 320x50", (w - 640) / 2,
+         h - 100},
         {admob::AdPosition::TopLeft, admob::AdSize::MediumRectangle(), "Test MREC 300x250", 0, 0},
-        {admob::AdPosition::BottomRight, admob::AdSize::MediumRectangle(), "Test MREC 300x250", w - 600, h - 500},
-        {admob::AdPosition::Center, admob::AdSize::MediumRectangle(), "Test MREC 300x250", (w - 600) / 2, (h - 500) / 2},
+        {admob::AdPosition::BottomRight, admob::AdSize::MediumRectangle(), "Test MREC 300x250",
+         w - 600, h - 500},
+        {admob::AdPosition::Center, admob::AdSize::MediumRectangle(), "Test MREC 300x250",
+         (w - 600) / 2, (h - 500) / 2},
         {admob::AdPosition::Bottom, admob::AdSize::AnchoredAdaptiveBanner(admob::AdSize::FullWidth),
          "Test adaptive banner 360x50", 0, h - 100},
     };
@@ -357,7 +360,8 @@ TEST_F(AdmobStandInTest, BannerBoxesSitAtTheirPositionsAndFollowShowHideDestroy)
         const engine::Rect r = engine::UiFactory::RectOf(*view.Box()->Body()).ScreenRect();
         EXPECT_NEAR(r.x, c.x, 0.5f);
         EXPECT_NEAR(r.y, c.y, 0.5f);
-        EXPECT_NEAR(r.width, c.size.width == admob::AdSize::FullWidth ? w : c.size.width * 2.0f, 0.5f);
+        EXPECT_NEAR(r.width, c.size.width == admob::AdSize::FullWidth ? w : c.size.width * 2.0f,
+                    0.5f);
         EXPECT_NEAR(r.height, c.size.height * 2.0f, 0.5f);
 
         view.Hide();
@@ -375,7 +379,8 @@ TEST_F(AdmobStandInTest, BannerBoxesSitAtTheirPositionsAndFollowShowHideDestroy)
 
 TEST_F(AdmobStandInTest, BannerLoadFailureAndHiddenBeforeLoad) {
     admob::MobileAds::Configure(Settings(0.0f));
-    admob::BannerView failing("ca-app-pub-0000/2222", admob::AdSize::Banner(), admob::AdPosition::Top);
+    admob::BannerView failing("ca-app-pub-0000/2222", admob::AdSize::Banner(),
+                              admob::AdPosition::Top);
     std::optional<admob::LoadAdError> error;
     failing.OnBannerAdLoadFailed.Add([&](const admob::LoadAdError& e) { error = e; });
     failing.LoadAd({});
@@ -385,7 +390,8 @@ TEST_F(AdmobStandInTest, BannerLoadFailureAndHiddenBeforeLoad) {
     EXPECT_EQ(failing.Box(), nullptr);
 
     admob::MobileAds::Configure(Settings(1.0f));
-    admob::BannerView hidden("ca-app-pub-0000/2222", admob::AdSize::Banner(), admob::AdPosition::Top);
+    admob::BannerView hidden("ca-app-pub-0000/2222", admob::AdSize::Banner(),
+                             admob::AdPosition::Top);
     int paid = 0;
     hidden.OnAdPaid.Add([&](const admob::AdValue&) { ++paid; });
     hidden.LoadAd({});
@@ -404,9 +410,9 @@ TEST_F(AdmobStandInTest, AdUnitIdsNeverReachTheLog) {
     view.LoadAd({});
     RunSeconds(0.2);
     ASSERT_TRUE(log.HasFragment(engine::LogLevel::Info, "AdMob: loading Interstitial ad for ca-a"));
-    for (const auto& entry : log.Entries()) EXPECT_EQ(entry.text.find("7777"), std::string::npos) << entry.text;
+    for (const auto& entry : log.Entries())
+        EXPECT_EQ(entry.text.find("7777"), std::string::npos) << entry.text;
 }
-
 
 // ---- MAX ----
 
@@ -606,27 +612,35 @@ TEST_F(MaxStandInTest, BannerAndMrecBoxesShowHideAndDestroyAtTheirPositions) {
     };
     std::vector<std::string> viewEvents;
     for (auto* e : {&max::MaxSdkCallbacks::Banner, &max::MaxSdkCallbacks::MRec}) {
-        e->OnAdLoadedEvent.Add([&](const std::string& id, const max::AdInfo&) { viewEvents.push_back("loaded " + id); });
+        e->OnAdLoadedEvent.Add([&](const std::string& id, const max::AdInfo&) {
+            viewEvents.push_back("loaded " + id);
+        });
         e->OnAdRevenuePaidEvent.Add([&](const std::string& id, const max::AdInfo& info) {
             EXPECT_EQ(info.adUnitIdentifier, id);
             viewEvents.push_back("paid " + id + " " + info.adFormat);
         });
-        e->OnAdClickedEvent.Add([&](const std::string& id, const max::AdInfo&) { viewEvents.push_back("clicked " + id); });
+        e->OnAdClickedEvent.Add([&](const std::string& id, const max::AdInfo&) {
+            viewEvents.push_back("clicked " + id);
+        });
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         viewEvents.clear();
         const std::string id = c.mrec ? "mrec-1" : "banner-1";
         const std::string format = c.mrec ? "MREC" : "BANNER";
-        if (c.mrec) max::MaxSdk::CreateMRec(id, {c.position});
-        else max::MaxSdk::CreateBanner(id, {c.position});
+        if (c.mrec)
+            max::MaxSdk::CreateMRec(id, {c.position});
+        else
+            max::MaxSdk::CreateBanner(id, {c.position});
         RunSeconds(0.15);
         EXPECT_EQ(viewEvents, std::vector<std::string>{"loaded " + id});
         ASSERT_NE(max::MaxSdk::AdViewBox(id), nullptr);
         EXPECT_FALSE(max::MaxSdk::IsAdViewVisible(id));  // created hidden until shown
 
-        if (c.mrec) max::MaxSdk::ShowMRec(id);
-        else max::MaxSdk::ShowBanner(id);
+        if (c.mrec)
+            max::MaxSdk::ShowMRec(id);
+        else
+            max::MaxSdk::ShowBanner(id);
         Run();
         EXPECT_TRUE(max::MaxSdk::IsAdViewVisible(id));
         common::TestAdBox* box = max::MaxSdk::AdViewBox(id);
@@ -641,11 +655,15 @@ TEST_F(MaxStandInTest, BannerAndMrecBoxesShowHideAndDestroyAtTheirPositions) {
         EXPECT_EQ(viewEvents, (std::vector<std::string>{"loaded " + id, "paid " + id + " " + format,
                                                         "clicked " + id}));
 
-        if (c.mrec) max::MaxSdk::HideMRec(id);
-        else max::MaxSdk::HideBanner(id);
+        if (c.mrec)
+            max::MaxSdk::HideMRec(id);
+        else
+            max::MaxSdk::HideBanner(id);
         EXPECT_FALSE(max::MaxSdk::IsAdViewVisible(id));
-        if (c.mrec) max::MaxSdk::DestroyMRec(id);
-        else max::MaxSdk::DestroyBanner(id);
+        if (c.mrec)
+            max::MaxSdk::DestroyMRec(id);
+        else
+            max::MaxSdk::DestroyBanner(id);
         Run();
         EXPECT_EQ(max::MaxSdk::AdViewBox(id), nullptr);
         EXPECT_EQ(engine::GameObject::Find("TestAdBox"), nullptr);
@@ -659,7 +677,8 @@ TEST_F(MaxStandInTest, BannerBackgroundColourIsKeptAndPainted) {
     RunSeconds(0.15);
     ASSERT_TRUE(max::MaxSdk::BannerBackgroundColor("banner-1"));
     EXPECT_EQ(max::MaxSdk::BannerBackgroundColor("banner-1")->a, 1.0f);
-    const engine::Image* body = max::MaxSdk::AdViewBox("banner-1")->Body()->GetComponent<engine::Image>();
+    const engine::Image* body =
+        max::MaxSdk::AdViewBox("banner-1")->Body()->GetComponent<engine::Image>();
     EXPECT_EQ(body->color.r + body->color.g + body->color.b, 0.0f);
 }
 
@@ -696,9 +715,11 @@ TEST_F(MintegralStandInTest, DataBridgeInitialisationIsRecordedAndLoggedMasked) 
     EXPECT_TRUE(mintegral::MBridgeSDKManager::IsInitialized());
     ASSERT_EQ(mintegral::MBridgeSDKManager::InitJournal().size(), 1u);
     EXPECT_EQ(mintegral::MBridgeSDKManager::InitJournal()[0].appId, "246810");
-    EXPECT_EQ(mintegral::MBridgeSDKManager::InitJournal()[0].appKey, "0123456789abcdef0123456789abcdef");
-    EXPECT_TRUE(log.Has(engine::LogLevel::Info,
-                        "Mintegral: data bridge initialised for app 2\xE2\x80\xA6 with key 0123\xE2\x80\xA6"));
+    EXPECT_EQ(mintegral::MBridgeSDKManager::InitJournal()[0].appKey,
+              "0123456789abcdef0123456789abcdef");
+    EXPECT_TRUE(log.Has(
+        engine::LogLevel::Info,
+        "Mintegral: data bridge initialised for app 2\xE2\x80\xA6 with key 0123\xE2\x80\xA6"));
 }
 
 TEST_F(MintegralStandInTest, RevenueReportsAreJournalledAndIncompleteOnesRefused) {
@@ -726,9 +747,10 @@ TEST_F(MintegralStandInTest, RevenueReportsAreJournalledAndIncompleteOnesRefused
     EXPECT_EQ(entry.AttributionUserId(), "13579");
     EXPECT_EQ(entry.MaxAdInfo()->revenue, 0.0042);
     EXPECT_EQ(entry.MaxAdInfo()->placement, "Gameplay");
-    EXPECT_TRUE(log.Has(engine::LogLevel::Info,
-                        "Mintegral: revenue 0.004200 USD tracked for REWARDED from AppLovin (ad unit "
-                        "0123\xE2\x80\xA6, SolarEngine user 1\xE2\x80\xA6)"));
+    EXPECT_TRUE(
+        log.Has(engine::LogLevel::Info,
+                "Mintegral: revenue 0.004200 USD tracked for REWARDED from AppLovin (ad unit "
+                "0123\xE2\x80\xA6, SolarEngine user 1\xE2\x80\xA6)"));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ namespace {
 
 // Sets an environment variable for one test and restores it afterwards.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         ::setenv(name, value.c_str(), 1);
@@ -41,7 +41,7 @@ class ScopedEnv {
             ::unsetenv(name_);
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -53,7 +53,7 @@ std::shared_ptr<AudioClip> Tone(const std::string& name, double seconds) {
 }
 
 class AudioDeviceTest : public testsupport::EngineTest {
-  protected:
+protected:
     void TearDown() override {
         testsupport::EngineTest::TearDown();
         AudioDevice::Select(AudioBackend::Silent);
@@ -134,7 +134,7 @@ TEST_F(AudioDeviceTest, TheMixerPlaysStopsAndFindsMoreChannelsWhenAllAreBusy) {
 
 // The disk driver writes the mixed output to a file in real time; this waits for enough of it.
 class DiskOutput {
-  public:
+public:
     explicit DiskOutput(std::filesystem::path path) : path_(std::move(path)) {}
 
     std::vector<int16_t> Samples() const {
@@ -156,7 +156,7 @@ class DiskOutput {
         return samples;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

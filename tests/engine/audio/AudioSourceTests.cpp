@@ -24,7 +24,7 @@ std::shared_ptr<AudioClip> Clip(const std::string& name, double seconds) {
 }
 
 class AudioSourceTest : public testsupport::EngineTest {
-  protected:
+protected:
     AudioSourceTest() {
         AudioDevice::Select(AudioBackend::Silent);
         Device().ClearJournal();

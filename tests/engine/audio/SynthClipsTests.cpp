@@ -80,7 +80,7 @@ const struct {
 };
 
 class SynthClipsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("schoolday-sounds-" + std::to_string(::getpid()) + "-" +

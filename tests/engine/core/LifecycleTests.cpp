@@ -111,8 +111,9 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     Run();
     // Updated once more in the frame of the call, then every component is disabled before any
     // is destroyed.
-    EXPECT_EQ(journal, (Journal{"a.Update", "child.Update", "a.LateUpdate", "child.LateUpdate",
-                                "a.OnDisable", "child.OnDisable", "a.OnDestroy", "child.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (Journal{"a.Update", "child.Update", "a.LateUpdate", "child.LateUpdate",
+                       "a.OnDisable", "child.OnDisable", "a.OnDestroy", "child.OnDestroy"}));
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
     EXPECT_TRUE(SceneManager::GetActiveScene().RootObjects().empty());

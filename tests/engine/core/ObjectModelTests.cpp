@@ -51,8 +51,10 @@ TEST_F(ObjectModelTest, ReparentingKeepsWorldPlacementOrLocalValues) {
         item->GetTransform().SetPosition({5, 0, 0});
         item->GetTransform().SetParent(&holder->GetTransform(), c.worldStays);
         ExpectNear(item->GetTransform().LocalPosition(), c.expectedLocal);
-        if (c.worldStays) ExpectNear(item->GetTransform().Position(), c.expectedWorld);
-        else ExpectNear(item->GetTransform().Position(), {10, 0, 5});
+        if (c.worldStays)
+            ExpectNear(item->GetTransform().Position(), c.expectedWorld);
+        else
+            ExpectNear(item->GetTransform().Position(), {10, 0, 5});
         EXPECT_EQ(item->GetTransform().Parent(), &holder->GetTransform());
         EXPECT_EQ(holder->GetTransform().GetChild(0), &item->GetTransform());
     }

@@ -55,8 +55,9 @@ TEST_F(SceneTest, UnknownSceneLogsAndChangesNothing) {
     EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
     Run();
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Menu");
-    EXPECT_TRUE(log.Has(LogLevel::Error,
-                        "Scene 'Nowhere' couldn't be loaded because it has not been added to the build list"));
+    EXPECT_TRUE(log.Has(
+        LogLevel::Error,
+        "Scene 'Nowhere' couldn't be loaded because it has not been added to the build list"));
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
 }
 

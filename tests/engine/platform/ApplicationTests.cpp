@@ -64,7 +64,7 @@ TEST(ApplicationTest, OverridesWinUntilCleared) {
 }
 
 class ApplicationOpenUrlTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Application::SetHeadless(true); }
     void TearDown() override { Application::SetHeadless(false); }
 };
@@ -134,7 +134,7 @@ TEST_F(ApplicationOpenUrlTest, RefusedAddressKeepsThePreviousOne) {
 
 // Puts a stand-in xdg-open first on PATH for the test's duration.
 class ApplicationBrowserTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("schoolday-browser-" + std::to_string(::getpid()) + "-" +

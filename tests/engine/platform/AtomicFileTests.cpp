@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 class AtomicFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("schoolday-atomicfile-" + std::to_string(::getpid()) + "-" +

@@ -2,8 +2,6 @@
 // caller's thread, requests are merged per path, the thread flushes on its own and keeps its
 // interval, and a flush in progress never holds up a request. Flushes are observed through an
 // injected function that records them, never by timing the calls.
-#include "engine/platform/FileSyncer.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileSyncer.h"
 
 namespace engine {
 namespace {
@@ -34,8 +33,8 @@ public:
     FileSyncer::SyncFunction Function() {
         return [this](const std::filesystem::path& path) {
             std::unique_lock lock(mutex_);
-            calls_.push_back({path.string(), std::this_thread::get_id(),
-                              std::chrono::steady_clock::now()});
+            calls_.push_back(
+                {path.string(), std::this_thread::get_id(), std::chrono::steady_clock::now()});
             changed_.notify_all();
             changed_.wait(lock, [this] { return !holding_; });
         };

@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 class PlayerPrefsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("schoolday-prefs-" + std::to_string(::getpid()) + "-" +

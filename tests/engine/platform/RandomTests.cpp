@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 class RandomTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { Random::InitState(0x5EED); }
 
     // A mix of every kind of draw, so a replay covers them all.

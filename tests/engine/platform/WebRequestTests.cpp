@@ -25,7 +25,7 @@ namespace {
 
 // A loopback port that refuses connections: bound, so nothing else takes it, but not listening.
 class RefusingPort {
-  public:
+public:
     RefusingPort() {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -41,13 +41,13 @@ class RefusingPort {
     }
     int Port() const { return port_; }
 
-  private:
+private:
     int fd_ = -1;
     int port_ = 0;
 };
 
 class WebRequestTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { WebRequest::SetAllowHttp(true); }
     void TearDown() override { WebRequest::SetAllowHttp(false); }
 };
@@ -127,7 +127,7 @@ TEST_F(WebRequestTest, FailureLogNamesOnlyTheHost) {
 
 // An HTTP server on 127.0.0.1 running on its own thread for one test.
 class LoopbackServer {
-  public:
+public:
     LoopbackServer() {
         server_.Get("/hello", [this](const httplib::Request&, httplib::Response& res) {
             ++helloHits;
@@ -183,14 +183,14 @@ class LoopbackServer {
 
     std::atomic<int> helloHits{0};
 
-  private:
+private:
     httplib::Server server_;
     int port_ = -1;
     std::thread thread_;
 };
 
 class WebRequestServerTest : public WebRequestTest {
-  protected:
+protected:
     void SetUp() override {
         WebRequestTest::SetUp();
         ASSERT_TRUE(server_.Running());

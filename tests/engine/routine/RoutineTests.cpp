@@ -202,8 +202,9 @@ TEST_F(RoutineTest, CannotStartOnAHiddenObject) {
     LogCapture log;
     runner->GetGameObject().SetActive(false);
     EXPECT_FALSE(runner->StartCoroutine(runner->Frames(1)));
-    EXPECT_TRUE(log.Has(LogLevel::Error,
-                        "Coroutine couldn't be started because the game object 'runner' is inactive!"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error,
+                "Coroutine couldn't be started because the game object 'runner' is inactive!"));
 }
 
 TEST_F(RoutineTest, DelayedCallsRunOnGameTimeAndRepeat) {

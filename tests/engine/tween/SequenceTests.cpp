@@ -11,7 +11,7 @@ using namespace engine;
 using tweentest::Journal;
 
 class SequenceTest : public tweentest::TweenTest {
-  protected:
+protected:
     Tween Linear(float* target, float end, float duration) {
         return TweenManager::To(
                    nullptr, [target] { return *target; }, [target](float v) { *target = v; }, end,

@@ -13,7 +13,7 @@ using namespace engine;
 using tweentest::Journal;
 
 class TweenAnimationTest : public tweentest::TweenTest {
-  protected:
+protected:
     // A panel that grows from scale 1 to 2 over half a second.
     TweenAnimation* Grow(bool autoPlay) {
         auto* a = panel->AddComponent<TweenAnimation>();

@@ -16,7 +16,7 @@ namespace tweentest {
 using Journal = std::vector<std::string>;
 
 class TweenTest : public testsupport::EngineTest {
-  protected:
+protected:
     static constexpr double kStep = 1.0 / 60.0;
 
     // A tween of `value` from wherever it stands when the tween starts.

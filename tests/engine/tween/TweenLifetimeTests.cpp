@@ -14,7 +14,7 @@ using namespace engine;
 using tweentest::Journal;
 
 class TweenLifetimeTest : public tweentest::TweenTest {
-  protected:
+protected:
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b");
 };

@@ -22,7 +22,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-3f) {
 }  // namespace
 
 class TweenShortcutTest : public tweentest::TweenTest {
-  protected:
+protected:
     // A child under a parent placed at (10, 0, 0), so world and local values differ.
     GameObject* parent = GameObject::Create("parent");
     GameObject* object = GameObject::Create("object", &parent->GetTransform());

@@ -232,7 +232,7 @@ TEST_F(TweenTimelineTest, TweenStartedFromACallbackMovesNextFrameSoChainsKeepTim
 namespace {
 // Starts a tween in its first Update and records the value the tween phase left.
 class Starter : public Component {
-  public:
+public:
     explicit Starter(float* v) : value(v) {}
     void Update() override {
         if (started) return;
@@ -270,7 +270,7 @@ TEST_F(TweenTimelineTest, OfTwoTweensOnOnePropertyTheNewerOneSetsIt) {
 
 namespace {
 class Waiter : public Component {
-  public:
+public:
     Routine WaitFor(Tween tween, Journal* journal) {
         co_await tween.WaitForCompletion();
         journal->push_back("resumed");

@@ -99,8 +99,9 @@ TEST_F(AdmobTest, InitInTestModeUsesTheSampleIdsAndPreloadsAppOpenAndInterstitia
     Settle();
     EXPECT_TRUE(log.Has(LogLevel::Info, "ADMOB INITIALIZATION SUCCESS..."));
     ASSERT_TRUE(adapter->IsAppOpenAdLoaded());
-    EXPECT_TRUE(log.Has(LogLevel::Info, "App open ad loaded with response : " +
-                                            adapter->HeldAppOpenAd()->GetResponseInfo()->ToString()));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Info, "App open ad loaded with response : " +
+                                    adapter->HeldAppOpenAd()->GetResponseInfo()->ToString()));
     EXPECT_EQ(adapter->HeldAppOpenAd()->GetAdUnitID(), "ca-app-pub-3940256099942544/9257395921");
     ASSERT_TRUE(adapter->IsInterstitialLoaded());
     EXPECT_EQ(adapter->HeldInterstitial()->GetAdUnitID(), "ca-app-pub-3940256099942544/1033173712");
@@ -139,7 +140,9 @@ struct FullScreenCase {
     const char* sdkLoadLine;
 };
 
-void PrintTo(const FullScreenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FullScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdmobLoadTest : public AdmobTest, public ::testing::WithParamInterface<FullScreenCase> {};
 
@@ -166,18 +169,16 @@ TEST_P(AdmobLoadTest, FilledLoadIsReadyAndUnfilledLoadLogsAnErrorWithoutRetry) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, AdmobLoadTest,
     ::testing::Values(
-        FullScreenCase{"Interstitial", [](AdmobAdsController& a) { a.LoadInterstitial(); },
-                       [](AdmobAdsController& a) { return a.IsInterstitialLoaded(); },
-                       "Interstitial ad failed to load an ad with error : ",
-                       "AdMob: loading Interstitial"},
+        FullScreenCase{
+            "Interstitial", [](AdmobAdsController& a) { a.LoadInterstitial(); },
+            [](AdmobAdsController& a) { return a.IsInterstitialLoaded(); },
+            "Interstitial ad failed to load an ad with error : ", "AdMob: loading Interstitial"},
         FullScreenCase{"Rewarded", [](AdmobAdsController& a) { a.LoadRewardedVideo(); },
                        [](AdmobAdsController& a) { return a.IsRewardedVideoLoaded(); },
-                       "Rewarded ad failed to load an ad with error : ",
-                       "AdMob: loading Rewarded"},
+                       "Rewarded ad failed to load an ad with error : ", "AdMob: loading Rewarded"},
         FullScreenCase{"AppOpen", [](AdmobAdsController& a) { a.LoadAppOpenAd(); },
                        [](AdmobAdsController& a) { return a.IsAppOpenAdLoaded(); },
-                       "App open ad failed to load an ad with error : ",
-                       "AdMob: loading AppOpen"}),
+                       "App open ad failed to load an ad with error : ", "AdMob: loading AppOpen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- interstitial
@@ -447,13 +448,11 @@ TEST_F(AdmobTest, BannerRequestCarriesTheCollapsibleSideOfItsPosition) {
         bool collapsible;
         const char* expected;  // null: no extra
     };
-    const Case cases[] = {{AdPosition::BottomLeft, true, "bottom"},
-                          {AdPosition::Bottom, true, "bottom"},
-                          {AdPosition::BottomRight, true, "bottom"},
-                          {AdPosition::Top, true, "top"},
-                          {AdPosition::TopLeft, true, "top"},
-                          {AdPosition::TopRight, true, "top"},
-                          {AdPosition::BottomLeft, false, nullptr}};
+    const Case cases[] = {
+        {AdPosition::BottomLeft, true, "bottom"},  {AdPosition::Bottom, true, "bottom"},
+        {AdPosition::BottomRight, true, "bottom"}, {AdPosition::Top, true, "top"},
+        {AdPosition::TopLeft, true, "top"},        {AdPosition::TopRight, true, "top"},
+        {AdPosition::BottomLeft, false, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(ToString(c.position) + (c.collapsible ? " collapsible" : ""));
         adapter->ShowBanner(0, BannerAdSize::StandardBanner, c.position, c.collapsible);
@@ -469,11 +468,14 @@ TEST_F(AdmobTest, BannerRequestCarriesTheCollapsibleSideOfItsPosition) {
 
 TEST(AdmobMappingTest, PositionsAndSizesMapToTheSdk) {
     using P = admob::AdPosition;
-    const std::pair<AdPosition, P> positions[] = {
-        {AdPosition::Top, P::Top},               {AdPosition::TopLeft, P::TopLeft},
-        {AdPosition::TopRight, P::TopRight},     {AdPosition::Bottom, P::Bottom},
-        {AdPosition::BottomLeft, P::BottomLeft}, {AdPosition::BottomRight, P::BottomRight},
-        {static_cast<AdPosition>(6), P::Top},    {static_cast<AdPosition>(-1), P::Top}};
+    const std::pair<AdPosition, P> positions[] = {{AdPosition::Top, P::Top},
+                                                  {AdPosition::TopLeft, P::TopLeft},
+                                                  {AdPosition::TopRight, P::TopRight},
+                                                  {AdPosition::Bottom, P::Bottom},
+                                                  {AdPosition::BottomLeft, P::BottomLeft},
+                                                  {AdPosition::BottomRight, P::BottomRight},
+                                                  {static_cast<AdPosition>(6), P::Top},
+                                                  {static_cast<AdPosition>(-1), P::Top}};
     for (const auto& [ours, sdk] : positions)
         EXPECT_EQ(AdmobAdsController::ToSdkPosition(ours), sdk) << static_cast<int>(ours);
 

@@ -36,7 +36,8 @@ protected:
 
 // A quiet clip of the given length at 8 kHz.
 std::shared_ptr<AudioClip> Quiet(const char* name, float seconds) {
-    return AudioClip::Create(name, 1, 8000, std::vector<float>(static_cast<size_t>(seconds * 8000), 0.0f));
+    return AudioClip::Create(name, 1, 8000,
+                             std::vector<float>(static_cast<size_t>(seconds * 8000), 0.0f));
 }
 
 std::vector<std::string> Range(int from, int to, int step) {

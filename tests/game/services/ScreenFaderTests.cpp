@@ -62,8 +62,9 @@ TEST_F(ScreenFaderTest, DoFadeShowsTweensAndDisablesAtTheEnd) {
 TEST_F(ScreenFaderTest, FadeInOutRunsTheActionWhenDarkAndEndsWhenClear) {
     ScreenFader* fader = MakeFader();
     std::vector<double> actionAt, endAt;
-    fader->FadeInOut(1.0f, 0.1f, [&] { actionAt.push_back(Time::RealTimeAsDouble()); },
-                     [&] { endAt.push_back(Time::RealTimeAsDouble()); });
+    fader->FadeInOut(
+        1.0f, 0.1f, [&] { actionAt.push_back(Time::RealTimeAsDouble()); },
+        [&] { endAt.push_back(Time::RealTimeAsDouble()); });
     Run(90);
     ASSERT_EQ(actionAt.size(), 1u);
     ASSERT_EQ(endAt.size(), 1u);

@@ -27,7 +27,7 @@ namespace game {
 namespace {
 
 class SoundControllerTest : public testsupport::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("schoolday-sound-" + std::to_string(::getpid()) + "-" +

@@ -20,12 +20,15 @@ protected:
         GameObject* toast = GameObject::Create("Toast", &root->GetTransform());
         toast->SetActive(false);
         toaster->toastObj = toast;
-        toaster->toastIcon = GameObject::Create("Icon", &toast->GetTransform())->AddComponent<Image>();
-        toaster->toastText = GameObject::Create("Text", &toast->GetTransform())->AddComponent<Text>();
+        toaster->toastIcon =
+            GameObject::Create("Icon", &toast->GetTransform())->AddComponent<Image>();
+        toaster->toastText =
+            GameObject::Create("Text", &toast->GetTransform())->AddComponent<Text>();
         GameObject* panel = GameObject::Create("Dialog", &root->GetTransform());
         panel->SetActive(false);
         toaster->dialog = panel;
-        toaster->dialogTitle = GameObject::Create("Title", &panel->GetTransform())->AddComponent<Text>();
+        toaster->dialogTitle =
+            GameObject::Create("Title", &panel->GetTransform())->AddComponent<Text>();
         toaster->dialogDescription =
             GameObject::Create("Description", &panel->GetTransform())->AddComponent<Text>();
         toaster->positiveButton = MakeButton(panel, "Yes");
@@ -50,12 +53,15 @@ protected:
         return toaster;
     }
     static Button* MakeButton(GameObject* parent, const char* label) {
-        GameObject* go = GameObject::Create(std::string(label) + " Button", &parent->GetTransform());
+        GameObject* go =
+            GameObject::Create(std::string(label) + " Button", &parent->GetTransform());
         auto* button = go->AddComponent<Button>();
         GameObject::Create("Text", &go->GetTransform())->AddComponent<Text>()->text = label;
         return button;
     }
-    static const std::string& LabelOf(Button* b) { return b->GetComponentInChildren<Text>(true)->text; }
+    static const std::string& LabelOf(Button* b) {
+        return b->GetComponentInChildren<Text>(true)->text;
+    }
 };
 
 }  // namespace
@@ -126,15 +132,17 @@ TEST_F(ToasterTest, EachDialogWiresOnlyItsOwnCallbacks) {
     Toaster* t = MakeToaster();
     Run();
     std::vector<std::string> calls;
-    t->ShowDialog("Quit?", "Leave the game", "Yes", false, "No", true, true,
-                  [&] { calls.push_back("first yes"); }, [&] { calls.push_back("first no"); });
+    t->ShowDialog(
+        "Quit?", "Leave the game", "Yes", false, "No", true, true,
+        [&] { calls.push_back("first yes"); }, [&] { calls.push_back("first no"); });
     EXPECT_TRUE(t->dialog->ActiveSelf());
     EXPECT_FALSE(t->negativeButton->GetGameObject().ActiveSelf());
     EXPECT_EQ(t->dialogTitle->text, "Quit?");
     EXPECT_EQ(LabelOf(t->positiveButton.Get()), "Yes");
 
-    t->ShowDialog("Rate us", "Do you like it?", "Sure", true, "Later", true, false,
-                  [&] { calls.push_back("second yes"); }, [&] { calls.push_back("second no"); });
+    t->ShowDialog(
+        "Rate us", "Do you like it?", "Sure", true, "Later", true, false,
+        [&] { calls.push_back("second yes"); }, [&] { calls.push_back("second no"); });
     EXPECT_TRUE(t->negativeButton->GetGameObject().ActiveSelf());
     EXPECT_EQ(LabelOf(t->negativeButton.Get()), "Later");
     t->negativeButton->onClick.Invoke();

@@ -170,7 +170,8 @@ TEST(GameDataTest, DefaultsAreThoseOfAFirstLaunch) {
     EXPECT_EQ(d.viberation, 0);
     EXPECT_EQ(d.resolution, 1);
     EXPECT_EQ(d.gameplaySessionCount, 0);
-    EXPECT_EQ(d.unlockedPlayers, std::vector<bool>({true, false, false, false, false, false, false, false}));
+    EXPECT_EQ(d.unlockedPlayers,
+              std::vector<bool>({true, false, false, false, false, false, false, false}));
     EXPECT_EQ(d.unlockedHairs.size(), 10u);
     EXPECT_EQ(d.unlockedGlasses.size(), 9u);
     EXPECT_EQ(std::count(d.unlockedHairs.begin(), d.unlockedHairs.end(), true), 1);
@@ -245,10 +246,21 @@ TEST_F(SaveDataTest, SavedRecordLoadsBackEqualAndSavesToTheSameBytes) {
 }
 
 TEST_F(SaveDataTest, FloatsAreWrittenWithAFractionAndReadBackBitForBit) {
-    std::vector<float> values = {0.0f,    -0.0f,   0.5f,          1.0f,           100.0f,
-                                 0.1f,    37.3f,   1e-7f,         123456.79f,     16777217.0f,
-                                 FLT_MIN, FLT_MAX, 1.4e-45f /* the smallest subnormal */,
-                                 1e20f,   -2.5f};
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 0.5f,
+                                 1.0f,
+                                 100.0f,
+                                 0.1f,
+                                 37.3f,
+                                 1e-7f,
+                                 123456.79f,
+                                 16777217.0f,
+                                 FLT_MIN,
+                                 FLT_MAX,
+                                 1.4e-45f /* the smallest subnormal */,
+                                 1e20f,
+                                 -2.5f};
     std::mt19937 random(20240305);
     while (values.size() < 300) {
         const float f = std::bit_cast<float>(static_cast<uint32_t>(random()));
@@ -265,7 +277,8 @@ TEST_F(SaveDataTest, FloatsAreWrittenWithAFractionAndReadBackBitForBit) {
         const std::string number = match[1];
         const std::string mantissa = number.substr(0, number.find('e'));
         EXPECT_NE(mantissa.find('.'), std::string::npos) << number;
-        EXPECT_EQ(std::bit_cast<uint32_t>(FreshLoad().fastSpeedEnergy), std::bit_cast<uint32_t>(value))
+        EXPECT_EQ(std::bit_cast<uint32_t>(FreshLoad().fastSpeedEnergy),
+                  std::bit_cast<uint32_t>(value))
             << number;
     }
 }
@@ -284,10 +297,14 @@ TEST_F(SaveDataTest, NonFiniteFloatIsWrittenAsNullAndReadBackAsItsDefault) {
 }
 
 TEST_F(SaveDataTest, InvalidUtf8InTheNameStillGivesAReadableFile) {
-    GameDataManager::Instance().gameData.gameSettings.playerName = "A\xFF" "B";
+    GameDataManager::Instance().gameData.gameSettings.playerName =
+        "A\xFF"
+        "B";
     GameDataManager::Instance().SaveProgress();
     LogCapture log;
-    EXPECT_EQ(FreshLoad().gameSettings.playerName, "A\xEF\xBF\xBD" "B");  // U+FFFD
+    EXPECT_EQ(FreshLoad().gameSettings.playerName,
+              "A\xEF\xBF\xBD"
+              "B");  // U+FFFD
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
@@ -313,16 +330,19 @@ TEST_F(SaveDataTest, KeysPresentOverwriteDefaultsAndOthersKeepThem) {
              EXPECT_EQ(d.unlockedHairs, std::vector<bool>({true, false, true}));
              EXPECT_EQ(d.unlockedGlasses, GameData().unlockedGlasses);
          }},
-        {"more players than the default", R"({"unlockedPlayers": [true, true, true, true, true, true, true, true, true, true, true, true]})",
+        {"more players than the default",
+         R"({"unlockedPlayers": [true, true, true, true, true, true, true, true, true, true, true, true]})",
          [](const GameData& d) { EXPECT_EQ(d.unlockedPlayers, std::vector<bool>(12, true)); }},
-        {"part of the settings", R"({"gameSettings": {"playerName": "Mia", "steeringControls": 1}})",
+        {"part of the settings",
+         R"({"gameSettings": {"playerName": "Mia", "steeringControls": 1}})",
          [](const GameData& d) {
              EXPECT_EQ(d.gameSettings.playerName, "Mia");
              EXPECT_EQ(d.gameSettings.steeringControls, Steering::TILT);
              EXPECT_EQ(d.gameSettings.masterVolume, 1.0f);
              EXPECT_EQ(d.gameSettings.graphicsQualityLevel, 2);
          }},
-        {"integers written as floats or floats as integers", R"({"coins": 7.0, "fastSpeedEnergy": 40})",
+        {"integers written as floats or floats as integers",
+         R"({"coins": 7.0, "fastSpeedEnergy": 40})",
          [](const GameData& d) {
              EXPECT_EQ(d.coins, 7);
              EXPECT_EQ(d.fastSpeedEnergy, 40.0f);
@@ -370,9 +390,8 @@ TEST_F(SaveDataTest, DamagedFileIsMovedAsideIntactAndDefaultsAreWritten) {
 
         const auto errors = log.Entries();
         ASSERT_EQ(log.Count(LogLevel::Error), 1);
-        const auto error = std::find_if(errors.begin(), errors.end(), [](const auto& e) {
-            return e.level == LogLevel::Error;
-        });
+        const auto error = std::find_if(errors.begin(), errors.end(),
+                                        [](const auto& e) { return e.level == LogLevel::Error; });
         const std::string tail = "\nat GameDataFileHandler::LocalReadGameData parsing " + Shown();
         EXPECT_TRUE(error->text.size() > tail.size() &&
                     error->text.compare(error->text.size() - tail.size(), tail.size(), tail) == 0)
@@ -383,8 +402,8 @@ TEST_F(SaveDataTest, DamagedFileIsMovedAsideIntactAndDefaultsAreWritten) {
         EXPECT_EQ(entries[0], "GameData.json");
         EXPECT_TRUE(std::regex_match(entries[1], asideName)) << entries[1];
         EXPECT_EQ(ReadFile(folder_ / entries[1]), damaged);
-        EXPECT_TRUE(log.Has(LogLevel::Warning,
-                            "Moved the damaged save file aside to " + (folder_ / entries[1]).string()));
+        EXPECT_TRUE(log.Has(LogLevel::Warning, "Moved the damaged save file aside to " +
+                                                   (folder_ / entries[1]).string()));
         EXPECT_EQ(ReadFile(), kDefaultText);
         std::filesystem::remove(folder_ / entries[1]);
     }
@@ -447,8 +466,8 @@ TEST_F(SaveDataTest, NullRecordIsReplacedByDefaultsWithoutError) {
 }
 
 TEST(GameDataFileHandlerTest, AsideNameCarriesTheUtcTimeAndAvoidsTakenNames) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("schoolday-aside-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("schoolday-aside-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto file = folder / "GameData.json";
@@ -499,7 +518,8 @@ TEST_F(SaveDataTest, AWrongTypedValueKeepsItsDefaultAndTheRestLoads) {
         {R"("unlockedHairs": [true, 1, true])",
          ignored("unlockedHairs", "an array of true/false", "an array holding a number"),
          [](const GameData& d) { EXPECT_EQ(d.unlockedHairs, GameData().unlockedHairs); }},
-        {R"("unlockedPlayers": "all")", ignored("unlockedPlayers", "an array of true/false", "a string"),
+        {R"("unlockedPlayers": "all")",
+         ignored("unlockedPlayers", "an array of true/false", "a string"),
          [](const GameData& d) { EXPECT_EQ(d.unlockedPlayers, GameData().unlockedPlayers); }},
         {R"("gameSettings": 3)", ignored("gameSettings", "an object", "a number"),
          [](const GameData& d) { EXPECT_EQ(d.gameSettings, GameSettings()); }},
@@ -628,7 +648,7 @@ TEST_F(SaveDataTest, FailedWriteLeavesTheFileAsItWas) {
 }
 
 ino_t InodeOf(const std::filesystem::path& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 

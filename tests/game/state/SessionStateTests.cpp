@@ -37,8 +37,9 @@ TEST(GameManagerTest, AFreshSessionStartsWithTheInitialValues) {
 }
 
 TEST(GameManagerTest, ModeNamesAreLowerCase) {
-    const std::pair<GameMode, const char*> cases[] = {
-        {GameMode::CAREER, "career"}, {GameMode::HIGHSCHOOL, "highschool"}, {GameMode::ENEMY, "enemy"}};
+    const std::pair<GameMode, const char*> cases[] = {{GameMode::CAREER, "career"},
+                                                      {GameMode::HIGHSCHOOL, "highschool"},
+                                                      {GameMode::ENEMY, "enemy"}};
     for (const auto& [mode, name] : cases) EXPECT_EQ(ModeNameLower(mode), name);
     EXPECT_EQ(static_cast<int>(GameMode::ENEMY), 2);
     EXPECT_EQ(static_cast<int>(GameState::Won), 3);
@@ -63,9 +64,8 @@ protected:
         SceneManager::ClearBuildList();
         TestService::initialisedCount = 0;
         SceneManager::AddToBuildList("Plain", [] { GameObject::Create("Desk"); });
-        SceneManager::AddToBuildList("WithService", [] {
-            GameObject::Create("Service Copy")->AddComponent<TestService>();
-        });
+        SceneManager::AddToBuildList(
+            "WithService", [] { GameObject::Create("Service Copy")->AddComponent<TestService>(); });
         SceneManager::AddToBuildList("AsksForService", [] {
             GameObject::Create("Asker");
             TestService::Instance().value = 5;
@@ -88,7 +88,8 @@ protected:
 TEST_F(SessionSceneTest, ACopyInALaterSceneRemovesItselfAndTheFirstKeepsItsState) {
     Load("WithService");
     TestService& first = TestService::Instance();
-    EXPECT_EQ(first.GetGameObject().name, "Service Copy") << "the scene's component is the instance";
+    EXPECT_EQ(first.GetGameObject().name, "Service Copy")
+        << "the scene's component is the instance";
     first.value = 42;
     const Ref<TestService> firstRef = &first;
 
@@ -100,10 +101,12 @@ TEST_F(SessionSceneTest, ACopyInALaterSceneRemovesItselfAndTheFirstKeepsItsState
     EXPECT_EQ(TestService::initialisedCount, 1) << "the copy skipped its own set-up";
     // The copy went with its whole object.
     int copies = 0;
-    ForEachLoadedObject([&copies](GameObject& go) {
-        copies += go.name == "Service Copy";
-        return true;
-    }, true);
+    ForEachLoadedObject(
+        [&copies](GameObject& go) {
+            copies += go.name == "Service Copy";
+            return true;
+        },
+        true);
     EXPECT_EQ(copies, 1);
 }
 
@@ -169,12 +172,14 @@ TEST_F(SessionSceneTest, EveryDontDestroyCopySurvives) {
     Load("Plain");
 
     int keepers = 0, roots = 0, passersBy = 0;
-    ForEachLoadedObject([&](GameObject& go) {
-        keepers += go.name == "Keeper";
-        roots += go.name == "Keeper Root";
-        passersBy += go.name == "Passer-by";
-        return true;
-    }, true);
+    ForEachLoadedObject(
+        [&](GameObject& go) {
+            keepers += go.name == "Keeper";
+            roots += go.name == "Keeper Root";
+            passersBy += go.name == "Passer-by";
+            return true;
+        },
+        true);
     EXPECT_EQ(keepers, 2) << "no duplicate check";
     EXPECT_EQ(roots, 2) << "the whole hierarchy survives with it";
     EXPECT_EQ(passersBy, 0);
@@ -206,9 +211,8 @@ TEST_F(FindChildTest, SearchesParentFirstThenDepthFirstIncludingHidden) {
     a->SetActive(false);
 
     const std::pair<const char*, GameObject*> cases[] = {
-        {"root", root},          {"a", a},    {"b", b}, {"target", deepTarget},
-        {"c", c},                {"Target", nullptr},   {"", nullptr},
-        {"targ", nullptr},
+        {"root", root},      {"a", a},      {"b", b},          {"target", deepTarget}, {"c", c},
+        {"Target", nullptr}, {"", nullptr}, {"targ", nullptr},
     };
     for (const auto& [name, expected] : cases) {
         SCOPED_TRACE(name);
