@@ -9,6 +9,7 @@ void RegisterBuildList() {
     engine::SceneManager::AddToBuildList("Boot", BuildBootScene);
     engine::SceneManager::AddToBuildList("Gallery", BuildGalleryScene);
     engine::SceneManager::AddToBuildList("Playground", BuildPlaygroundScene);
+    engine::SceneManager::AddToBuildList("AdsTest", BuildAdsTestScene);
 }
 
 }  // namespace content

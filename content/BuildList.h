@@ -10,5 +10,6 @@ void RegisterBuildList();
 void BuildBootScene();
 void BuildGalleryScene();
 void BuildPlaygroundScene();
+void BuildAdsTestScene();
 
 }  // namespace content

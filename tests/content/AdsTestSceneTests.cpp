@@ -1,0 +1,151 @@
+// The ad test scene, played headless through the same input a person uses: the rewarded
+// button's toasts (no video yet; the reward only after the countdown), the MAX banner, an
+// interstitial closed with its close button, and the ZentariAds console's index check.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/BuildList.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ads/MaxMediationManager.h"
+#include "game/ads/ServerCommunicator.h"
+#include "game/ads/ZentariAds.h"
+#include "game/services/Toaster.h"
+#include "game/state/GameDataManager.h"
+#include "sdk/common/AdSimulator.h"
+#include "sdk/common/TestAdScreens.h"
+#include "sdk/max/MaxSdk.h"
+#include "sdk/mintegral/Mintegral.h"
+#include "sdk/solarengine/SolarEngine.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using sdk::common::TestAdScreen;
+
+class AdsTestSceneTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("ads-test-" + std::to_string(::getpid()));
+        DataFolder::SetOverride(folder_);
+        game::GameDataManager::ResetForTests();
+        ResetSdks();
+        Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(std::string());
+        Input::Reset();
+        UiSystem::Install();
+        content::RegisterBuildList();
+        SceneManager::LoadScene("AdsTest");
+        Run(2);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Overlay2D::SetProvider(nullptr);
+        ResetSdks();
+        sdk::common::AdSimulation::Configure(sdk::common::AdSimulation{});
+        game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(std::nullopt);
+        Application::SetReachabilityOverride(std::nullopt);
+        game::GameDataManager::ResetForTests();
+        DataFolder::SetOverride({});
+        std::filesystem::remove_all(folder_);
+    }
+    static void ResetSdks() {
+        sdk::common::AdDelivery::CancelAll();
+        sdk::max::MaxSdk::ResetForTests();
+        sdk::mintegral::ResetForTests();
+        sdk::solarengine::SolarEngine::ResetForTests();
+    }
+    // A finger down and up on the centre of the element, a frame each.
+    void Tap(Component& element) {
+        Rect r = element.GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+        Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        Input::FeedPointer(centre, true);
+        Run();
+        Input::FeedPointer(centre, false);
+        Run();
+    }
+    void Tap(const char* name) {
+        GameObject* go = GameObject::Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        Tap(*go->GetComponent<RectTransform>());
+    }
+    static std::string ToastText() {
+        game::Toaster* toaster = game::Toaster::Instance.Get();
+        if (!toaster || !toaster->toastObj->ActiveSelf()) return "";
+        return toaster->toastText->text;
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_F(AdsTestSceneTest, RewardedButtonToastsNoVideoThenGrantsOnlyAfterTheCountdown) {
+    // MAX starts three seconds in: nothing is ready yet, the screen's own toast says so.
+    Tap("Rewarded For Coins");
+    EXPECT_EQ(ToastText(), "No video is available right now. Try again later!");
+    EXPECT_EQ(TestAdScreen::Showing(), nullptr);
+    Frames().RunSeconds(2);  // the 1.5 s toast has gone
+
+    // Start-up (3 s), the SDK's initialisation and the first load (0.5 s each).
+    Frames().RunSeconds(3);
+    ASSERT_TRUE(game::MaxMediationManager::Instance().IsRewardedVideoLoaded());
+
+    // Closed during the countdown: no reward.
+    Tap("Rewarded For Coins");
+    Run(2);
+    ASSERT_NE(TestAdScreen::Showing(), nullptr);
+    ASSERT_NE(TestAdScreen::Showing()->CloseButton(), nullptr);
+    Tap(*TestAdScreen::Showing()->CloseButton());
+    Run(3);
+    EXPECT_EQ(TestAdScreen::Showing(), nullptr);
+    EXPECT_NE(ToastText(), "Reward granted: 10 coins!");
+
+    // Watched to the end: the reward toast appears once the countdown has run out.
+    Frames().RunSeconds(1);
+    ASSERT_TRUE(game::MaxMediationManager::Instance().IsRewardedVideoLoaded());
+    Tap("Rewarded For Coins");
+    Run(2);
+    ASSERT_NE(TestAdScreen::Showing(), nullptr);
+    Frames().RunSeconds(4.5);
+    EXPECT_TRUE(TestAdScreen::Showing()->IsCountingDown());
+    EXPECT_NE(ToastText(), "Reward granted: 10 coins!");
+    Frames().RunSeconds(0.7);
+    EXPECT_EQ(ToastText(), "Reward granted: 10 coins!");
+    Tap(*TestAdScreen::Showing()->CloseButton());
+    Run(3);
+    EXPECT_EQ(TestAdScreen::Showing(), nullptr);
+}
+
+TEST_F(AdsTestSceneTest, MaxConsoleShowsABannerAndAnInterstitialThatClosesWithItsButton) {
+    Frames().RunSeconds(5);
+    game::MaxMediationManager& max = game::MaxMediationManager::Instance();
+    Tap("Max Show Banner");
+    Frames().RunSeconds(1);
+    EXPECT_TRUE(sdk::max::MaxSdk::IsAdViewVisible(max.BannerAdUnitId));
+    ASSERT_NE(sdk::max::MaxSdk::AdViewBox(max.BannerAdUnitId), nullptr);
+    Tap("Max Hide Banner");
+    EXPECT_FALSE(sdk::max::MaxSdk::IsAdViewVisible(max.BannerAdUnitId));
+
+    Tap("Max Show Interstitial");
+    Run(2);
+    ASSERT_NE(TestAdScreen::Showing(), nullptr);
+    EXPECT_EQ(TestAdScreen::Showing()->GetOptions().kind,
+              sdk::common::FullScreenKind::Interstitial);
+    Tap(*TestAdScreen::Showing()->CloseButton());
+    Run(3);
+    EXPECT_EQ(TestAdScreen::Showing(), nullptr);
+}
+
+TEST_F(AdsTestSceneTest, ZentariConsoleRefusesATypedIndexOutsideThePlacements) {
+    GameObject* field = GameObject::Find("Placement Index");
+    ASSERT_NE(field, nullptr);
+    field->GetComponent<InputField>()->text = "7";
+    LogCapture log;
+    Tap("Zentari Show Banner");
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Demo: \"7\" is not a placement index (0 to 0)"));
+}
