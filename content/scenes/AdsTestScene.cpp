@@ -84,9 +84,10 @@ void BuildAdServices() {
     orTest(max->MRecAdUnitId, "ads-test-mrec");
 }
 
-// The full-screen "Loading ad..." panel of the ad-loading notice, hidden until it is used.
+// The full-screen "Loading ad..." panel of the ad-loading notice, hidden until it is used. The
+// notifier sits on the panel's canvas so the panel survives scene loads with it.
 void BuildAdLoadingNotice() {
-    Canvas* canvas = UiFactory::CreateCanvas("Ad Loading Canvas", 1000);
+    Canvas* canvas = UiFactory::CreateCanvas("AdLoadingNotifier", 1000);
     Image* panel = UiFactory::CreateImage(&canvas->GetTransform(), "Ad Loading Panel",
                                           Color(0.05f, 0.05f, 0.1f, 0.85f));
     UiFactory::RectOf(*panel).FillParent();
@@ -94,8 +95,7 @@ void BuildAdLoadingNotice() {
     label->color = Color::White();
     UiFactory::RectOf(*label).Place({0.5f, 0.5f}, {0, 0}, {600, 100});
     panel->GetGameObject().SetActive(false);
-    auto* notifier =
-        GameObject::Create("AdLoadingNotifier")->AddComponent<game::AdLoadingNotifier>();
+    auto* notifier = canvas->GetGameObject().AddComponent<game::AdLoadingNotifier>();
     notifier->adLoadingPanel = &panel->GetGameObject();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdLoadingNotifier.h"
 #include "game/ads/MaxMediationManager.h"
 #include "game/ads/ServerCommunicator.h"
 #include "game/ads/ZentariAds.h"
@@ -139,6 +140,20 @@ TEST_F(AdsTestSceneTest, MaxConsoleShowsABannerAndAnInterstitialThatClosesWithIt
     Tap(*TestAdScreen::Showing()->CloseButton());
     Run(3);
     EXPECT_EQ(TestAdScreen::Showing(), nullptr);
+
+    // The notice covers the screen for a second, then the (reloaded) interstitial opens.
+    Frames().RunSeconds(1);
+    Tap("Interstitial With Notice");
+    GameObject* panel = GameObject::Find("Ad Loading Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(TestAdScreen::Showing(), nullptr);
+    Frames().RunSeconds(1.1);
+    EXPECT_FALSE(panel->ActiveSelf());
+    Run(2);
+    ASSERT_NE(TestAdScreen::Showing(), nullptr);
+    EXPECT_EQ(TestAdScreen::Showing()->GetOptions().kind,
+              sdk::common::FullScreenKind::Interstitial);
 }
 
 TEST_F(AdsTestSceneTest, ZentariConsoleRefusesATypedIndexOutsideThePlacements) {
@@ -148,4 +163,19 @@ TEST_F(AdsTestSceneTest, ZentariConsoleRefusesATypedIndexOutsideThePlacements) {
     LogCapture log;
     Tap("Zentari Show Banner");
     EXPECT_TRUE(log.Has(LogLevel::Error, "Demo: \"7\" is not a placement index (0 to 0)"));
+}
+
+TEST_F(AdsTestSceneTest, ReloadingKeepsOneOfEachAdServiceAndTheNoticeStillWorks) {
+    game::MaxMediationManager* max = &game::MaxMediationManager::Instance();
+    SceneManager::LoadScene("AdsTest");
+    Run(2);
+    EXPECT_EQ(&game::MaxMediationManager::Instance(), max);
+    EXPECT_EQ(FindObjectsOfType<game::MaxMediationManager>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<game::ZentariStudio::ZentariAds>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<game::AdLoadingNotifier>().size(), 1u);
+
+    Tap("Interstitial With Notice");
+    GameObject* panel = GameObject::Find("Ad Loading Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->ActiveSelf());
 }
