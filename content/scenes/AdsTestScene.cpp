@@ -73,7 +73,8 @@ void BuildAdServices() {
     // The MAX manager initialises it once its SDK is up.
     solar->autoInitializeOnStart = false;
 
-    auto* max = GameObject::Create("MaxMediationManager")->AddComponent<game::MaxMediationManager>();
+    auto* max =
+        GameObject::Create("MaxMediationManager")->AddComponent<game::MaxMediationManager>();
     // Test units where the build's settings name none, so the banner and the MREC stay apart.
     auto orTest = [](std::string& id, const char* test) {
         if (id.empty()) id = test;
@@ -115,7 +116,8 @@ void BuildConsoles() {
     InputField* index = UiFactory::CreateInputField(root, "Placement Index", "placement index");
     index->text = "0";
     UiFactory::RectOf(*index).Place({0.5f, 1.0f}, {left, -170}, {330, 60});
-    Dropdown* mechanism = UiFactory::CreateDropdown(root, "Show Mechanism", {"Priority", "RoundRobin"});
+    Dropdown* mechanism =
+        UiFactory::CreateDropdown(root, "Show Mechanism", {"Priority", "RoundRobin"});
     UiFactory::RectOf(*mechanism).Place({0.5f, 1.0f}, {left, -240}, {330, 60});
 
     auto* demo = GameObject::Create("Demo")->AddComponent<game::ZentariStudio::Demo>();
@@ -187,7 +189,8 @@ void BuildConsoles() {
         });
     });
     AddButton(root, "Interstitial With Notice", "Interstitial + notice", kCallerColour, right,
-              y - 102, [] { game::AdLoadingNotifier::Instance().ShowAdLoadingPanelWithAd(1.0f, true); });
+              y - 102,
+              [] { game::AdLoadingNotifier::Instance().ShowAdLoadingPanelWithAd(1.0f, true); });
 }
 
 }  // namespace

@@ -51,13 +51,17 @@ void Demo::DestroyBanner() {
 void Demo::ShowInterstitial() {
     if (auto index = TypedPlacementIndex()) ZentariAds::Instance().ShowInterstitial(*index);
 }
-void Demo::LoadRewarded() { ZentariAds::Instance().LoadRewardedVideo(); }
+void Demo::LoadRewarded() {
+    ZentariAds::Instance().LoadRewardedVideo();
+}
 void Demo::ShowRewarded() {
     if (auto index = TypedPlacementIndex())
         ZentariAds::Instance().ShowRewardedVideo(
             *index, [] { Log::Info("Rewarded Video Completed! Here is the Reward!"); });
 }
-void Demo::ShowAppOpen() { ZentariAds::Instance().ShowAppOpenAd(); }
+void Demo::ShowAppOpen() {
+    ZentariAds::Instance().ShowAppOpenAd();
+}
 void Demo::ShowMREC() {
     if (auto index = TypedPlacementIndex()) ZentariAds::Instance().ShowMREC(*index);
 }
@@ -67,6 +71,8 @@ void Demo::HideMREC() {
 void Demo::DestroyMREC() {
     if (auto index = TypedPlacementIndex()) ZentariAds::Instance().DestroyMREC(*index);
 }
-void Demo::LoadScene() { SceneManager::LoadScene(InputText()); }
+void Demo::LoadScene() {
+    SceneManager::LoadScene(InputText());
+}
 
 }  // namespace game::ZentariStudio

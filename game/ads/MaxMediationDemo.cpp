@@ -5,13 +5,29 @@
 
 namespace game {
 
-void MaxMediationDemo::ShowBanner() { MaxMediationManager::Instance().ShowBannerAd(); }
-void MaxMediationDemo::DestroyBanner() { MaxMediationManager::Instance().DestroyBannerAd(); }
-void MaxMediationDemo::HideBanner() { MaxMediationManager::Instance().HideBannerAd(); }
-void MaxMediationDemo::ShowAppOpen() { MaxMediationManager::Instance().ShowAppOpenAdIfReady(); }
-void MaxMediationDemo::ShowInterstitial() { MaxMediationManager::Instance().ShowInterstitial(); }
-void MaxMediationDemo::ShowRewarded() { MaxMediationManager::Instance().ShowRewardedVideo({}); }
-void MaxMediationDemo::ShowMrec() { MaxMediationManager::Instance().ShowMrecAd(); }
-void MaxMediationDemo::DestroyMrec() { MaxMediationManager::Instance().DestroyMrecAd(); }
+void MaxMediationDemo::ShowBanner() {
+    MaxMediationManager::Instance().ShowBannerAd();
+}
+void MaxMediationDemo::DestroyBanner() {
+    MaxMediationManager::Instance().DestroyBannerAd();
+}
+void MaxMediationDemo::HideBanner() {
+    MaxMediationManager::Instance().HideBannerAd();
+}
+void MaxMediationDemo::ShowAppOpen() {
+    MaxMediationManager::Instance().ShowAppOpenAdIfReady();
+}
+void MaxMediationDemo::ShowInterstitial() {
+    MaxMediationManager::Instance().ShowInterstitial();
+}
+void MaxMediationDemo::ShowRewarded() {
+    MaxMediationManager::Instance().ShowRewardedVideo({});
+}
+void MaxMediationDemo::ShowMrec() {
+    MaxMediationManager::Instance().ShowMrecAd();
+}
+void MaxMediationDemo::DestroyMrec() {
+    MaxMediationManager::Instance().DestroyMrecAd();
+}
 
 }  // namespace game

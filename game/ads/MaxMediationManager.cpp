@@ -62,10 +62,9 @@ void MaxMediationManager::OnDestroy() {
 Routine MaxMediationManager::StartUp() {
     co_await WaitForSeconds(3.0f);
     stopShowingAds_ = ZentariAds::Instance().stopShowingAds;
-    Subscribe(MaxSdkCallbacks::OnSdkInitializedEvent, sdkSubscriptions_,
-              [](MaxMediationManager& m, const sdk::max::SdkConfiguration&) {
-                  m.OnSdkInitialized();
-              });
+    Subscribe(
+        MaxSdkCallbacks::OnSdkInitializedEvent, sdkSubscriptions_,
+        [](MaxMediationManager& m, const sdk::max::SdkConfiguration&) { m.OnSdkInitialized(); });
     MaxSdk::InitializeSdk();
     sdk::mintegral::MBridgeSDKManager::InitSDK(MTG_APP_ID, MTG_APP_KEY);
 }
@@ -94,18 +93,17 @@ void MaxMediationManager::InitializeAppOpenAd() {
               [](MaxMediationManager& m, const std::string&, const AdInfo& info) {
                   m.ReportRevenue("AppOpen Ad revenue paid" + info.ToString(), info);
               });
-    Subscribe(events.OnAdClickedEvent, sdkSubscriptions_,
-              [](MaxMediationManager&, const std::string&, const AdInfo& info) {
-                  ReportClick(info);
-              });
+    Subscribe(
+        events.OnAdClickedEvent, sdkSubscriptions_,
+        [](MaxMediationManager&, const std::string&, const AdInfo& info) { ReportClick(info); });
     Subscribe(events.OnAdHiddenEvent, sdkSubscriptions_,
-              [](MaxMediationManager& m, const std::string&, const AdInfo&) {
-                  m.LoadAppOpenAd();
-              });
+              [](MaxMediationManager& m, const std::string&, const AdInfo&) { m.LoadAppOpenAd(); });
     LoadAppOpenAd();
 }
 
-void MaxMediationManager::LoadAppOpenAd() { MaxSdk::LoadAppOpenAd(AppOpenAdUnitId); }
+void MaxMediationManager::LoadAppOpenAd() {
+    MaxSdk::LoadAppOpenAd(AppOpenAdUnitId);
+}
 
 void MaxMediationManager::ShowAppOpenAdIfReady() {
     if (stopShowingAds_) return;
@@ -118,7 +116,9 @@ void MaxMediationManager::ShowAppOpenAdIfReady() {
     canShowAppOpenAd = false;
 }
 
-void MaxMediationManager::SkipNextAppOpenAdShowCall() { canShowAppOpenAd = false; }
+void MaxMediationManager::SkipNextAppOpenAdShowCall() {
+    canShowAppOpenAd = false;
+}
 
 void MaxMediationManager::OnApplicationPause(bool paused) {
     Log::Info(std::string("Application Pause Status = ") + (paused ? "True" : "False"));
@@ -145,13 +145,13 @@ void MaxMediationManager::InitializeInterstitialAds() {
                             sdk::max::ErrorCodeName(error.code));
                   m.Invoke([&m] { m.LoadInterstitial(); }, delay);
               });
-    Subscribe(events.OnAdDisplayFailedEvent, sdkSubscriptions_,
-              [](MaxMediationManager& m, const std::string&, const ErrorInfo& error,
-                 const AdInfo&) {
-                  Log::Info("Interstitial failed to display with error code: " +
-                            sdk::max::ErrorCodeName(error.code));
-                  m.LoadInterstitial();
-              });
+    Subscribe(
+        events.OnAdDisplayFailedEvent, sdkSubscriptions_,
+        [](MaxMediationManager& m, const std::string&, const ErrorInfo& error, const AdInfo&) {
+            Log::Info("Interstitial failed to display with error code: " +
+                      sdk::max::ErrorCodeName(error.code));
+            m.LoadInterstitial();
+        });
     Subscribe(events.OnAdHiddenEvent, sdkSubscriptions_,
               [](MaxMediationManager& m, const std::string&, const AdInfo&) {
                   Log::Info("Interstitial dismissed");
@@ -161,14 +161,15 @@ void MaxMediationManager::InitializeInterstitialAds() {
               [](MaxMediationManager& m, const std::string&, const AdInfo& info) {
                   m.ReportRevenue("Interstitial revenue paid" + info.ToString(), info);
               });
-    Subscribe(events.OnAdClickedEvent, sdkSubscriptions_,
-              [](MaxMediationManager&, const std::string&, const AdInfo& info) {
-                  ReportClick(info);
-              });
+    Subscribe(
+        events.OnAdClickedEvent, sdkSubscriptions_,
+        [](MaxMediationManager&, const std::string&, const AdInfo& info) { ReportClick(info); });
     LoadInterstitial();
 }
 
-void MaxMediationManager::LoadInterstitial() { MaxSdk::LoadInterstitial(InterstitialAdUnitId); }
+void MaxMediationManager::LoadInterstitial() {
+    MaxSdk::LoadInterstitial(InterstitialAdUnitId);
+}
 
 void MaxMediationManager::ShowInterstitial() {
     if (stopShowingAds_) return;
@@ -199,13 +200,13 @@ void MaxMediationManager::InitializeRewardedAds() {
                             sdk::max::ErrorCodeName(error.code));
                   m.Invoke([&m] { m.LoadRewardedAd(); }, delay);
               });
-    Subscribe(events.OnAdDisplayFailedEvent, sdkSubscriptions_,
-              [](MaxMediationManager& m, const std::string&, const ErrorInfo& error,
-                 const AdInfo&) {
-                  Log::Info("Rewarded ad failed to display with error code: " +
-                            sdk::max::ErrorCodeName(error.code));
-                  m.LoadRewardedAd();
-              });
+    Subscribe(
+        events.OnAdDisplayFailedEvent, sdkSubscriptions_,
+        [](MaxMediationManager& m, const std::string&, const ErrorInfo& error, const AdInfo&) {
+            Log::Info("Rewarded ad failed to display with error code: " +
+                      sdk::max::ErrorCodeName(error.code));
+            m.LoadRewardedAd();
+        });
     Subscribe(events.OnAdDisplayedEvent, sdkSubscriptions_,
               [](MaxMediationManager&, const std::string&, const AdInfo&) {
                   Log::Info("Rewarded ad displayed");
@@ -215,14 +216,14 @@ void MaxMediationManager::InitializeRewardedAds() {
                   Log::Info("Rewarded ad dismissed");
                   m.LoadRewardedAd();
               });
-    Subscribe(events.OnAdReceivedRewardEvent, sdkSubscriptions_,
-              [](MaxMediationManager& m, const std::string&, const sdk::max::Reward&,
-                 const AdInfo&) {
-                  // Copied: the callback may start a new request that replaces OnRewarded.
-                  if (auto onRewarded = m.OnRewarded) onRewarded();
-                  if (OnRewardedVideoCompleted.Count() > 0) OnRewardedVideoCompleted.Invoke();
-                  Log::Info("Rewarded ad received reward");
-              });
+    Subscribe(
+        events.OnAdReceivedRewardEvent, sdkSubscriptions_,
+        [](MaxMediationManager& m, const std::string&, const sdk::max::Reward&, const AdInfo&) {
+            // Copied: the callback may start a new request that replaces OnRewarded.
+            if (auto onRewarded = m.OnRewarded) onRewarded();
+            if (OnRewardedVideoCompleted.Count() > 0) OnRewardedVideoCompleted.Invoke();
+            Log::Info("Rewarded ad received reward");
+        });
     Subscribe(events.OnAdRevenuePaidEvent, sdkSubscriptions_,
               [](MaxMediationManager& m, const std::string&, const AdInfo& info) {
                   m.ReportRevenue("Rewarded ad revenue paid", info);
@@ -235,7 +236,9 @@ void MaxMediationManager::InitializeRewardedAds() {
     LoadRewardedAd();
 }
 
-void MaxMediationManager::LoadRewardedAd() { MaxSdk::LoadRewardedAd(RewardedAdUnitId); }
+void MaxMediationManager::LoadRewardedAd() {
+    MaxSdk::LoadRewardedAd(RewardedAdUnitId);
+}
 
 bool MaxMediationManager::IsRewardedVideoLoaded() const {
     return MaxSdk::IsRewardedAdReady(RewardedAdUnitId);
@@ -371,9 +374,8 @@ void MaxMediationManager::ToggleMRecVisibility() {
 void MaxMediationManager::ReportRevenue(const std::string& logLine, const AdInfo& info) {
     Log::Info(logLine);
     if (SolarEngineAnalytics* analytics = SolarEngineAnalytics::Instance())
-        analytics->TrackAdImpression("max", info.networkName, info.adFormat,
-                                     info.adUnitIdentifier, info.placement, info.revenue * 1000,
-                                     "USD", true);
+        analytics->TrackAdImpression("max", info.networkName, info.adFormat, info.adUnitIdentifier,
+                                     info.placement, info.revenue * 1000, "USD", true);
     sdk::mintegral::MBridgeRevenueParamsEntity params("SolarEngine", MTG_USER_ID);
     params.SetMaxAdInfo(info);
     sdk::mintegral::MBridgeRevenueManager::Track(params);

@@ -34,7 +34,8 @@ using sdk::common::TestAdScreen;
 class AdsTestSceneTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("ads-test-" + std::to_string(::getpid()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("ads-test-" + std::to_string(::getpid()));
         DataFolder::SetOverride(folder_);
         game::GameDataManager::ResetForTests();
         ResetSdks();

@@ -202,8 +202,8 @@ TEST_F(DemoTest, TextThatIsNotAPlacementIndexIsRefusedWithALogLine) {
         demo_->ShowRewarded();
         demo_->DestroyMREC();
         EXPECT_EQ(log.Count(LogLevel::Error), 4);
-        EXPECT_TRUE(log.Has(LogLevel::Error,
-                            "Demo: \"" + text + "\" is not a placement index (0 to 0)"));
+        EXPECT_TRUE(
+            log.Has(LogLevel::Error, "Demo: \"" + text + "\" is not a placement index (0 to 0)"));
         EXPECT_EQ(Fake().calls.size(), callsBefore);
     }
     ads_->placements.clear();

@@ -5,10 +5,9 @@
 // destroy, and every paid impression and click reported with its ad-type code.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
