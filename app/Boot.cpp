@@ -17,7 +17,9 @@
 #include "engine/render/Display.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdSettings.h"
 #include "game/ads/AdmobAdsController.h"
+#include "sdk/common/AdSimulator.h"
 
 namespace app {
 namespace {
@@ -47,6 +49,12 @@ int RunGame(const Options& options) {
     content::RegisterBuildList();
     // The mediation controller creates its network adapters from this registry.
     game::ZentariStudio::AdmobAdsController::Register();
+    // The stand-ins behave as the settings file says, with the command line's ad flags winning;
+    // set before any scene loads so the first load call already sees them.
+    sdk::common::AdSimulation adSimulation =
+        game::ZentariStudio::AdSettings::Current().simulation.ToAdSimulation();
+    options.ads.ApplyTo(adSimulation);
+    sdk::common::AdSimulation::Configure(adSimulation);
     const std::string first = options.scene.empty() ? std::string("Boot") : options.scene;
     if (engine::SceneManager::BuildIndexOf(first) < 0) {
         engine::Log::Error("Unknown scene: " + first);

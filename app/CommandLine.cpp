@@ -33,6 +33,12 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 }  // namespace
 
+void AdOverrides::ApplyTo(sdk::common::AdSimulation& simulation) const {
+    if (fillRate) simulation.fillRate = *fillRate;
+    if (latencySeconds) simulation.latencySeconds = *latencySeconds;
+    if (seed) simulation.seed = *seed;
+}
+
 std::string UsageText() {
     return "Usage: schoolday [options]\n"
            "  --headless          run without a window and without drawing, on the\n"
@@ -49,12 +55,17 @@ std::string UsageText() {
            "  --data-dir DIR      keep the save file, preferences and log in DIR\n"
            "  --scene NAME        start in scene NAME instead of the first scene\n"
            "  --seed N            seed of the game's random source (replays a run)\n"
+           "  --ad-fill RATE      chance 0..1 that a test ad load fills; --ad-fail: never\n"
+           "  --ad-latency S      seconds (0 or more) before a test ad load answers\n"
+           "  --ad-seed N         seed of the test ads' fills (replays their sequence);\n"
+           "                      these flags win over content/ads/settings.json\n"
            "  --help              show this text\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     Options o;
     bool landscape = false;
+    bool adFill = false, adFail = false;
     auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
@@ -101,12 +112,34 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, seed))
                 return fail("--seed needs a whole number from 0 to 4294967295");
             o.seed = seed;
+        } else if (flag == "--ad-fill") {
+            double rate = 0;
+            if (!value(v) || !ParseNumber(v, rate) || !std::isfinite(rate) || rate < 0 || rate > 1)
+                return fail("--ad-fill needs a fill rate from 0 to 1, such as 0.5");
+            o.ads.fillRate = static_cast<float>(rate);
+            adFill = true;
+        } else if (flag == "--ad-fail") {
+            o.ads.fillRate = 0.0f;
+            adFail = true;
+        } else if (flag == "--ad-latency") {
+            double s = 0;
+            if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s < 0 ||
+                s > std::numeric_limits<float>::max())
+                return fail("--ad-latency needs a number of seconds, 0 or more");
+            o.ads.latencySeconds = static_cast<float>(s);
+        } else if (flag == "--ad-seed") {
+            uint32_t seed = 0;
+            if (!value(v) || !ParseNumber(v, seed))
+                return fail("--ad-seed needs a whole number from 0 to 4294967295");
+            o.ads.seed = seed;
         } else {
             return fail("Unknown option: " + flag);
         }
     }
     if (o.headless && o.offscreen)
         return fail("--headless and --offscreen cannot be used together");
+    // Which of the two was meant is unclear, so neither is guessed.
+    if (adFill && adFail) return fail("--ad-fail and --ad-fill cannot be used together");
     if (!o.screenshot.empty()) {
         if (o.headless)
             return fail("--screenshot needs pictures: it cannot be used with --headless");

@@ -7,7 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "sdk/common/AdSimulator.h"
+
 namespace app {
+
+// How the ad SDK stand-ins should behave, from --ad-fill, --ad-latency, --ad-fail and
+// --ad-seed; each set value wins over the ad settings file.
+struct AdOverrides {
+    std::optional<float> fillRate;
+    std::optional<float> latencySeconds;
+    std::optional<uint32_t> seed;
+
+    // Replaces the values of `simulation` that were given on the command line.
+    void ApplyTo(sdk::common::AdSimulation& simulation) const;
+};
 
 struct Options {
     // No window and no drawing; the fixed-step clock.
@@ -24,6 +37,7 @@ struct Options {
     std::string dataDir;            // empty: the default data folder
     std::string scene;              // empty: the first scene of the build list
     uint32_t seed = 0x5EED;
+    AdOverrides ads;
     bool help = false;
 };
 

@@ -3,8 +3,10 @@
 // they are not passed on.
 #include "game/ads/AdSettings.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -82,6 +84,76 @@ void ReadText(const Json& object, const char* key, std::string& field,
         WrongType(file, keyPath, "text");
 }
 
+// A number within [low, high] (high may be infinite), or nullopt when the value is not a
+// number or is out of range.
+std::optional<double> NumberIn(const Json& value, double low, double high) {
+    if (!value.is_number()) return std::nullopt;
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || number < low || number > high) return std::nullopt;
+    return number;
+}
+
+void ReadSimulation(const Json& object, AdSettings::Simulation& simulation,
+                    const std::filesystem::path& file) {
+    constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+    // Each present field with a usable value replaces its default; anything else keeps it.
+    auto read = [&](const char* key, auto&& apply, std::string_view wanted) {
+        auto found = object.find(key);
+        if (found == object.end() || found->is_null()) return;
+        if (!apply(*found)) WrongType(file, std::string("simulation.") + key, wanted);
+    };
+    read(
+        "fillRate",
+        [&](const Json& v) {
+            auto n = NumberIn(v, 0.0, 1.0);
+            if (n) simulation.fillRate = static_cast<float>(*n);
+            return n.has_value();
+        },
+        "a number from 0 to 1");
+    read(
+        "latencySeconds",
+        [&](const Json& v) {
+            auto n = NumberIn(v, 0.0, kNoLimit);
+            if (n) simulation.latencySeconds = static_cast<float>(*n);
+            return n.has_value();
+        },
+        "a number of seconds, 0 or more");
+    read(
+        "failureCode",
+        [&](const Json& v) {
+            if (!v.is_number_integer()) return false;
+            const auto n =
+                NumberIn(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+            if (n) simulation.failureCode = static_cast<int>(*n);
+            return n.has_value();
+        },
+        "a whole number");
+    read(
+        "seed",
+        [&](const Json& v) {
+            if (!v.is_number_integer()) return false;
+            const auto n = NumberIn(v, 0.0, std::numeric_limits<uint32_t>::max());
+            if (n) simulation.seed = static_cast<uint32_t>(*n);
+            return n.has_value();
+        },
+        "a whole number from 0 to 4294967295");
+    read(
+        "rewardedSeconds",
+        [&](const Json& v) {
+            auto n = NumberIn(v, 0.0, kNoLimit);
+            if (n) simulation.rewardedSeconds = static_cast<float>(*n);
+            return n.has_value();
+        },
+        "a number of seconds, 0 or more");
+    read(
+        "rewardedCanBeSkipped",
+        [&](const Json& v) {
+            if (v.is_boolean()) simulation.rewardedCanBeSkipped = v.get<bool>();
+            return v.is_boolean();
+        },
+        "true or false");
+}
+
 std::mutex currentMutex;
 std::optional<AdSettings> current;
 
@@ -89,6 +161,17 @@ std::optional<AdSettings> current;
 
 std::string AdSettings::EffectiveBundleIdentifier() const {
     return bundleIdentifier.empty() ? Application::BundleIdentifier() : bundleIdentifier;
+}
+
+sdk::common::AdSimulation AdSettings::Simulation::ToAdSimulation() const {
+    sdk::common::AdSimulation result;
+    result.fillRate = fillRate;
+    result.latencySeconds = latencySeconds;
+    result.failureCode = failureCode;
+    result.seed = seed;
+    result.rewardedSeconds = rewardedSeconds;
+    result.rewardedCanBeSkipped = rewardedCanBeSkipped;
+    return result;
 }
 
 std::filesystem::path AdSettings::DefaultPath() {
@@ -149,6 +232,13 @@ AdSettings AdSettings::Load(const std::filesystem::path& file) {
         } else {
             WrongType(file, "adIds", "an object");
         }
+    }
+
+    if (auto found = document.find("simulation"); found != document.end() && !found->is_null()) {
+        if (found->is_object())
+            ReadSimulation(*found, settings.simulation, file);
+        else
+            WrongType(file, "simulation", "an object");
     }
     return settings;
 }

@@ -1,7 +1,17 @@
-// The schoolday command line: accepted flags and the errors for wrong ones.
+// The schoolday command line: accepted flags and the errors for wrong ones, and the ad flags
+// reaching the ad SDK stand-ins when the game boots.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "app/Boot.h"
 #include "app/CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "game/ads/AdSettings.h"
+#include "game/state/GameDataManager.h"
+#include "sdk/common/AdSimulator.h"
 
 using app::ParseCommandLine;
 
@@ -61,6 +71,8 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         "--size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, such as 720x1280";
     const std::string FramesError =
         "--screenshot needs --frames N (N from 1): the picture is of frame N";
+    const std::string FillError = "--ad-fill needs a fill rate from 0 to 1, such as 0.5";
+    const std::string LatencyError = "--ad-latency needs a number of seconds, 0 or more";
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -92,10 +104,126 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--offscreen", "--screenshot", "a.png", "--seconds", "1"}, FramesError},
         {{"--headless", "--screenshot", "a.png", "--frames", "2"},
          "--screenshot needs pictures: it cannot be used with --headless"},
+        {{"--ad-fill"}, FillError},
+        {{"--ad-fill", "1.01"}, FillError},
+        {{"--ad-fill", "-0.5"}, FillError},
+        {{"--ad-fill", "half"}, FillError},
+        {{"--ad-fill", "nan"}, FillError},
+        {{"--ad-fill", "0.5", "--ad-fail"}, "--ad-fail and --ad-fill cannot be used together"},
+        {{"--ad-fail", "--ad-fill", "0"}, "--ad-fail and --ad-fill cannot be used together"},
+        {{"--ad-latency"}, LatencyError},
+        {{"--ad-latency", "-1"}, LatencyError},
+        {{"--ad-latency", "inf"}, LatencyError},
+        {{"--ad-latency", "1e300"}, LatencyError},
+        {{"--ad-latency", "2s"}, LatencyError},
+        {{"--ad-seed"}, "--ad-seed needs a whole number from 0 to 4294967295"},
+        {{"--ad-seed", "-1"}, "--ad-seed needs a whole number from 0 to 4294967295"},
+        {{"--ad-seed", "4294967296"}, "--ad-seed needs a whole number from 0 to 4294967295"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.options) << c.args[0];
         EXPECT_EQ(r.error, c.error);
     }
+}
+
+TEST(CommandLineTest, AdFlagsOverrideOnlyWhatTheyName) {
+    struct Case {
+        std::vector<std::string> args;
+        float fillRate, latencySeconds;
+        uint32_t seed;
+    };
+    // The file's values in these cases: fill 0.5, latency 2 s, seed 77.
+    const Case cases[] = {
+        {{}, 0.5f, 2.0f, 77u},
+        {{"--ad-fill", "0"}, 0.0f, 2.0f, 77u},
+        {{"--ad-fill", "1"}, 1.0f, 2.0f, 77u},
+        {{"--ad-fill", "0.3"}, 0.3f, 2.0f, 77u},
+        {{"--ad-fail"}, 0.0f, 2.0f, 77u},
+        {{"--ad-latency", "0"}, 0.5f, 0.0f, 77u},
+        {{"--ad-latency", "1.25", "--ad-seed", "4294967295"}, 0.5f, 1.25f, 4294967295u},
+        {{"--ad-seed", "0", "--ad-fill", "0.75"}, 0.75f, 2.0f, 0u},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        sdk::common::AdSimulation simulation;
+        simulation.fillRate = 0.5f;
+        simulation.latencySeconds = 2.0f;
+        simulation.seed = 77u;
+        simulation.failureCode = 8;
+        r.options->ads.ApplyTo(simulation);
+        const std::string label = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_FLOAT_EQ(simulation.fillRate, c.fillRate) << label;
+        EXPECT_FLOAT_EQ(simulation.latencySeconds, c.latencySeconds) << label;
+        EXPECT_EQ(simulation.seed, c.seed) << label;
+        EXPECT_EQ(simulation.failureCode, 8) << label;
+    }
+    EXPECT_NE(app::UsageText().find("--ad-fill RATE"), std::string::npos);
+}
+
+// Runs the game headless for two frames with the given ad settings and flags, then restores the
+// stand-ins' settings and the kept ad settings for the tests that follow.
+class BootAdSimulationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = sdk::common::AdSimulation::Global();
+        savedSettings_ = game::ZentariStudio::AdSettings::Current();
+        folder_ =
+            std::filesystem::temp_directory_path() / ("boot-ads-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        game::GameDataManager::ResetForTests();
+    }
+    void TearDown() override {
+        sdk::common::AdSimulation::Configure(saved_);
+        game::ZentariStudio::AdSettings::SetCurrent(savedSettings_);
+        game::GameDataManager::ResetForTests();
+        engine::DataFolder::SetOverride({});
+        std::filesystem::remove_all(folder_);
+    }
+    void Run(std::vector<std::string> args) {
+        args.insert(args.end(), {"--headless", "--frames", "2", "--data-dir", folder_.string()});
+        auto r = ParseCommandLine(args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(app::RunGame(*r.options), 0);
+    }
+
+    sdk::common::AdSimulation saved_;
+    game::ZentariStudio::AdSettings savedSettings_;
+    std::filesystem::path folder_;
+};
+
+TEST_F(BootAdSimulationTest, FileSettingsReachTheStandIns) {
+    game::ZentariStudio::AdSettings settings = savedSettings_;
+    settings.simulation.fillRate = 0.4f;
+    settings.simulation.latencySeconds = 1.5f;
+    settings.simulation.failureCode = 2;
+    settings.simulation.seed = 99u;
+    settings.simulation.rewardedSeconds = 8.0f;
+    settings.simulation.rewardedCanBeSkipped = false;
+    game::ZentariStudio::AdSettings::SetCurrent(settings);
+    Run({});
+    const sdk::common::AdSimulation& applied = sdk::common::AdSimulation::Global();
+    EXPECT_FLOAT_EQ(applied.fillRate, 0.4f);
+    EXPECT_FLOAT_EQ(applied.latencySeconds, 1.5f);
+    EXPECT_EQ(applied.failureCode, 2);
+    EXPECT_EQ(applied.seed, 99u);
+    EXPECT_FLOAT_EQ(applied.rewardedSeconds, 8.0f);
+    EXPECT_FALSE(applied.rewardedCanBeSkipped);
+}
+
+TEST_F(BootAdSimulationTest, FlagsWinOverTheFile) {
+    game::ZentariStudio::AdSettings settings = savedSettings_;
+    settings.simulation.fillRate = 1.0f;
+    settings.simulation.latencySeconds = 1.5f;
+    settings.simulation.seed = 99u;
+    settings.simulation.failureCode = 2;
+    game::ZentariStudio::AdSettings::SetCurrent(settings);
+    Run({"--ad-fill", "0", "--ad-latency", "0.25", "--ad-seed", "5"});
+    const sdk::common::AdSimulation& applied = sdk::common::AdSimulation::Global();
+    EXPECT_FLOAT_EQ(applied.fillRate, 0.0f);
+    EXPECT_FLOAT_EQ(applied.latencySeconds, 0.25f);
+    EXPECT_EQ(applied.seed, 5u);
+    // What no flag names still comes from the file.
+    EXPECT_EQ(applied.failureCode, 2);
 }

@@ -1,5 +1,6 @@
 // Tests for the ad settings file: defaults when it is missing, per-field overrides, damaged
-// files and wrong-typed fields falling back to defaults, and no value ever reaching the log.
+// files and wrong-typed fields falling back to defaults, no value ever reaching the log, and the
+// "simulation" object that sets how the ad SDK stand-ins behave.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "game/ads/AdSettings.h"
+#include "sdk/common/AdSimulator.h"
 
 namespace game::ZentariStudio {
 namespace {
@@ -124,6 +126,84 @@ TEST_F(AdSettingsFileTest, ShippedFileLoadsWithoutErrors) {
     EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().text;
     EXPECT_EQ(settings.bundleIdentifier, "com.zentaristudio.schoolday");
     EXPECT_EQ(settings.maxAppOpenAdUnitId, "ENTER_APP_OPEN_AD_UNIT_ID_HERE");
+    EXPECT_EQ(settings.simulation, AdSettings::Simulation{});
+}
+
+TEST_F(AdSettingsFileTest, SimulationDefaultsWhenTheObjectIsAbsent) {
+    LogCapture log;
+    const AdSettings::Simulation simulation = AdSettings::Load(Write("{}")).simulation;
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_FLOAT_EQ(simulation.fillRate, 1.0f);
+    EXPECT_FLOAT_EQ(simulation.latencySeconds, 0.5f);
+    EXPECT_EQ(simulation.failureCode, 3);
+    EXPECT_EQ(simulation.seed, 1u);
+    EXPECT_FLOAT_EQ(simulation.rewardedSeconds, 5.0f);
+    EXPECT_TRUE(simulation.rewardedCanBeSkipped);
+}
+
+TEST_F(AdSettingsFileTest, SimulationValuesReachTheStandIns) {
+    LogCapture log;
+    const AdSettings settings = AdSettings::Load(Write(R"({"simulation": {
+        "fillRate": 0.25, "latencySeconds": 0, "failureCode": 2, "seed": 4294967295,
+        "rewardedSeconds": 12.5, "rewardedCanBeSkipped": false}})"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    const sdk::common::AdSimulation simulation = settings.simulation.ToAdSimulation();
+    EXPECT_FLOAT_EQ(simulation.fillRate, 0.25f);
+    EXPECT_FLOAT_EQ(simulation.latencySeconds, 0.0f);
+    EXPECT_EQ(simulation.failureCode, 2);
+    EXPECT_EQ(simulation.seed, 4294967295u);
+    EXPECT_FLOAT_EQ(simulation.rewardedSeconds, 12.5f);
+    EXPECT_FALSE(simulation.rewardedCanBeSkipped);
+    // Latency in seconds, never in frames, and the SDK's own revenue range.
+    const sdk::common::AdSimulation sdkDefaults;
+    EXPECT_EQ(simulation.latencyFrames, 0);
+    EXPECT_EQ(simulation.revenueMin, sdkDefaults.revenueMin);
+    EXPECT_EQ(simulation.revenueMax, sdkDefaults.revenueMax);
+}
+
+TEST_F(AdSettingsFileTest, BadSimulationValueKeepsItsDefaultAndNamesItsKey) {
+    struct Case {
+        const char* field;  // "key": value, inside the simulation object
+        const char* key;    // the key the error names
+    };
+    const Case cases[] = {
+        {R"("fillRate": 1.5)", "\"simulation.fillRate\""},
+        {R"("fillRate": -0.1)", "\"simulation.fillRate\""},
+        {R"("fillRate": "half")", "\"simulation.fillRate\""},
+        {R"("latencySeconds": -1)", "\"simulation.latencySeconds\""},
+        {R"("latencySeconds": true)", "\"simulation.latencySeconds\""},
+        {R"("failureCode": 2.5)", "\"simulation.failureCode\""},
+        {R"("failureCode": 3000000000)", "\"simulation.failureCode\""},
+        {R"("seed": -1)", "\"simulation.seed\""},
+        {R"("seed": 4294967296)", "\"simulation.seed\""},
+        {R"("seed": 7.5)", "\"simulation.seed\""},
+        {R"("rewardedSeconds": -5)", "\"simulation.rewardedSeconds\""},
+        {R"("rewardedCanBeSkipped": "yes")", "\"simulation.rewardedCanBeSkipped\""},
+        {R"("rewardedCanBeSkipped": 1)", "\"simulation.rewardedCanBeSkipped\""},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        // A good neighbour still loads beside the bad field.
+        const std::string field = c.field;
+        const std::string neighbour =
+            field.find("failureCode") == std::string::npos ? R"("failureCode": 7)" : R"("seed": 9)";
+        const AdSettings settings =
+            AdSettings::Load(Write("{\"simulation\": {" + field + ", " + neighbour + "}}"));
+        AdSettings::Simulation expected;
+        if (field.find("failureCode") == std::string::npos)
+            expected.failureCode = 7;
+        else
+            expected.seed = 9;
+        EXPECT_EQ(settings.simulation, expected) << c.field;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.field;
+        EXPECT_TRUE(log.HasFragment(LogLevel::Error, c.key)) << c.field;
+    }
+
+    LogCapture log;
+    const AdSettings settings = AdSettings::Load(Write(R"({"simulation": [0.5]})"));
+    EXPECT_EQ(settings.simulation, AdSettings::Simulation{});
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.HasFragment(LogLevel::Error, "\"simulation\" is not an object"));
 }
 
 }  // namespace
