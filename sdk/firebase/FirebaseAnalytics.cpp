@@ -2,39 +2,13 @@
 // per event under a lock so lines from different threads never interleave.
 #include "sdk/firebase/FirebaseAnalytics.h"
 
-#include <array>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/platform/DataFolder.h"
+#include "sdk/common/JsonLines.h"
 
 namespace sdk::firebase {
 namespace {
-
-std::mutex& FileMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::string UtcNow() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    std::array<char, 40> text{};
-    std::snprintf(text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
-                  utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-                  utc.tm_sec, static_cast<int>(millis));
-    return text.data();
-}
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -54,14 +28,9 @@ void Record(std::string_view name, const nlohmann::json& params) {
             engine::Log::Warning("Firebase Analytics: parameter name '" + key +
                                  "' would be refused by the service: " + paramProblem);
     }
-    nlohmann::json line = {{"time", UtcNow()}, {"name", std::string(name)}, {"params", params}};
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-
-    std::lock_guard lock(FileMutex());
-    const auto path = engine::DataFolder::Path() / FirebaseAnalytics::kFileName;
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) out << text << '\n';
-    if (!out) engine::Log::Error("Firebase Analytics: cannot append to " + path.string());
+    const nlohmann::json line = {
+        {"time", common::UtcTimestamp()}, {"name", std::string(name)}, {"params", params}};
+    common::AppendJsonLine(FirebaseAnalytics::kFileName, line, "Firebase Analytics");
 }
 
 }  // namespace

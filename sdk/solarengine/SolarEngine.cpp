@@ -1,16 +1,10 @@
 // SolarEngine stand-in: key checks, initialisation state and the JSON-lines sink.
 #include "sdk/solarengine/SolarEngine.h"
 
-#include <array>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/platform/DataFolder.h"
+#include "sdk/common/JsonLines.h"
 
 namespace sdk::solarengine {
 namespace {
@@ -27,26 +21,6 @@ SdkState& State() {
     return state;
 }
 
-std::mutex& FileMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::string UtcNow() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    std::array<char, 40> text{};
-    std::snprintf(text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
-                  utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-                  utc.tm_sec, static_cast<int>(millis));
-    return text.data();
-}
-
 bool IsLegalKey(std::string_view key) {
     if (key.empty()) return false;
     for (char c : key)
@@ -56,14 +30,9 @@ bool IsLegalKey(std::string_view key) {
 }
 
 void Append(nlohmann::json line) {
-    line["time"] = UtcNow();
+    line["time"] = common::UtcTimestamp();
     line["debug"] = State().debug;
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::lock_guard lock(FileMutex());
-    const auto path = engine::DataFolder::Path() / SolarEngine::kFileName;
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) out << text << '\n';
-    if (!out) engine::Log::Error("SolarEngine: cannot append to " + path.string());
+    common::AppendJsonLine(SolarEngine::kFileName, line, "SolarEngine");
 }
 
 }  // namespace
