@@ -19,6 +19,7 @@
 #include "engine/platform/WebRequest.h"
 #include "game/ads/AdConfiguration.h"
 #include "game/ads/ServerCommunicator.h"
+#include "support/RefusingPort.h"
 #include "tools/adserver/AdConfigServer.h"
 
 namespace game::ZentariStudio {
@@ -26,28 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A loopback port that refuses connections: bound, so nothing else takes it, but not listening.
-class ClosedPort {
-public:
-    ClosedPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            port_ = ntohs(address.sin_port);
-    }
-    ~ClosedPort() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using ClosedPort = testsupport::RefusingPort;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
