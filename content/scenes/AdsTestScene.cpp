@@ -18,7 +18,6 @@
 #include "game/ads/ZentariAds.h"
 #include "game/analytics/SolarEngineAnalytics.h"
 #include "game/services/Toaster.h"
-#include "sdk/common/AdSimulator.h"
 
 namespace content {
 namespace {
@@ -39,15 +38,6 @@ Button* AddButton(Transform* root, const std::string& name, const std::string& l
 }
 
 // Every stand-in fills every load; rewarded videos run 5 s and may be closed early (no reward).
-void ConfigureStandIns() {
-    sdk::common::AdSimulation always;
-    always.fillRate = 1.0f;
-    always.latencySeconds = 0.5f;
-    always.rewardedCanBeSkipped = true;
-    always.rewardedSeconds = 5.0f;
-    sdk::common::AdSimulation::Configure(always);
-}
-
 void BuildAdServices() {
     const auto& settings = game::ZentariStudio::AdSettings::Current();
 
@@ -197,8 +187,7 @@ void BuildConsoles() {
 
 void BuildAdsTestScene() {
     BuildSharedServices();
-    ConfigureStandIns();
-
+    // How the test ads fill is the run's choice (the ad settings file, --ad-fill, --ad-fail).
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->AddComponent<Camera>()->clearColor = Color(0.93f, 0.9f, 0.97f, 1.0f);
 

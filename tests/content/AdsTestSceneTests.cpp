@@ -39,6 +39,8 @@ protected:
         DataFolder::SetOverride(folder_);
         game::GameDataManager::ResetForTests();
         ResetSdks();
+        // The scene takes the run's ad behaviour; these tests want ads that always fill.
+        sdk::common::AdSimulation::Configure(sdk::common::AdSimulation{});
         Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
         game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(std::string());
         Input::Reset();
