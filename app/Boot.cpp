@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
@@ -36,6 +37,13 @@ bool LimitReached(const Options& o, int64_t framesRun, double startRealTime) {
 }
 
 }  // namespace
+
+void FeedTaps(const std::vector<Tap>& taps, int64_t frame) {
+    for (const Tap& tap : taps) {
+        if (tap.frame == frame) engine::Input::FeedPointer({tap.x, tap.y}, true);
+        if (tap.frame + 1 == frame) engine::Input::FeedPointer({tap.x, tap.y}, false);
+    }
+}
 
 int RunGame(const Options& options) {
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
@@ -101,6 +109,7 @@ int RunGame(const Options& options) {
         int64_t frames = 0;
         const double start = engine::Time::RealTimeAsDouble();
         while (!LimitReached(options, frames, start)) {
+            FeedTaps(options.taps, frames);
             engine.RunFrame();
             ++frames;
         }

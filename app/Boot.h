@@ -10,4 +10,8 @@ namespace app {
 // Runs the game with these options and returns the process exit code.
 int RunGame(const Options& options);
 
+// Before frame `frame`: presses the finger of every tap due at it and lifts those of the frame
+// before, so each tap is down for exactly one frame.
+void FeedTaps(const std::vector<Tap>& taps, int64_t frame);
+
 }  // namespace app

@@ -31,6 +31,22 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// "X,Y@N" with X and Y pixels (0 or more) and N a frame (0 or more).
+bool ParseTap(const std::string& text, Tap& tap) {
+    const size_t comma = text.find(',');
+    const size_t at = text.find('@');
+    if (comma == std::string::npos || at == std::string::npos || at < comma) return false;
+    double x = 0, y = 0;
+    int64_t frame = 0;
+    if (!ParseNumber(text.substr(0, comma), x) ||
+        !ParseNumber(text.substr(comma + 1, at - comma - 1), y) ||
+        !ParseNumber(text.substr(at + 1), frame))
+        return false;
+    if (!std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0 || frame < 0) return false;
+    tap = {static_cast<float>(x), static_cast<float>(y), frame};
+    return true;
+}
+
 }  // namespace
 
 void AdOverrides::ApplyTo(sdk::common::AdSimulation& simulation) const {
@@ -55,6 +71,8 @@ std::string UsageText() {
            "  --data-dir DIR      keep the save file, preferences and log in DIR\n"
            "  --scene NAME        start in scene NAME instead of the first scene\n"
            "  --seed N            seed of the game's random source (replays a run)\n"
+           "  --tap X,Y@N         tap the screen pixel X,Y at frame N (repeatable), e.g. to\n"
+           "                      take a --screenshot of what a button opens\n"
            "  --ad-fill RATE      chance 0..1 that a test ad load fills; --ad-fail: never\n"
            "  --ad-latency S      seconds (0 or more) before a test ad load answers\n"
            "  --ad-seed N         seed of the test ads' fills (replays their sequence);\n"
@@ -112,6 +130,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, seed))
                 return fail("--seed needs a whole number from 0 to 4294967295");
             o.seed = seed;
+        } else if (flag == "--tap") {
+            Tap tap;
+            if (!value(v) || !ParseTap(v, tap))
+                return fail("--tap needs a pixel and a frame as X,Y@N, such as 360,640@30");
+            o.taps.push_back(tap);
         } else if (flag == "--ad-fill") {
             double rate = 0;
             if (!value(v) || !ParseNumber(v, rate) || !std::isfinite(rate) || rate < 0 || rate > 1)

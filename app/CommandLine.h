@@ -22,6 +22,14 @@ struct AdOverrides {
     void ApplyTo(sdk::common::AdSimulation& simulation) const;
 };
 
+// A scripted tap: a finger pressed at a screen pixel before frame `frame` and lifted before
+// the next one, as a person's quick tap. Used to take pictures of screens behind a button.
+struct Tap {
+    float x = 0, y = 0;
+    int64_t frame = 0;
+    bool operator==(const Tap&) const = default;
+};
+
 struct Options {
     // No window and no drawing; the fixed-step clock.
     bool headless = false;
@@ -38,6 +46,7 @@ struct Options {
     std::string scene;              // empty: the first scene of the build list
     uint32_t seed = 0x5EED;
     AdOverrides ads;
+    std::vector<Tap> taps;  // in the order given
     bool help = false;
 };
 

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "app/Boot.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Random.h"
 #include "game/state/GameDataManager.h"
@@ -47,4 +49,17 @@ TEST(BootTest, UnknownSceneIsRefused) {
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Unknown scene: Nowhere"));
     engine::DataFolder::SetOverride({});
     std::filesystem::remove_all(options.dataDir);
+}
+
+TEST(BootTest, ScriptedTapsPressForOneFrame) {
+    engine::Engine engine;
+    const std::vector<app::Tap> taps{{100, 200, 2}};
+    for (int64_t frame = 0; frame < 5; ++frame) {
+        app::FeedTaps(taps, frame);
+        const bool down = engine::Input::GetMouseButton();
+        EXPECT_EQ(down, frame == 2) << "frame " << frame;
+        if (frame == 2) EXPECT_EQ(engine::Input::MousePosition(), (engine::Vector2{100, 200}));
+        if (frame == 3) EXPECT_TRUE(engine::Input::GetMouseButtonUp());
+        engine.RunFrame();
+    }
 }

@@ -15,6 +15,12 @@
 
 using app::ParseCommandLine;
 
+TEST(CommandLineTest, TapsAreKeptInTheOrderGiven) {
+    auto r = ParseCommandLine({"--tap", "360,640@30", "--tap", "10.5,20@0"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->taps, (std::vector<app::Tap>{{360, 640, 30}, {10.5f, 20, 0}}));
+}
+
 TEST(CommandLineTest, AcceptsEveryFlag) {
     auto r = ParseCommandLine({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir",
                                "/tmp/x", "--scene", "Boot", "--seed", "42"});
@@ -79,6 +85,10 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
     };
     const Case cases[] = {
         {{"--fly"}, "Unknown option: --fly"},
+        {{"--tap"}, "--tap needs a pixel and a frame as X,Y@N, such as 360,640@30"},
+        {{"--tap", "360,640"}, "--tap needs a pixel and a frame as X,Y@N, such as 360,640@30"},
+        {{"--tap", "360@640,30"}, "--tap needs a pixel and a frame as X,Y@N, such as 360,640@30"},
+        {{"--tap", "-1,5@3"}, "--tap needs a pixel and a frame as X,Y@N, such as 360,640@30"},
         {{"--frames"}, "--frames needs a whole number of frames, 0 or more"},
         {{"--frames", "ten"}, "--frames needs a whole number of frames, 0 or more"},
         {{"--frames", "-3"}, "--frames needs a whole number of frames, 0 or more"},
