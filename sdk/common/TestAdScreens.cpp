@@ -64,7 +64,7 @@ TestAdScreen* TestAdScreen::Open(const Options& options) {
 
     // The backdrop catches every touch, so the game under the ad cannot be played through it.
     engine::Image* backdrop =
-        engine::UiFactory::CreateImage(parent, "Backdrop", Color(0.05f, 0.05f, 0.1f, 0.96f));
+        engine::UiFactory::CreateImage(parent, "Backdrop", Color(0.05f, 0.05f, 0.1f, 1.0f));
     engine::UiFactory::RectOf(*backdrop).FillParent();
 
     engine::Button* body =
@@ -77,12 +77,14 @@ TestAdScreen* TestAdScreen::Open(const Options& options) {
         &body->GetTransform(), "Title", "Test Ad\n" + options.network + "\n" + options.formatName,
         56);
     engine::UiFactory::RectOf(*title).FillParent();
+    title->color = Color::White();
     title->raycastTarget = false;
     screen->title_ = title;
 
     if (options.kind == FullScreenKind::Rewarded) {
         engine::Text* seconds = engine::UiFactory::CreateText(parent, "Seconds", "", 48);
         engine::UiFactory::RectOf(*seconds).Place({0.0f, 1.0f}, {100, -70}, {160, 100});
+        seconds->color = Color::White();
         seconds->raycastTarget = false;
         screen->secondsLabel_ = seconds;
 
