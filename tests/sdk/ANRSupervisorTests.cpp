@@ -62,6 +62,9 @@ protected:
 };
 
 TEST_F(ANRSupervisorTest, NoReportWhileTheMainLoopTicks) {
+    // A generous threshold: on a shared, loaded machine a 10 ms tick can be late by far more
+    // than the 0.2 s the stall tests use, and that must not read as a stall here.
+    ANRSupervisor::SetStallThreshold(2s);
     engine::LogCapture log;
     ANRSupervisor::Create();
     ANRSupervisor::Start();

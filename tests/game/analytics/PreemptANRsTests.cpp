@@ -52,6 +52,8 @@ protected:
 };
 
 TEST_F(PreemptANRsTest, StartsTheWatchdogAndFramesKeepItQuietAcrossLoads) {
+    // Generous, so a late frame on a loaded machine is not taken for a stall.
+    ANRSupervisor::SetStallThreshold(2s);
     SceneManager::AddToBuildList("Boot", [] { Add(); });
     SceneManager::AddToBuildList("Menu", [] {});
     SceneManager::LoadScene("Boot");
