@@ -21,9 +21,12 @@ struct AdConfiguration {
     std::string appleId;
     Platform platform = Platform::Google;
     AdShowMechanism adShowMechanism = AdShowMechanism::Priority;
+    // While set, banners, interstitials, app-open ads and MRECs are not shown; rewarded videos,
+    // hiding, destroying, loading and the is-loaded queries keep working.
     bool stopShowingAds = false;
     bool useTestAds = true;
     AppOpenAdNetwork appOpenAd = AppOpenAdNetwork::None;
+    // Position in this array is the placement index ("scene index" in log lines).
     std::vector<Placement> placements;
     Settings settings;
     AdIds adIds;

@@ -125,8 +125,9 @@ void ZentariAds::Start() {
     }
     if (stopShowingAds) return;
 
-    AdConfiguration config = Configuration();
-    if (LoadIdsFromServer(config)) ApplyConfiguration(config);
+    // Loaded into a copy, so a reply that is not applied leaves the scene's values untouched.
+    AdConfiguration config = *this;
+    if (LoadIdsFromServer(config)) static_cast<AdConfiguration&>(*this) = config;
 
     // The server may have stopped ads; the adapters are still created and initialised so that
     // rewarded videos keep working.
@@ -136,38 +137,8 @@ void ZentariAds::Start() {
     StartCoroutine(InitializeAdNetworks());
 }
 
-AdConfiguration ZentariAds::Configuration() const {
-    AdConfiguration config;
-    config.appName = appName;
-    config.bundleIdentifier = bundleIdentifier;
-    config.appleId = appleId;
-    config.platform = platform;
-    config.adShowMechanism = adShowMechanism;
-    config.stopShowingAds = stopShowingAds;
-    config.useTestAds = useTestAds;
-    config.appOpenAd = appOpenAd;
-    config.placements = placements;
-    config.settings = settings;
-    config.adIds = adIds;
-    return config;
-}
-
-void ZentariAds::ApplyConfiguration(const AdConfiguration& config) {
-    appName = config.appName;
-    bundleIdentifier = config.bundleIdentifier;
-    appleId = config.appleId;
-    platform = config.platform;
-    adShowMechanism = config.adShowMechanism;
-    stopShowingAds = config.stopShowingAds;
-    useTestAds = config.useTestAds;
-    appOpenAd = config.appOpenAd;
-    placements = config.placements;
-    settings = config.settings;
-    adIds = config.adIds;
-}
-
 std::string ZentariAds::SyncApp() {
-    const std::string document = GenerateAppDataJson(Configuration());
+    const std::string document = GenerateAppDataJson(*this);
     Log::Info(document);
     return ServerCommunicator::SyncAppWithServer(document);
 }

@@ -30,26 +30,13 @@
 
 namespace game::ZentariStudio {
 
-class ZentariAds : public PersistentSingleton<ZentariAds> {
+// The scene-authored configuration (the AdConfiguration fields: app name, bundle identifier,
+// mechanism, stop switch, placements, settings, ids) is the controller's own; the server's
+// answer may replace parts of it at start.
+class ZentariAds : public PersistentSingleton<ZentariAds>, public AdConfiguration {
 public:
     // The version of the mediation package; not sent anywhere.
     static constexpr std::string_view CURRENT_VERSION = "1.5.1";
-
-    // Scene-authored configuration; the server's answer may replace parts of it at start.
-    std::string appName;
-    std::string bundleIdentifier;
-    std::string appleId;
-    Platform platform = Platform::Google;
-    AdShowMechanism adShowMechanism = AdShowMechanism::Priority;
-    // While set, banners, interstitials, app-open ads and MRECs are not shown; rewarded videos,
-    // hiding, destroying, loading and the is-loaded queries keep working.
-    bool stopShowingAds = false;
-    bool useTestAds = true;
-    AppOpenAdNetwork appOpenAd = AppOpenAdNetwork::None;
-    // Position in this array is the placement index ("scene index" in log lines).
-    std::vector<Placement> placements;
-    Settings settings;
-    AdIds adIds;
 
     // One counter per format shared by all placements; only round-robin requests move them.
     int roundRobinInterstitialAdIndex = 0;
@@ -143,9 +130,6 @@ private:
     static void AddRegistration(Registration registration);
     static const Registration* RegistrationFor(std::string_view networkName);
     static inline std::vector<Registration> registrations_;
-
-    AdConfiguration Configuration() const;
-    void ApplyConfiguration(const AdConfiguration& config);
 
     void CacheAllAdNetworks();
     template <class E>
