@@ -1,0 +1,241 @@
+// The level controller of the gameplay scene. It picks the level list of the session's mode and
+// the level of the selected index, keeps that level's content and destroys the others, spawns
+// the player character, plays the start cutscene, types the objective, runs the optional timer,
+// ends the level as won or failed (cutscenes, end screens, rewards, progression, saving), loads
+// the next scene behind its loading screen, and keeps the in-level economy (gameplay energy,
+// super-speed energy, footsteps and their exchange for coins) and the small operations that
+// screens, scene-authored events and world components call.
+//
+// World components and class activities reach it through the static `Instance` (the newest
+// controller wins) and use its screen elements (crosshair, action buttons, dialogue panel,
+// cameras). Every field below is scene-authored unless marked run-time.
+//
+// The implementation is split by concern:
+//   GameplayController.cpp         level start, timer, objective, completion, failure,
+//                                  end-screen operations and LoadScene
+//   GameplayControllerEconomy.cpp  energy, footsteps, panels, pause, rewarded offers, sound
+//                                  shortcuts, outfit and prop operations
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Cutscene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/Common.h"
+#include "game/level/LevelInfo.h"
+
+namespace game {
+
+class CharacterAnimator;
+
+class GameplayController : public Component {
+public:
+    // The live level controller (run-time); the newest one made wins.
+    static inline Ref<GameplayController> Instance;
+    // Next presses since the rate-us dialog was last offered; lives for the whole process.
+    static inline int rateUsCount = 0;
+
+    // ---- Levels (level start) ----
+    std::vector<LevelInfo> careerModeLevels;
+    std::vector<LevelInfo> highSchoolModeLevels;
+    // Run-time: the list of the current mode, the index into it and a copy of its record.
+    std::vector<LevelInfo> levels;
+    int currentLvl = 0;
+    LevelInfo currentLevelRef;
+
+    // The shared environment, shown at start.
+    Ref<GameObject> env;
+    // Shown only in mode CAREER, hidden in HIGHSCHOOL.
+    Ref<GameObject> levelObject;
+    // The player character, instantiated once per level, and the alternatives by dress number
+    // a rewarded dress offer swaps in.
+    Prefab highSchoolGirl;
+    std::vector<Prefab> playersPrefabs;
+    // Run-time: the spawned character and its Animator (refreshed every frame).
+    Ref<GameObject> spawnedPlayer;
+    Ref<Animator> playerAnim;
+    // The camera following the character; hiding it means hiding its object.
+    Ref<Camera> playerCamera;
+    // Root of the gameplay screen (controls, counters).
+    Ref<GameObject> canvas;
+    // The timer text; its parent object is the timer box that is shown or hidden.
+    Ref<Text> levelTimer;
+    // Run-time: the timer runs, and the seconds it has left.
+    bool startTimer = false;
+    float timer = 0;
+    Ref<GameObject> ObjectiveScreen;
+    Ref<Text> ObjectiveText;
+    Ref<Text> ObjectiveText_2;
+    Ref<AudioSource> typingSfx;
+    std::vector<Ref<Text>> coinsTxt;
+    std::vector<Ref<Text>> gemsTxt;
+
+    // ---- World interaction (read by DetectionManager and the conversation code) ----
+    Ref<Image> crossHair;
+    Ref<Button> doorOpenBtn;
+    Ref<Button> pickupBtn;
+    Ref<Button> placementBtn;
+    Ref<Button> interectBtn;
+    Ref<Button> chatBtn;
+    Ref<Button> nextdialogueBtn;
+    Ref<GameObject> interectionPanel;
+    Ref<GameObject> dialoguePanel;
+    Ref<Text> dialogueText;
+    std::vector<Ref<GameObject>> chatBubbles;
+
+    // ---- Level end ----
+    Ref<AudioSource> levelCompleteSfx;
+    Ref<AudioSource> levelFailSfx;
+    // Has a descendant named "Next" and one carrying a DelayedCounter.
+    Ref<GameObject> levelCompleteScreen;
+    // Has a descendant named "LevelFailReason" carrying a Text.
+    Ref<GameObject> levelFailedScreen;
+    std::vector<std::string> levelFailReasons;
+    Ref<Text> gemsTextOnlevelComplete;
+    Ref<GameObject> nextModBtn;
+    // Where the character sits after the second level's finish cutscene.
+    Ref<Transform> sitPos;
+    Ref<GameObject> loadingScreen;
+    Ref<Image> loadingBarFg;
+    Ref<Text> loadingPercentageText;
+    // The scene Next loads (the gameplay scene).
+    std::string nextSceneName = "Gameplay";
+
+    // ---- In-level economy and panels ----
+    // Gameplay energy: this value at level start, changed at run time, never saved or clamped.
+    float energy = 100;
+    Ref<Image> energyBar;
+    Ref<GameObject> energyFillPanel;
+    // Run-time: the energy panel was opened since the last refill.
+    bool shownEnergyFillPanel = false;
+    // Run-time: registered by the character's CharacterAnimator when it starts.
+    Ref<CharacterAnimator> characterAnimator;
+    Ref<Image> speedEnergyBar;
+    Ref<GameObject> superSpeedBtn;
+    Ref<GameObject> fillSpeedEnergyBtn;
+    Ref<Text> stepsCountText;
+    Ref<Button> convertCountStep;
+    // Carries an authored TweenAnimation (a pulse), played while an exchange is possible.
+    Ref<Button> convertBtn;
+    Ref<Image> stepsCountFillBar;
+    Ref<GameObject> convertionPanel;
+    Ref<GameObject> pauseScreen;
+    Ref<GameObject> changeDressPanel;
+    Ref<GameObject> mysteryGiftPanel;
+    Ref<GameObject> gameplayCanvas;
+    Ref<GameObject> selectionTheme;
+    Ref<GameObject> movementPanel;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // ---- Level start (GameplayController.cpp) ----
+    // Handler of the start cutscene's stop notification.
+    void OnStartCutsceneComplete(CutscenePlayer& cutscene);
+    // Closes the objective panel (bound to a control on it).
+    void HideObjective();
+    // Writes the saved coins into every coinsTxt label and the saved gems into every gemsTxt
+    // label.
+    void ShowCoins();
+
+    // ---- Level end (GameplayController.cpp) ----
+    // Ends the level as won; the completion routine starts once, the rest runs on every call.
+    void LevelComplete(float callDelay);
+    // Ends the level as failed with reason `reasonIndex`; ignored unless it is being played.
+    void LevelFailed(float callDelay, int reasonIndex);
+    void OnFinishCutsceneComplete(CutscenePlayer& cutscene);
+    void Next();
+    void NextMod();
+    void ReplayLevel();
+    void SkipLevel();
+    void GotoMainMenu();
+    void BackToModSelection();
+    void LoadGamePlayScean();
+    // The scene-loading routine behind the loading screen.
+    void LoadScene(std::string sceneName);
+    void ShowInterstitialAd();
+
+    // ---- Economy, panels, shortcuts (GameplayControllerEconomy.cpp) ----
+    void UpdateEnergyBar();
+    void UpdateCountStepUI();
+    void CheckEnergy();
+    void ShowEnergyFillPanel();
+    void WatchAdToFillEnergy();
+    void FillEnergy();
+    void FillSpeedEnergyWithAd();
+    void OpenConvertStepPanel();
+    void CloseConvertStepPanel();
+    void ConvertStepsToCoinsBtn();
+    void WatchVideoGetCoins(int coins);
+    void PauseGame();
+    void ResumeGame();
+    void OpenSelection();
+    void CloseSelection();
+    void ShowChangeDressPanel();
+    void MysteryGiftPanel();
+    void RateUs();
+    void PlaceItem();
+    void PlayAnimation(std::string_view animation);
+    void OffPlayer();
+    void OffMonvement();
+    void ShowToaster(std::string message);
+    void PlayBtnClickSound();
+    void PLayEnterBlueZoneSound();
+    void PLayAddingChemicalSound();
+    void PLayDropSound();
+    void PLayPickSound();
+    void PLayRightAnsSound();
+    void PLayWrongAnsSound();
+
+    // ---- Outfit and props (GameplayControllerEconomy.cpp) ----
+    void ChangeDress(int dress);
+    void OnBook();
+    void OnSchoolCard();
+    void OnSchoolBag();
+    void OnGraduationCap();
+    void OnRoseboke();
+
+private:
+    // Level start steps (GameplayController.cpp).
+    void ActivateLevel();
+    void SpawnPlayer();
+    void PlayStartCutsceneOrStart();
+    void SpawnPlayerInStartCutscene();
+    void ActivatePlayer();
+    void ShowObjective();
+    void StopTyping();
+    void UpdateTimer();
+    // Level end steps (GameplayController.cpp).
+    Routine CompletionRoutine(float callDelay);
+    Routine FailureRoutine(int reasonIndex, float callDelay);
+    Routine SeatRoutine();
+    Routine LoadSceneRoutine(std::string sceneName);
+    void RepositionPlayerForCutscene();
+    void ShowLevelCompleteScreen();
+    // The finish cutscene this level plays (finishCutscene or alternativeFinishCutscene).
+    Ref<CutscenePlayer> ChosenFinishCutscene() const;
+    std::string LevelEventName(std::string_view suffix) const;
+
+    // Tokens of the cutscene stop handlers, so each handler removes only itself.
+    int startCutsceneToken_ = 0;
+    int finishCutsceneToken_ = 0;
+};
+
+// "mm:ss" of a remaining time in seconds: whole seconds truncated, minutes 0 to 59, each with a
+// leading 0 when it is 9 or less (90.5 s -> "01:30"). Negative times show "00:00".
+std::string FormatLevelTime(float seconds);
+
+}  // namespace game
