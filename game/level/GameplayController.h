@@ -30,6 +30,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/Common.h"
@@ -136,6 +137,10 @@ public:
     Ref<GameObject> gameplayCanvas;
     Ref<GameObject> selectionTheme;
     Ref<GameObject> movementPanel;
+    // Run-time: the energy bar's per-frame follow tween, and the refill tween, which the follow
+    // leaves alone while it plays so a refill always takes its full 0.5 s.
+    Tween energyBarTween;
+    Tween energyRefillTween;
 
     void Awake() override;
     void Start() override;
