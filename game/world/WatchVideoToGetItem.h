@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -39,5 +40,14 @@ public:
 private:
     void BindButton();
 };
+
+// Wears outfit item `itemIndex` of kind `itemType` ("Players" a dress, "Hairs", "Glasses"): the
+// session record's selection is set, the save is written and the spawned character re-dressed.
+// A negative index changes nothing; an unknown kind logs the warning "Invalid item type!".
+// Returns false only for an unknown kind.
+bool ApplyOutfitSelection(std::string_view itemType, int itemIndex);
+// Re-applies the session record's outfit to the level controller's spawned character, when both
+// exist.
+void ReapplySpawnedPlayerOutfit();
 
 }  // namespace game
