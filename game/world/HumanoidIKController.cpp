@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "engine/core/GameObject.h"
+
 namespace game {
 
 void HumanoidIKController::Start() {
