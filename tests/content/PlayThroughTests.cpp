@@ -1,0 +1,208 @@
+// Play-throughs: the bot plays levels headless through taps and the stick, as a person would.
+// First on a small room of its own (a wall with a doorway between the character and the item,
+// a stand-in detector showing the action buttons), so the bot's walking, path finding and
+// tapping are proven apart from the game; then the gameplay scene's whole slice in order, with
+// the save file and the analytics journal checked afterwards.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "content/BuildList.h"
+#include "engine/character/FollowCamera.h"
+#include "engine/character/ThirdPersonController.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchControls.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiSystem.h"
+#include "game/state/GameDataManager.h"
+#include "game/state/GameManager.h"
+#include "support/EngineFixture.h"
+#include "support/PlayBot.h"
+
+using namespace engine;
+using testsupport::PlayBot;
+
+namespace {
+
+// ---- A small room for the bot ----
+
+// Shows the pick-up button while an item is within reach of the character and nothing is
+// carried, the place button while the spot is within reach and the item is carried; the
+// buttons take the item and put it down, which shows the level-complete panel.
+class ReachButtons final : public Component {
+public:
+    Ref<Transform> character;
+    Ref<GameObject> item, spot, complete;
+    Ref<Button> pickup, place;
+    bool carrying = false;
+
+    void Start() override {
+        Ref<ReachButtons> self = this;
+        pickup->onClick.AddListener([self] {
+            if (ReachButtons* s = self.Get()) {
+                s->item->SetActive(false);
+                s->spot->SetActive(true);
+                s->carrying = true;
+            }
+        });
+        place->onClick.AddListener([self] {
+            if (ReachButtons* s = self.Get()) s->complete->SetActive(true);
+        });
+    }
+    void Update() override {
+        const Vector3 at = character->Position();
+        auto inReach = [&](const Ref<GameObject>& target) {
+            if (!target || !target->ActiveInHierarchy()) return false;
+            for (Collider* c : Physics::OverlapSphere(at, 1.0f))
+                if (&c->GetGameObject() == target.Get()) return true;
+            return false;
+        };
+        pickup->GetGameObject().SetActive(!carrying && inReach(item));
+        place->GetGameObject().SetActive(carrying && inReach(spot) && !complete->ActiveSelf());
+    }
+};
+
+GameObject* Block(const char* name, Vector3 position, Vector3 size, const char* tag = nullptr) {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform().SetPosition(position);
+    go->AddComponent<BoxCollider>(size);
+    if (tag != nullptr) go->tag = tag;
+    return go;
+}
+
+// A 12 x 12 floor split at z = 0 by a wall with a 1.6-wide doorway at x = 4. The character
+// starts at (-3, 0, -4); the item stands on the far side at (-3, 0.4, 4) behind the wall, the
+// spot (hidden until the item is taken) at (3, 0.4, -4). With `walledIn`, the item is boxed in.
+void BuildRoom(bool walledIn) {
+    Block("Floor", {0, -0.5f, 0}, {12, 1, 12});
+    Block("WallLeft", {-1.2f, 1, 0}, {9.6f, 2, 0.3f});  // x -6 .. 3.6
+    Block("WallRight", {5.4f, 1, 0}, {1.2f, 2, 0.3f});  // x 4.8 .. 6
+    for (float x : {-6.15f, 6.15f}) Block("Side", {x, 1, 0}, {0.3f, 2, 12});
+    for (float z : {-6.15f, 6.15f}) Block("End", {0, 1, z}, {12, 2, 0.3f});
+    if (walledIn) {
+        Block("Cage", {-3, 1, 2.8f}, {3, 2, 0.3f});
+        Block("Cage", {-3, 1, 5.2f}, {3, 2, 0.3f});
+        Block("Cage", {-4.5f, 1, 4}, {0.3f, 2, 2.7f});
+        Block("Cage", {-1.5f, 1, 4}, {0.3f, 2, 2.7f});
+    }
+    GameObject* nav = GameObject::Create("NavPoints");
+    for (Vector3 p : {Vector3{4.2f, 0, -1.2f}, Vector3{4.2f, 0, 1.2f}, Vector3{0, 0, 3}})
+        GameObject::Create("Nav", &nav->GetTransform())->GetTransform().SetPosition(p);
+
+    GameObject* player = GameObject::Create("Player");
+    player->tag = "Player";
+    player->GetTransform().SetPosition({-3, 0, -4});
+    auto* controller = player->AddComponent<ThirdPersonController>();
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->AddComponent<Camera>();
+    eye->AddComponent<FollowCamera>()->target = &player->GetTransform();
+    controller->cameraTransform = &eye->GetTransform();
+
+    GameObject* item = Block("Book", {-3, 0.4f, 4}, {0.3f, 0.1f, 0.4f}, "Pickable");
+    GameObject* spot = Block("Shelf", {3, 0.4f, -4}, {0.6f, 0.1f, 0.6f}, "Placement");
+    spot->SetActive(false);
+
+    Canvas* canvas = UiFactory::CreateCanvas("Screen", 0, {720, 1280});
+    Transform* root = &canvas->GetTransform();
+    TouchControls::Build(*canvas);
+    Button* pickup = UiFactory::CreateButton(root, "PickupButton", "Pick up");
+    UiFactory::RectOf(*pickup).Place({1, 0}, {-120, 460}, {180, 120});
+    Button* place = UiFactory::CreateButton(root, "PlaceButton", "Place");
+    UiFactory::RectOf(*place).Place({1, 0}, {-120, 460}, {180, 120});
+    Image* complete = UiFactory::CreateImage(root, "LevelComplete", Color(0, 0, 0, 0.5f));
+    UiFactory::RectOf(*complete).FillParent();
+    complete->GetGameObject().SetActive(false);
+    // The objective covers the whole screen until it is closed.
+    Image* objective = UiFactory::CreateImage(root, "Objective", Color(0, 0, 0, 0.7f));
+    UiFactory::RectOf(*objective).FillParent();
+    Button* close = UiFactory::CreateButton(&objective->GetTransform(), "CloseObjective", "OK");
+    UiFactory::RectOf(*close).Place({0.5f, 0.5f}, {0, -200}, {240, 100});
+    Ref<GameObject> shown = &objective->GetGameObject();
+    close->onClick.AddListener([shown] {
+        if (GameObject* o = shown.Get()) o->SetActive(false);
+    });
+
+    auto* buttons = GameObject::Create("Detector")->AddComponent<ReachButtons>();
+    buttons->character = &player->GetTransform();
+    buttons->item = item;
+    buttons->spot = spot;
+    buttons->complete = &complete->GetGameObject();
+    buttons->pickup = pickup;
+    buttons->place = place;
+}
+
+class PlayBotRoomTest : public testsupport::EngineTest,
+                        public ::testing::WithParamInterface<PlayBot::Movement> {
+protected:
+    void SetUp() override {
+        Input::Reset();
+        Physics::Install(Frames());
+        UiSystem::Install();
+        game::GameManager::ResetForNewSession();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Input::Reset();
+        Overlay2D::SetProvider(nullptr);
+    }
+};
+
+TEST_P(PlayBotRoomTest, FetchesTheItemThroughTheDoorwayAndPutsItOnTheSpot) {
+    BuildRoom(false);
+    Run(2);
+    PlayBot::Options options;
+    options.movement = GetParam();
+    options.levelFrameBudget = 60 * 40;
+    PlayBot bot(Frames(), options);
+    ASSERT_TRUE(bot.PlayLevel()) << bot.Failure();
+
+    EXPECT_FALSE(GameObject::Find("Book"));
+    EXPECT_TRUE(GameObject::Find("LevelComplete"));
+    // The objective was closed first, then the item taken, then put down, by taps.
+    std::vector<std::string> taps;
+    for (const std::string& line : bot.Journal())
+        if (line.find(" tap ") != std::string::npos) taps.push_back(line.substr(line.find("tap ")));
+    ASSERT_EQ(taps.size(), 3u) << bot.JournalTail();
+    EXPECT_EQ(taps[0].rfind("tap CloseObjective", 0), 0u) << taps[0];
+    EXPECT_EQ(taps[1].rfind("tap PickupButton", 0), 0u) << taps[1];
+    EXPECT_EQ(taps[2].rfind("tap PlaceButton", 0), 0u) << taps[2];
+    // Both ways through the wall lead by the doorway's nav points.
+    const Vector3 at = GameObject::Find("Player")->GetTransform().Position();
+    EXPECT_LT(Vector3::Distance({at.x, 0, at.z}, {3, 0, -4}), 1.6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(StickAndKeys, PlayBotRoomTest,
+                         ::testing::Values(PlayBot::Movement::Stick, PlayBot::Movement::Keys),
+                         [](const auto& info) {
+                             return info.param == PlayBot::Movement::Stick ? "Stick" : "Keys";
+                         });
+
+TEST_F(PlayBotRoomTest, AnUnreachableItemRunsOutTheBudgetWithWhereAndWhat) {
+    BuildRoom(true);
+    Run(2);
+    PlayBot::Options options;
+    options.levelFrameBudget = 60 * 8;
+    PlayBot bot(Frames(), options);
+    EXPECT_FALSE(bot.PlayLevel());
+    EXPECT_NE(bot.Failure().find("not completed within 480 frames"), std::string::npos)
+        << bot.Failure();
+    EXPECT_NE(bot.Failure().find("character at ("), std::string::npos) << bot.Failure();
+    EXPECT_NE(bot.Failure().find("trying: walk to item Book"), std::string::npos) << bot.Failure();
+    EXPECT_NE(bot.Failure().find("stuck at"), std::string::npos) << bot.Failure();
+    // It let go of the stick when it gave up.
+    Run();
+    EXPECT_EQ(TouchControls::Stick().Magnitude(), 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// A bot that plays a level of the gameplay scene headless through the inputs a person uses: it
+// walks the character with the on-screen stick (a finger dragged on it) or the W/A/S/D keys,
+// relative to the camera, and presses buttons by tapping their place on the screen (a finger
+// down one frame, up the next), only when the button is shown and nothing covers it. It reads
+// the scene to decide, as a player looks at the screen: which items and spots are out, which
+// buttons and panels show, the game state, and the "NavPoints" the scene marks at doorways
+// and room centres, which it paths over with physics line-of-sight checks.
+//
+// Every wait has a frame budget; when it runs out the bot stops and Failure() tells where the
+// character was, what it was trying and the last lines of its journal.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Button;
+class ThirdPersonController;
+}  // namespace engine
+
+namespace game {
+class GameplayController;
+}  // namespace game
+
+namespace testsupport {
+
+// What a level needs beyond carrying its items: named objects (trigger zones, marks on the
+// floor) to walk into, in order. `before` are visited before any item is fetched, `after` once
+// no item is left to carry.
+struct LevelPlan {
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+};
+
+class PlayBot {
+public:
+    enum class Movement { Stick, Keys };
+
+    struct Options {
+        // Stick: a finger dragged on the scene's TouchStick (the keys when there is none).
+        Movement movement = Movement::Stick;
+        // Frames PlayLevel may take before it gives up.
+        int levelFrameBudget = 60 * 90;
+        // On the dress-change panel: watch the rewarded video (true) or close the panel.
+        bool watchDressVideo = false;
+        // The rate-us dialog: stars tapped, then Submit (true) or Later (false).
+        int rating = 5;
+        bool submitRating = true;
+    };
+
+    // Names of the scene elements the bot looks for.
+    struct Names {
+        std::string closeObjective = "CloseObjective";
+        std::string doorButton = "DoorButton";
+        std::string pickupButton = "PickupButton";
+        std::string placeButton = "PlaceButton";
+        std::string navPoints = "NavPoints";
+        // Used when the scene has no level controller.
+        std::string levelCompleteScreen = "LevelComplete";
+        std::string levelFailedScreen = "LevelFailed";
+        // The rate-us dialog's buttons; stars are "<starPrefix>1" ... "<starPrefix>5".
+        std::string starPrefix = "Star";
+        std::string submitRating = "Submit";
+        std::string rateLater = "Later";
+    };
+
+    explicit PlayBot(engine::Engine& engine);
+    PlayBot(engine::Engine& engine, Options options);
+    PlayBot(engine::Engine& engine, Options options, Names names);
+    // Lifts every finger and key it holds.
+    ~PlayBot();
+    PlayBot(const PlayBot&) = delete;
+    PlayBot& operator=(const PlayBot&) = delete;
+
+    // Plays the level in play until its level-complete screen shows. False, with Failure(),
+    // when the level fails or the frame budget runs out.
+    bool PlayLevel(const LevelPlan& plan = {});
+    // Taps the button of that name once it is shown and uncovered (within `frames`).
+    bool Tap(std::string_view name, int frames = 600);
+    // After Next or NextMode: waits for the next level to be in play (a new level controller in
+    // state Playing), answering the rate-us dialog if it comes first.
+    bool WaitForNextLevel(int frames = 60 * 20);
+    // Closes the objective if it is open, then stands still until the level-failed screen shows;
+    // the fail reason shown is kept in FailReasonShown().
+    bool StandStillUntilFailed(int frames);
+
+    // Runs frames until `done` holds (checked after each frame); false after `frames`.
+    bool RunUntil(const std::function<bool()>& done, int frames, std::string_view what);
+
+    const std::string& Failure() const { return failure_; }
+    const std::string& FailReasonShown() const { return failReasonShown_; }
+    // Times the rate-us dialog was answered.
+    int RateUsAnswered() const { return rateUsAnswered_; }
+    // The journal of decisions, one line each, "f<frame> <what>".
+    const std::vector<std::string>& Journal() const { return journal_; }
+    std::string JournalTail(size_t lines = 20) const;
+    int64_t FramesRun() const { return frames_; }
+
+    // The button of that name shown on the screen and not covered at its centre (by another
+    // panel, a fader or an ad), or null.
+    static engine::Button* VisibleButton(std::string_view name);
+
+private:
+    enum class Goal { None, Pickable, Placement, Zone };
+    struct Target {
+        Goal kind = Goal::None;
+        engine::Ref<engine::GameObject> object;
+        std::string label;
+    };
+
+    void Frame();
+    void TapAt(engine::Vector2 point);
+    bool TapButton(engine::Button& button, std::string_view why);
+    // One decision and one or two frames; returns false when the level is over (either way).
+    bool Step(const LevelPlan& plan);
+    bool HandlePanels();
+    bool HandleRateUs();
+    bool HandleAdScreen();
+    bool HandleDressPanel();
+    bool HandleEnergyPanel();
+    bool HandleActionButtons();
+    Target ChooseTarget(const LevelPlan& plan);
+    void WalkTowards(const Target& target);
+    void Steer(engine::Vector3 direction);
+    void StopMoving();
+    std::vector<engine::Vector3> PlanPath(engine::Vector3 from, engine::Vector3 to,
+                                          const engine::GameObject* goal) const;
+    bool Clear(engine::Vector3 a, engine::Vector3 b, const engine::GameObject* goal) const;
+    bool LevelCompleteShown() const;
+    bool LevelFailedShown(std::string* reason) const;
+    engine::ThirdPersonController* Character() const;
+    std::string Where() const;
+    void Note(std::string line);
+    bool Fail(std::string why);
+
+    engine::Engine& engine_;
+    Options options_;
+    Names names_;
+    std::string failure_;
+    std::string failReasonShown_;
+    std::vector<std::string> journal_;
+    int64_t frames_ = 0;
+    int rateUsAnswered_ = 0;
+
+    // Movement state: the stick finger, the keys held, the path being walked.
+    bool stickDown_ = false;
+    engine::Vector2 stickPoint_;
+    bool keys_[4] = {false, false, false, false};  // W A S D
+    std::vector<engine::Vector3> path_;
+    size_t pathIndex_ = 0;
+    int framesSincePlan_ = 1000;
+    engine::Ref<engine::GameObject> pathGoal_;
+    engine::Vector3 progressMark_;
+    int progressFrames_ = 0;
+    int stuckCount_ = 0;
+    int sidestepFrames_ = 0;
+    engine::Vector3 sidestep_;
+
+    // What the level has seen so far.
+    bool carrying_ = false;
+    bool dressVideoAsked_ = false;
+    int64_t lastDoorTap_ = -1000;
+    engine::Ref<engine::GameObject> picked_;
+    size_t beforeDone_ = 0;
+    size_t afterDone_ = 0;
+    std::string trying_ = "starting";
+    // The level controller of the level being played (empty in scenes without one).
+    engine::Ref<game::GameplayController> controller_;
+};
+
+}  // namespace testsupport
