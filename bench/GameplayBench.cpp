@@ -1,0 +1,231 @@
+// Gameplay costs: one frame of career level 1 while the character walks (keys held, turning
+// back every 1.5 s so she never stops at a wall), headless with every component, physics,
+// tweens and UI but no drawing (target 0.17 ms), and the same offscreen with drawing at
+// 720x1280 (target 8 ms); then the built executable itself, spawned as a separate process:
+// its peak resident memory over a 600-frame headless level run (target 120 MB) and the time
+// from its start to the end of its first frame (spawned with --frames 1; the figure includes
+// process teardown, so it bounds the time to the first frame from above; target 250 ms).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/BuildList.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+#include "game/analytics/FirebaseManager.h"
+#include "game/state/GameDataManager.h"
+#include "game/state/GameManager.h"
+#include "sdk/common/AdSimulator.h"
+#include "support/PlayBot.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace engine;
+
+// Frames of walking one way before turning back.
+constexpr int kLegFrames = 90;
+
+// A fresh data folder and session, the engine's back-ends as the app installs them, and career
+// level 1 loaded, its objective closed by a tap and the character given control.
+class GameplayRun {
+public:
+    explicit GameplayRun(const char* name)
+        : folder_(std::filesystem::temp_directory_path() /
+                  (std::string("schoolday-bench-") + name + "-" + std::to_string(::getpid()))) {
+        Log::SetConsoleEnabled(false);
+        std::filesystem::remove_all(folder_);
+        DataFolder::SetOverride(folder_);
+        game::GameDataManager::ResetForTests();
+        game::GameManager::ResetForNewSession();
+        game::GameManager::Instance().currentGameMode = game::GameMode::CAREER;
+        game::GameManager::Instance().selectedLevelIndex = 0;
+        Application::SetHeadless(true);
+        engine_ = std::make_unique<Engine>();
+        UiSystem::Install();
+        Physics::Install(*engine_);
+        Animation::Install(*engine_);
+        content::RegisterBuildList();
+        SceneManager::LoadScene("Gameplay");
+    }
+    ~GameplayRun() {
+        Input::Reset();
+        engine_.reset();
+        Overlay2D::SetProvider(nullptr);
+        SceneManager::ClearBuildList();
+        game::GameDataManager::ResetForTests();
+        DataFolder::SetOverride({});
+        std::filesystem::remove_all(folder_);
+    }
+    Engine& Frames() { return *engine_; }
+
+    // Closes the objective and waits until she walks; false (with the bot's account) otherwise.
+    bool Settle(std::string& failure) {
+        testsupport::PlayBot bot(*engine_);
+        engine_->RunFrames(2);
+        if (!bot.Tap("CloseObjective", 60 * 10)) {
+            failure = bot.Failure();
+            return false;
+        }
+        engine_->RunFrames(10);
+        return true;
+    }
+
+    // One frame with W or S held, turning every kLegFrames.
+    void WalkFrame() {
+        if (frame_ % kLegFrames == 0) {
+            const bool forward = (frame_ / kLegFrames) % 2 == 0;
+            Input::FeedKey(forward ? KeyCode::S : KeyCode::W, false);
+            Input::FeedKey(forward ? KeyCode::W : KeyCode::S, true);
+        }
+        ++frame_;
+        engine_->RunFrame();
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<Engine> engine_;
+    int64_t frame_ = 0;
+};
+
+void BM_GameplayFrameHeadless(benchmark::State& state) {
+    GameplayRun run("headless");
+    std::string failure;
+    if (!run.Settle(failure)) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    for (int i = 0; i < kLegFrames; ++i) run.WalkFrame();  // first-use costs stay out
+    for (auto _ : state) run.WalkFrame();
+}
+// A fixed count: about 17 s of play, so the energy bar never runs out during the measurement.
+BENCHMARK(BM_GameplayFrameHeadless)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_GameplayFrameOffscreen720x1280(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    WindowOptions options;
+    options.offscreen = true;
+    options.width = 720;
+    options.height = 1280;
+    std::unique_ptr<Window> window = Window::Open(options);
+    std::unique_ptr<GlRenderer> renderer;
+    if (window != nullptr) renderer = std::make_unique<GlRenderer>(*window);
+    if (renderer == nullptr || !renderer->IsReady()) {
+        state.SkipWithError("no offscreen OpenGL context");
+        return;
+    }
+    {
+        GameplayRun run("offscreen");
+        Application::SetHeadless(false);
+        GlRenderer* r = renderer.get();
+        run.Frames().SetHook(FramePhase::Render, [r] {
+            r->Render();
+            r->Finish();
+        });
+        std::string failure;
+        if (!run.Settle(failure)) {
+            state.SkipWithError(failure.c_str());
+            return;
+        }
+        for (int i = 0; i < kLegFrames; ++i) run.WalkFrame();
+        for (auto _ : state) run.WalkFrame();
+        state.counters["draw_calls"] =
+            renderer->LastSceneDrawCalls() + renderer->LastOverlayDrawCalls();
+    }
+}
+BENCHMARK(BM_GameplayFrameOffscreen720x1280)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Runs the executable with these arguments; returns its exit status (-1 when it could not be
+// started) and fills the peak resident set size in kilobytes.
+int Spawn(const std::vector<std::string>& args, long& maxRssKb) {
+    std::vector<char*> argv;
+    std::string exe = SCHOOLDAY_EXECUTABLE;
+    argv.push_back(exe.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return -1;
+    maxRssKb = usage.ru_maxrss;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> LevelArgs(const std::filesystem::path& folder, int frames) {
+    return {"--headless",           "--mode",     "career",       "--level", "1", "--frames",
+            std::to_string(frames), "--data-dir", folder.string()};
+}
+
+void BM_ExecutablePeakMemoryHeadlessLevel(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("schoolday-bench-rss-" + std::to_string(::getpid()));
+    long maxRss = 0;
+    int status = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder);
+        status = Spawn(LevelArgs(folder, 600), maxRss);
+    }
+    std::filesystem::remove_all(folder);
+    if (status != 0) {
+        state.SkipWithError(("schoolday exited with status " + std::to_string(status)).c_str());
+        return;
+    }
+    state.counters["peak_rss_MB"] = static_cast<double>(maxRss) / 1024.0;
+}
+BENCHMARK(BM_ExecutablePeakMemoryHeadlessLevel)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_ExecutableStartToFirstFrame(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("schoolday-bench-start-" + std::to_string(::getpid()));
+    long maxRss = 0;
+    int status = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(folder);
+        state.ResumeTiming();
+        status = Spawn(LevelArgs(folder, 1), maxRss);
+    }
+    std::filesystem::remove_all(folder);
+    if (status != 0)
+        state.SkipWithError(("schoolday exited with status " + std::to_string(status)).c_str());
+}
+BENCHMARK(BM_ExecutableStartToFirstFrame)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
