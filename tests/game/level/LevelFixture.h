@@ -19,6 +19,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipLibrary.h"
 #include "engine/anim/Cutscene.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/character/ThirdPersonController.h"
@@ -137,7 +138,8 @@ protected:
 
     // Builds the services, registers "Gameplay" and the placeholder menu scenes, loads
     // "Gameplay" and runs the frame in which the controller starts (and first updates).
-    GameplayController* StartLevel(game::GameMode mode = game::GameMode::CAREER, int levelIndex = 0) {
+    GameplayController* StartLevel(game::GameMode mode = game::GameMode::CAREER,
+                                   int levelIndex = 0) {
         Session().currentGameMode = mode;
         Session().selectedLevelIndex = levelIndex;
         BuildServices();
@@ -201,13 +203,14 @@ private:
             GameObject* toast = GameObject::Create("Toast", &root->GetTransform());
             toast->SetActive(false);
             t->toastObj = toast;
-            t->toastIcon = GameObject::Create("Icon", &toast->GetTransform())->AddComponent<Image>();
+            t->toastIcon =
+                GameObject::Create("Icon", &toast->GetTransform())->AddComponent<Image>();
             t->toastText = GameObject::Create("Text", &toast->GetTransform())->AddComponent<Text>();
             GameObject* panel = GameObject::Create("Dialog", &root->GetTransform());
             panel->SetActive(false);
             t->dialog = panel;
-            for (auto* icon : {&t->infoIcon, &t->successIcon, &t->warningIcon, &t->errorIcon,
-                               &t->questionIcon})
+            for (auto* icon :
+                 {&t->infoIcon, &t->successIcon, &t->warningIcon, &t->errorIcon, &t->questionIcon})
                 *icon = Texture::Create(1, 1);
             toaster = t;
         }
@@ -330,9 +333,15 @@ private:
         c->ObjectiveScreen = objective;
         c->ObjectiveText = Widget<Text>(objective, "ObjectiveText");
         c->ObjectiveText_2 = Widget<Text>(objective, "ObjectiveText_2");
-        c->typingSfx = Widget<AudioSource>(host, "TypingSfx");
-        c->levelCompleteSfx = Widget<AudioSource>(host, "LevelCompleteSfx");
-        c->levelFailSfx = Widget<AudioSource>(host, "LevelFailSfx");
+        auto tone = AudioClip::Create("tone", 1, 22050, std::vector<float>(22050, 0.0f));
+        for (auto [field, name] : {std::pair{&c->typingSfx, "TypingSfx"},
+                                   std::pair{&c->levelCompleteSfx, "LevelCompleteSfx"},
+                                   std::pair{&c->levelFailSfx, "LevelFailSfx"}}) {
+            auto* source = Widget<AudioSource>(host, name);
+            source->clip = tone;
+            source->loop = true;
+            *field = source;
+        }
 
         c->crossHair = Widget<Image>(canvas, "CrossHair");
         c->doorOpenBtn = Widget<Button>(canvas, "DoorOpenBtn", false);
