@@ -117,6 +117,8 @@ void CharacterAnimator::LateUpdate() {
             level->shownEnergyFillPanel = true;
             level->ShowEnergyFillPanel();
         }
+        // Walking on spends the last unit, so she runs dry (and freezes) only by moving.
+        isWalking = c->IsGrounded() && c->HorizontalSpeed() > kWalkingShare * c->maxHorizontalSpeed;
         return;
     }
 
@@ -125,6 +127,8 @@ void CharacterAnimator::LateUpdate() {
     superFastRun = !fastRun && c->isSuperSpeed;
     if (fastRun) {
         c->maxHorizontalSpeed = kRunMaxSpeed;
+        // The particles belong to super speed alone, also when she switches straight to a run.
+        if (GameObject* particles = speedParticles.Get()) particles->SetActive(false);
     } else if (superFastRun) {
         c->maxHorizontalSpeed = kSuperMaxSpeed;
         if (camera != nullptr)
