@@ -3,8 +3,7 @@
 // tweens and UI but no drawing (target 0.17 ms), and the same offscreen with drawing at
 // 720x1280 (target 8 ms); then the built executable itself, spawned as a separate process:
 // its peak resident memory over a 600-frame headless level run (target 120 MB) and the time
-// from its start to the end of its first frame (spawned with --frames 1; the figure includes
-// process teardown, so it bounds the time to the first frame from above; target 250 ms).
+// from its start to the end of its first frame (target 250 ms; see BM_ExecutableStartToExit).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -208,7 +207,10 @@ BENCHMARK(BM_ExecutablePeakMemoryHeadlessLevel)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_ExecutableStartToFirstFrame(benchmark::State& state) {
+// Start to exit with no frame run (--frames 0) and with the first frame (--frames 1): the
+// second bounds the time to the first frame from above, and the difference is what the first
+// frame (the level's scene build and start) adds.
+void BM_ExecutableStartToExit(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("schoolday-bench-start-" + std::to_string(::getpid()));
     long maxRss = 0;
@@ -217,13 +219,16 @@ void BM_ExecutableStartToFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(folder);
         state.ResumeTiming();
-        status = Spawn(LevelArgs(folder, 1), maxRss);
+        status = Spawn(LevelArgs(folder, static_cast<int>(state.range(0))), maxRss);
     }
     std::filesystem::remove_all(folder);
     if (status != 0)
         state.SkipWithError(("schoolday exited with status " + std::to_string(status)).c_str());
 }
-BENCHMARK(BM_ExecutableStartToFirstFrame)
+BENCHMARK(BM_ExecutableStartToExit)
+    ->ArgName("frames")
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

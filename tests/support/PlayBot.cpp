@@ -277,6 +277,9 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
     carrying_ = false;
     picked_.Reset();
     beforeDone_ = afterDone_ = 0;
+    zonesVisited_.clear();
+    dressVideoTries_ = 0;
+    lastDressVideoTap_ = -1000;
     path_.clear();
     stuckCount_ = 0;
     failure_.clear();
@@ -377,9 +380,17 @@ bool PlayBot::HandleDressPanel() {
         watch = pack->watchVideoBtn.Get();
     if (watch == nullptr) watch = FirstButtonNamed(panel, {"watch", "video"});
     Button* close = FirstButtonNamed(panel, {"close", "skip", "later", "no"});
-    if (options_.watchDressVideo && !dressVideoAsked_ && ButtonShown(watch)) {
-        dressVideoAsked_ = true;
+    // A video that is not ready yet toasts a warning; a person tries again a little later.
+    if (options_.watchDressVideo && ButtonShown(watch) && dressVideoTries_ < 5 &&
+        frames_ - lastDressVideoTap_ > 120) {
+        ++dressVideoTries_;
+        lastDressVideoTap_ = frames_;
         return TapButton(*watch, "watch the dress video");
+    }
+    if (options_.watchDressVideo && ButtonShown(watch) && dressVideoTries_ < 5) {
+        StopMoving();
+        Frame();
+        return true;
     }
     if (ButtonShown(close)) return TapButton(*close, "close the dress panel");
     StopMoving();
@@ -481,7 +492,30 @@ PlayBot::Target PlayBot::ChooseTarget(const LevelPlan& plan) {
         if (Target t = nearest(spots, Goal::Placement); t.kind != Goal::None) return t;
     }
     if (Target t = zone(plan.after, afterDone_); t.kind != Goal::None) return t;
-    return {};
+    if (!options_.visitTriggerZones) return {};
+    // Armed zones that react to the player, nearest first; one she stands in counts as visited.
+    Target best;
+    float bestDistance = std::numeric_limits<float>::max();
+    const Vector3 body = at + Vector3{0, 0.8f, 0};
+    for (game::CollissionAndTriggerEnter* relay :
+         FindObjectsOfType<game::CollissionAndTriggerEnter>()) {
+        if (!relay->isTriggerToBeCalled || relay->comparingTag != "Player") continue;
+        if (std::find(zonesVisited_.begin(), zonesVisited_.end(), relay) != zonesVisited_.end())
+            continue;
+        const Collider* volume = relay->GetComponent<Collider>();
+        if (volume == nullptr || !volume->isTrigger || !volume->IsActiveAndEnabled()) continue;
+        if (Vector3::Distance(volume->ClosestPoint(body), body) < 0.01f) {
+            zonesVisited_.push_back(relay);
+            Note("stood in zone " + relay->GetGameObject().name);
+            continue;
+        }
+        const float d = FlatDistance(relay->GetTransform().Position(), at);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = {Goal::Zone, &relay->GetGameObject(), "zone " + relay->GetGameObject().name};
+        }
+    }
+    return best;
 }
 
 // ---- Walking ----

@@ -52,6 +52,9 @@ public:
         // The rate-us dialog: stars tapped, then Submit (true) or Later (false).
         int rating = 5;
         bool submitRating = true;
+        // With nothing to fetch and no plan left: walk into the armed trigger zones of the
+        // level (relays that react to the player), each once.
+        bool visitTriggerZones = true;
     };
 
     // Names of the scene elements the bot looks for.
@@ -164,11 +167,13 @@ private:
 
     // What the level has seen so far.
     bool carrying_ = false;
-    bool dressVideoAsked_ = false;
+    int dressVideoTries_ = 0;
+    int64_t lastDressVideoTap_ = -1000;
     int64_t lastDoorTap_ = -1000;
     engine::Ref<engine::GameObject> picked_;
     size_t beforeDone_ = 0;
     size_t afterDone_ = 0;
+    std::vector<engine::Ref<engine::Component>> zonesVisited_;
     std::string trying_ = "starting";
     // The level controller of the level being played (empty in scenes without one).
     engine::Ref<game::GameplayController> controller_;
