@@ -9,6 +9,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ads/AdLoadingNotifier.h"
 #include "game/screens/StorePages.h"
 #include "game/world/Item.h"
 #include "tests/game/level/EconomyFixture.h"
@@ -207,6 +208,21 @@ TEST_F(EconomyTest, PauseStopsGameTimeAndTheLevelTimerUntilResume) {
     EXPECT_EQ(Clicks(), 2);
     RunSeconds(1);
     EXPECT_NEAR(c->timer, paused - 1, 0.05f);
+}
+
+TEST_F(EconomyTest, PauseShowsTheAdNoticeOnRealTime) {
+    auto* c = Started();
+    VideosAvailable();
+    auto* notifier = GameObject::Create("Notifier")->AddComponent<game::AdLoadingNotifier>();
+    GameObject* panel = GameObject::Create("AdLoadingPanel");
+    panel->SetActive(false);
+    notifier->adLoadingPanel = panel;
+    c->PauseGame();
+    EXPECT_TRUE(panel->ActiveSelf());
+    RunSeconds(1.6f);
+    EXPECT_FALSE(panel->ActiveSelf()) << "game time stands still; the notice runs on real time";
+    EXPECT_EQ(Time::TimeScale(), 0);
+    c->ResumeGame();
 }
 
 TEST_F(EconomyTest, PanelsAndTheInLevelWardrobeShowAndHide) {
