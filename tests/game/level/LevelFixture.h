@@ -42,6 +42,7 @@
 #include "game/services/Toaster.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
+#include "game/world/ChangeDressPack.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "support/EngineFixture.h"
 
@@ -366,6 +367,7 @@ private:
         c->convertionPanel = Child(canvas, "ConvertionPanel", false);
         c->pauseScreen = Child(canvas, "PauseScreen", false);
         c->changeDressPanel = Child(canvas, "ChangeDressPanel", false);
+        c->changeDressPanel->AddComponent<game::ChangeDressPack>();
         c->mysteryGiftPanel = Child(canvas, "MysteryGiftPanel", false);
         c->gameplayCanvas = canvas;
         c->selectionTheme = Child(canvas, "SelectionTheme", false);

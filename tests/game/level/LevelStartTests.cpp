@@ -80,6 +80,20 @@ TEST_F(LevelStartTest, HighSchoolModeHidesTheCareerObjectAndNamesItsEvent) {
     EXPECT_EQ(Events(), std::vector<std::string>{"highschool_level_3_started"});
 }
 
+TEST_F(LevelStartTest, ALevelAskingForADressOpensTheDressPanelOnThatDress) {
+    careerLevels = {LevelDescription{}, LevelDescription{}};
+    careerLevels[1].showDressChangePanel = true;
+    careerLevels[1].dressToEquip = 4;
+    GameplayController* c = StartLevel(GameMode::CAREER, 1);
+    EXPECT_TRUE(Shown(c->changeDressPanel));
+    EXPECT_EQ(c->changeDressPanel->GetComponent<game::ChangeDressPack>()->itemIndex, 4);
+}
+
+TEST_F(LevelStartTest, ALevelNotAskingForADressLeavesTheDressPanelHidden) {
+    GameplayController* c = StartLevel();
+    EXPECT_FALSE(Shown(c->changeDressPanel));
+}
+
 TEST_F(LevelStartTest, TheObjectiveIsTypedIntoBothLabelsWithTheTypingSound) {
     careerLevels[0].levelObjText = "<color=yellow>Find</color> the book";
     GameplayController* c = StartLevel();
