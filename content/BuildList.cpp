@@ -10,6 +10,10 @@ void RegisterBuildList() {
     engine::SceneManager::AddToBuildList("Gallery", BuildGalleryScene);
     engine::SceneManager::AddToBuildList("Playground", BuildPlaygroundScene);
     engine::SceneManager::AddToBuildList("AdsTest", BuildAdsTestScene);
+    engine::SceneManager::AddToBuildList("Gameplay", BuildGameplayScene);
+    engine::SceneManager::AddToBuildList("MainMenu", BuildMainMenuScene);
+    engine::SceneManager::AddToBuildList("ModeSelection", BuildModeSelectionScene);
+    engine::SceneManager::AddToBuildList("LevelSelection", BuildLevelSelectionScene);
 }
 
 }  // namespace content

@@ -11,5 +11,10 @@ void BuildBootScene();
 void BuildGalleryScene();
 void BuildPlaygroundScene();
 void BuildAdsTestScene();
+void BuildGameplayScene();
+// Placeholders of the menu screens (MenuScenes.cpp).
+void BuildMainMenuScene();
+void BuildModeSelectionScene();
+void BuildLevelSelectionScene();
 
 }  // namespace content

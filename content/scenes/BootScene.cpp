@@ -1,6 +1,6 @@
 // The first scene of the build until the menus exist: it opens the save record (creating
 // "GameData.json" on the first run of a fresh data folder), reports what it holds, and goes on
-// to the scene that stands in for the menus.
+// to the gameplay scene, which plays the session's mode and level (--mode, --level).
 #include "content/BuildList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,7 +14,7 @@ namespace {
 
 class SaveRecordReport final : public engine::Component {
 public:
-    std::string nextSceneName = "Gallery";
+    std::string nextSceneName = "Gameplay";
 
     void Start() override {
         const game::GameData& data = game::GameDataManager::Instance().gameData;

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "content/BuildList.h"
+#include "content/prefabs/Primitives.h"
 #include "content/prefabs/SharedServices.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipLibrary.h"
 #include "engine/anim/Cutscene.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SynthClips.h"
 #include "engine/character/FollowCamera.h"
 #include "engine/character/Humanoid.h"
 #include "engine/character/Outline.h"
@@ -23,10 +23,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTextures.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 
@@ -88,54 +86,6 @@ public:
             outline->OutlineOff();
     }
 };
-
-Material Plain(Color c) {
-    Material m;
-    m.color = c;
-    return m;
-}
-
-Material Tiled(std::shared_ptr<Texture> texture, Vector2 scale, Color tint = Color::White()) {
-    texture->repeat = true;
-    texture->mipmaps = true;
-    Material m;
-    m.color = tint;
-    m.texture = std::move(texture);
-    m.textureScale = scale;
-    return m;
-}
-
-GameObject* Shape(const std::string& name, PrimitiveType type, Vector3 position, Vector3 scale,
-                  const Material& material, Transform* parent = nullptr) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->GetTransform().SetLocalPosition(position);
-    go->GetTransform().SetLocalScale(scale);
-    go->AddComponent<MeshRenderer>(type)->material = material;
-    return go;
-}
-
-// A box that is seen and blocks (its collider matches the mesh through the object's scale).
-GameObject* SolidBox(const std::string& name, Vector3 position, Vector3 size,
-                     const Material& material, Transform* parent = nullptr) {
-    GameObject* go = Shape(name, PrimitiveType::Box, position, size, material, parent);
-    go->AddComponent<BoxCollider>();
-    return go;
-}
-
-void BuildLights() {
-    RenderSettings::ambientLight = {0.5f, 0.48f, 0.53f, 1.0f};
-    RenderSettings::fog = false;
-    GameObject* sun = GameObject::Create("Sun");
-    sun->GetTransform().SetRotation(Quaternion::Euler(52, -35, 0));
-    Light* key = sun->AddComponent<Light>();
-    key->color = {1.0f, 0.95f, 0.86f};
-    key->intensity = 0.7f;
-    GameObject* fill = GameObject::Create("Fill Light");
-    fill->GetTransform().SetRotation(Quaternion::Euler(35, 150, 0));
-    Light* soft = fill->AddComponent<Light>();
-    soft->color = {0.7f, 0.8f, 1.0f};
-    soft->intensity = 0.3f;
-}
 
 void BuildRoom() {
     Transform* room = &GameObject::Create("Classroom")->GetTransform();
@@ -394,14 +344,6 @@ void BuildDoor() {
     auto* volume = trigger->AddComponent<BoxCollider>(Vector3{2.6f, 2.0f, 4.4f});
     volume->isTrigger = true;
     trigger->AddComponent<DoorOpener>()->door = animator;
-}
-
-std::vector<std::shared_ptr<AudioClip>> Footsteps(const char* prefix) {
-    std::vector<std::shared_ptr<AudioClip>> clips;
-    for (int i = 1; i <= 4; ++i)
-        if (auto clip = SynthClips::Get(prefix + std::to_string(i)))
-            clips.push_back(std::move(clip));
-    return clips;
 }
 
 ThirdPersonController* BuildCharacter(Transform*& cameraOut) {

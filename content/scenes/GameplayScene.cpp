@@ -1,0 +1,36 @@
+// "Gameplay": the school with every level of both modes, the level controller that plays the
+// session's chosen one, the player character's templates, the follow camera and the gameplay
+// screen. The level texts and numbers come from content/levels/levels.json.
+#include "content/BuildList.h"
+#include "content/levels/LevelTable.h"
+#include "content/prefabs/SharedServices.h"
+#include "content/scenes/gameplay/GameplayScreen.h"
+#include "content/scenes/gameplay/Levels.h"
+#include "content/scenes/gameplay/PlayerPrefab.h"
+#include "content/scenes/gameplay/School.h"
+#include "engine/core/GameObject.h"
+#include "game/level/GameplayController.h"
+
+namespace content {
+
+void BuildGameplayScene() {
+    using namespace gameplay;
+    BuildSharedServices();
+    const School school = BuildSchool();
+    engine::Camera* camera = BuildPlayerCamera();
+    const GameplayScreen screen = BuildGameplayScreen();
+    BuildRateUsDialog();
+
+    auto* controller =
+        engine::GameObject::Create("GameplayController")->AddComponent<game::GameplayController>();
+    controller->env = school.env;
+    controller->playerCamera = camera;
+    PlayerTemplates templates = MakePlayerTemplates(camera);
+    controller->highSchoolGirl = templates.highSchoolGirl;
+    controller->playersPrefabs = templates.playersPrefabs;
+    controller->nextSceneName = "Gameplay";
+    WireGameplayScreen(*controller, screen);
+    BuildLevels(*controller, LevelTable::Load(LevelTable::DefaultPath()), school, screen);
+}
+
+}  // namespace content

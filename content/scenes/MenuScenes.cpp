@@ -1,0 +1,84 @@
+// Stand-ins for the menu screens until they are built: "MainMenu", "ModeSelection" and
+// "LevelSelection" each show a title and two buttons, "Career" and "High School", that pick the
+// mode, select its furthest open level (at most its last level) and load "Gameplay".
+#include <algorithm>
+#include <string>
+
+#include "content/BuildList.h"
+#include "content/levels/LevelTable.h"
+#include "content/prefabs/SharedServices.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiFactory.h"
+#include "game/state/GameDataManager.h"
+#include "game/state/GameManager.h"
+
+namespace content {
+namespace {
+
+using namespace engine;
+
+// The level a mode's button starts: the furthest open one, within the levels the scene has.
+int FurthestOpenLevel(game::GameMode mode) {
+    const game::GameData& data = game::GameDataManager::Instance().gameData;
+    const int open = mode == game::GameMode::CAREER ? data.unlockedCareerModeLevels
+                                                    : data.unlockedHighSchoolLevels;
+    const int count = static_cast<int>(LevelTable::Defaults().Levels(mode).size());
+    return std::clamp(open - 1, 0, std::max(count - 1, 0));
+}
+
+void StartMode(game::GameMode mode) {
+    game::GameManager& session = game::GameManager::Instance();
+    session.currentGameMode = mode;
+    session.selectedLevelIndex = FurthestOpenLevel(mode);
+    SceneManager::LoadScene("Gameplay");
+}
+
+void BuildMenu(const std::string& title, Color background) {
+    BuildSharedServices();
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->AddComponent<Camera>()->clearColor = background;
+    Canvas* canvas = UiFactory::CreateCanvas("Menu Canvas", 0, {720, 1280}, 0.5f);
+    Transform* root = &canvas->GetTransform();
+    Text* heading = UiFactory::CreateText(root, "Title", title, 64);
+    heading->color = Color::White();
+    heading->fontStyle = FontStyle::Bold;
+    UiFactory::RectOf(*heading).Place({0.5f, 1}, {0, -260}, {640, 120});
+    struct Choice {
+        const char* name;
+        const char* label;
+        game::GameMode mode;
+        Color colour;
+        float y;
+    };
+    const Choice choices[] = {
+        {"Career", "Career", game::GameMode::CAREER, Color(0.5f, 0.7f, 0.98f), 60},
+        {"HighSchool", "High School", game::GameMode::HIGHSCHOOL, Color(0.98f, 0.55f, 0.62f), -100},
+    };
+    for (const Choice& c : choices) {
+        Button* button = UiFactory::CreateButton(root, c.name, c.label, c.colour);
+        UiFactory::RectOf(*button).Place({0.5f, 0.5f}, {0, c.y}, {420, 120});
+        if (Text* label = button->GetGameObject().GetComponentInChildren<Text>(true)) {
+            label->fontSize = 44;
+            label->color = Color::White();
+        }
+        const game::GameMode mode = c.mode;
+        button->onClick.AddPersistentListener([mode] { StartMode(mode); });
+    }
+}
+
+}  // namespace
+
+void BuildMainMenuScene() {
+    BuildMenu("School Day", Color(0.55f, 0.4f, 0.75f));
+}
+
+void BuildModeSelectionScene() {
+    BuildMenu("Choose a mode", Color(0.4f, 0.55f, 0.8f));
+}
+
+void BuildLevelSelectionScene() {
+    BuildMenu("Choose a level", Color(0.4f, 0.7f, 0.6f));
+}
+
+}  // namespace content

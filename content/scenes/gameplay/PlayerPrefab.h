@@ -1,0 +1,39 @@
+// The player character of the gameplay scene as templates: the schoolgirl the level controller
+// spawns (`highSchoolGirl`), one variant per dress number for the rewarded dress offer
+// (`playersPrefabs`), and the follow camera that finds whichever of them is spawned.
+//
+// The spawned character carries, on her root ("HighSchoolGirl", tagged "Player"): a capsule,
+// her footstep channel, the ThirdPersonController, CharacterAnimator, CharacterCustomizer and
+// DetectionManager; on her body (child 0, the Animator's object) the HumanoidIKController. Her
+// root's child 1 is the carry marker "CarryPoint" in front of her chest; "TrayPoint" holds a
+// carried tray with both hands.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+
+namespace content::gameplay {
+
+inline constexpr int kDressCount = 8;
+
+struct PlayerTemplates {
+    engine::Prefab highSchoolGirl;
+    // Index: dress number 0..7.
+    std::vector<engine::Prefab> playersPrefabs;
+};
+
+// The pattern of dress `number` (0..7), as worn on her skirt and shown on the dress offer.
+std::shared_ptr<engine::Texture> DressPattern(int number);
+
+// `camera` is the follow camera whose yaw her controller walks by.
+PlayerTemplates MakePlayerTemplates(engine::Camera* camera);
+
+// The follow camera ("PlayerCamera"): it follows the level controller's spawned character,
+// whichever that is at the moment, and starts hidden.
+engine::Camera* BuildPlayerCamera();
+
+}  // namespace content::gameplay

@@ -1,0 +1,453 @@
+#include "content/scenes/gameplay/School.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "content/prefabs/Primitives.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ClipLibrary.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralTextures.h"
+#include "game/world/Door.h"
+
+namespace content::gameplay {
+namespace {
+
+using namespace engine;
+
+constexpr float kNorthWall = kCorridorHalfWidth + kRoomDepth;  // z of the north outer wall
+constexpr float kSouthWall = -kNorthWall;
+
+const Color kWallCream{0.99f, 0.94f, 0.84f};
+
+// A wall along X at `z` from x0 to x1, open at each doorway centre in `gaps` (x values), with a
+// lintel over each opening.
+void WallAlongX(Transform* parent, const std::string& name, float z, float x0, float x1,
+                std::initializer_list<float> gaps, const Material& material) {
+    const float y = kWallHeight / 2;
+    float from = x0;
+    auto segment = [&](float a, float b) {
+        if (b - a > 0.01f)
+            SolidBox(name, {(a + b) / 2, y, z}, {b - a, kWallHeight, kWallThickness}, material,
+                     parent);
+    };
+    for (float gap : gaps) {
+        segment(from, gap - kDoorwayHalfWidth);
+        SolidBox(name + "Lintel", {gap, (kDoorwayHeight + kWallHeight) / 2, z},
+                 {2 * kDoorwayHalfWidth, kWallHeight - kDoorwayHeight, kWallThickness}, material,
+                 parent);
+        from = gap + kDoorwayHalfWidth;
+    }
+    segment(from, x1);
+}
+
+void WallAlongZ(Transform* parent, const std::string& name, float x, float z0, float z1,
+                const Material& material) {
+    SolidBox(name, {x, kWallHeight / 2, (z0 + z1) / 2}, {kWallThickness, kWallHeight, z1 - z0},
+             material, parent);
+}
+
+void BuildShell(Transform* env) {
+    Transform* shell = &GameObject::Create("Building", env)->GetTransform();
+    const float halfX = kCorridorHalfLength;
+    const float roomZ = kCorridorHalfWidth + kRoomDepth / 2;
+    // Floors: a checked corridor and one colour per room, as thin solid slabs.
+    struct Floor {
+        const char* name;
+        Vector3 centre;
+        Vector3 size;
+        Material material;
+    };
+    const Floor floors[] = {
+        {"CorridorFloor",
+         {0, -0.5f, 0},
+         {2 * halfX, 1, 2 * kCorridorHalfWidth},
+         Tiled(MakeCheckerTexture(Color(0.95f, 0.93f, 0.88f), Color(0.62f, 0.74f, 0.9f), 2),
+               {12, 2})},
+        {"ClassroomFloor",
+         {-halfX / 2, -0.5f, roomZ},
+         {halfX, 1, kRoomDepth},
+         Tiled(MakeStripesTexture(Color(0.86f, 0.68f, 0.48f), Color(0.8f, 0.61f, 0.42f), 4),
+               {6, 4})},
+        {"LibraryFloor",
+         {halfX / 2, -0.5f, roomZ},
+         {halfX, 1, kRoomDepth},
+         Plain(Color(0.55f, 0.66f, 0.5f))},
+        {"MusicRoomFloor",
+         {-halfX / 2, -0.5f, -roomZ},
+         {halfX, 1, kRoomDepth},
+         Plain(Color(0.72f, 0.55f, 0.75f))},
+        {"CafeteriaFloor",
+         {halfX / 2, -0.5f, -roomZ},
+         {halfX, 1, kRoomDepth},
+         Tiled(MakeCheckerTexture(Color(1.0f, 0.97f, 0.9f), Color(0.98f, 0.72f, 0.62f), 2),
+               {6, 4})},
+    };
+    for (const Floor& f : floors) SolidBox(f.name, f.centre, f.size, f.material, shell);
+
+    const Material outer = Plain(kWallCream);
+    const Material corridor = Plain(Color(0.74f, 0.84f, 0.97f));
+    const float edge = halfX + kWallThickness / 2;
+    WallAlongX(shell, "NorthWall", kNorthWall, -edge, edge, {}, outer);
+    WallAlongX(shell, "SouthWall", kSouthWall, -edge, edge, {}, outer);
+    WallAlongZ(shell, "WestWall", -halfX - kWallThickness / 2, kSouthWall, kNorthWall, outer);
+    WallAlongZ(shell, "EastWall", halfX + kWallThickness / 2, kSouthWall, kNorthWall, outer);
+    WallAlongX(shell, "CorridorNorthWall", kCorridorHalfWidth, -halfX, halfX,
+               {kClassroomDoorway.x, kLibraryDoorway.x}, corridor);
+    WallAlongX(shell, "CorridorSouthWall", -kCorridorHalfWidth, -halfX, halfX,
+               {kMusicRoomDoorway.x, kCafeteriaDoorway.x}, corridor);
+    WallAlongZ(shell, "NorthPartition", 0, kCorridorHalfWidth, kNorthWall, outer);
+    WallAlongZ(shell, "SouthPartition", 0, kSouthWall, -kCorridorHalfWidth, outer);
+}
+
+void BuildCorridor(Transform* env) {
+    Transform* hall = &GameObject::Create("Corridor", env)->GetTransform();
+    const Color lockerColours[] = {
+        {0.98f, 0.55f, 0.6f}, {0.55f, 0.75f, 0.98f}, {0.99f, 0.82f, 0.4f}, {0.6f, 0.86f, 0.6f}};
+    // Two runs of lockers: each run is one solid body, the doors are thin coloured fronts.
+    struct Run {
+        float x0;
+        float z;
+        float facing;  // +1: the doors face +Z
+    };
+    const Run runs[] = {{-11.6f, kCorridorHalfWidth - 0.4f, -1},
+                        {-11.6f, -kCorridorHalfWidth + 0.4f, 1},
+                        {8.4f, -kCorridorHalfWidth + 0.4f, 1}};
+    const int perRun = 5;
+    const float width = 0.6f;
+    int n = 0;
+    for (const Run& run : runs) {
+        const float length = perRun * width;
+        SolidBox("Lockers", {run.x0 + length / 2, 0.95f, run.z}, {length, 1.9f, 0.5f},
+                 Plain(Color(0.6f, 0.64f, 0.72f)), hall);
+        for (int i = 0; i < perRun; ++i)
+            Shape("LockerDoor", PrimitiveType::Box,
+                  {run.x0 + width * (i + 0.5f), 0.97f, run.z + run.facing * 0.26f},
+                  {width - 0.06f, 1.8f, 0.03f}, Plain(lockerColours[n++ % 4]), hall);
+    }
+
+    // The notice board with pinned notes, on the north wall between the two north doorways.
+    const Vector3 board = kNoticeBoard;
+    Shape("NoticeBoard", PrimitiveType::Box, board, {2.0f, 1.2f, 0.05f},
+          Plain(Color(0.8f, 0.6f, 0.4f)), hall);
+    const Color notes[] = {{1, 1, 0.7f}, {0.75f, 0.9f, 1}, {1, 0.8f, 0.85f}, {0.8f, 1, 0.8f}};
+    const Vector3 noteAt[] = {
+        {-0.6f, 0.25f, 0}, {0.05f, 0.3f, 0}, {0.6f, -0.15f, 0}, {-0.15f, -0.3f, 0}};
+    for (int i = 0; i < 4; ++i)
+        Shape("Notice", PrimitiveType::Box, board + noteAt[i] + Vector3{0, 0, -0.035f},
+              {0.42f, 0.34f, 0.01f}, Plain(notes[i]), hall);
+
+    // A bench against the south wall, a clock and a school-colours banner.
+    SolidBox("Bench", kCorridorBench + Vector3{0, 0.22f, 0}, {1.8f, 0.44f, 0.5f},
+             Plain(Color(0.72f, 0.5f, 0.32f)), hall);
+    GameObject* clock =
+        Shape("Clock", PrimitiveType::Cylinder, {0, 2.4f, kCorridorHalfWidth - 0.17f},
+              {0.5f, 0.02f, 0.5f}, Plain(Color::White()), hall);
+    clock->GetTransform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    Shape("Banner", PrimitiveType::Box, {0, 2.55f, -kCorridorHalfWidth + 0.17f},
+          {3.2f, 0.5f, 0.02f},
+          Tiled(MakeStripesTexture(Color(0.98f, 0.62f, 0.56f), Color(1.0f, 0.86f, 0.55f), 6, true),
+                {1, 1}),
+          hall);
+}
+
+void BuildClassroom(Transform* env) {
+    Transform* room = &GameObject::Create("Classroom", env)->GetTransform();
+    const Material wood = Plain(Color(0.72f, 0.5f, 0.32f));
+    const Material darkWood = Plain(Color(0.5f, 0.33f, 0.22f));
+    const float wallZ = kNorthWall - kWallThickness / 2 - 0.03f;
+    Shape("BoardFrame", PrimitiveType::Box, {-6, 1.75f, wallZ}, {4.0f, 1.45f, 0.06f}, darkWood,
+          room);
+    Shape("Blackboard", PrimitiveType::Box, {-6, 1.75f, wallZ - 0.03f}, {3.85f, 1.3f, 0.05f},
+          Plain(Color(0.16f, 0.36f, 0.28f)), room);
+    Shape("ChalkText", PrimitiveType::Box, {-6.4f, 2.0f, wallZ - 0.06f}, {1.8f, 0.06f, 0.01f},
+          Plain(Color(0.95f, 0.95f, 0.9f)), room);
+
+    SolidBox("TeacherDesk", kTeacherDesk + Vector3{0, kTeacherDeskTop / 2 - 0.03f, 0},
+             {2.2f, kTeacherDeskTop - 0.06f, 0.9f}, wood, room);
+    Shape("TeacherDeskTop", PrimitiveType::Box,
+          kTeacherDesk + Vector3{0, kTeacherDeskTop - 0.03f, 0}, {2.3f, 0.06f, 1.0f}, darkWood,
+          room);
+    Shape("Apple", PrimitiveType::Sphere,
+          kTeacherDesk + Vector3{0.8f, kTeacherDeskTop + 0.07f, 0.1f}, {0.15f, 0.14f, 0.15f},
+          Plain(Color(0.9f, 0.18f, 0.2f)), room);
+
+    // Four pupils' desks with chairs, either side of the aisle from the door to the board.
+    const Color chairColours[] = {
+        {0.98f, 0.6f, 0.68f}, {0.55f, 0.75f, 0.98f}, {0.99f, 0.82f, 0.4f}, {0.6f, 0.86f, 0.6f}};
+    int n = 0;
+    for (float x : {-9.8f, -8.4f, -3.6f, -2.2f}) {
+        for (float z : {4.7f, 6.9f}) {
+            if (x > -3 && z > 6) continue;  // room by the window for the side table
+            Transform* desk = &GameObject::Create("Desk", room)->GetTransform();
+            desk->SetLocalPosition({x, 0, z});
+            desk->GetGameObject().AddComponent<BoxCollider>(Vector3{1.1f, 0.76f, 0.6f})->center = {
+                0, 0.38f, 0};
+            Shape("Top", PrimitiveType::Box, {0, 0.73f, 0}, {1.1f, 0.05f, 0.6f}, wood, desk);
+            Shape("Legs", PrimitiveType::Box, {0, 0.36f, 0}, {0.95f, 0.7f, 0.04f}, darkWood, desk);
+            const Material seat = Plain(chairColours[n++ % 4]);
+            Shape("Seat", PrimitiveType::Box, {0, 0.44f, -0.72f}, {0.46f, 0.06f, 0.42f}, seat,
+                  desk);
+            Shape("Back", PrimitiveType::Box, {0, 0.72f, -0.95f}, {0.46f, 0.5f, 0.05f}, seat, desk);
+            Shape("ChairLegs", PrimitiveType::Box, {0, 0.21f, -0.72f}, {0.4f, 0.42f, 0.04f},
+                  darkWood, desk);
+        }
+    }
+    // Windows on the west wall.
+    const float windowX = -kCorridorHalfLength + 0.02f;
+    for (float z : {4.5f, 8.5f})
+        Shape("WindowPane", PrimitiveType::Box, {windowX, 1.7f, z}, {0.05f, 1.3f, 2.0f},
+              Glowing(Color(0.62f, 0.84f, 1.0f), 0.4f), room);
+}
+
+void BuildLibrary(Transform* env) {
+    Transform* room = &GameObject::Create("Library", env)->GetTransform();
+    const Material frame = Plain(Color(0.5f, 0.33f, 0.22f));
+    // Shelves along the north wall and one along the east wall; each row of spines is a single
+    // textured box.
+    auto shelf = [&](Vector3 centre, float yaw, unsigned seed) {
+        Transform* s = &GameObject::Create("Bookshelf", room)->GetTransform();
+        s->SetLocalPosition(centre);
+        s->SetLocalRotation(Quaternion::Euler(0, yaw, 0));
+        s->GetGameObject().AddComponent<BoxCollider>(Vector3{2.4f, 2.0f, 0.5f})->center = {0, 1, 0};
+        Shape("Frame", PrimitiveType::Box, {0, 1, 0.05f}, {2.4f, 2.0f, 0.4f}, frame, s);
+        for (int row = 0; row < 3; ++row)
+            Shape("Spines", PrimitiveType::Box, {0, 0.4f + 0.6f * row, -0.16f},
+                  {2.2f, 0.45f, 0.05f}, Tiled(MakeSpinesTexture(seed * 3 + row), {2, 1}), s);
+        return s;
+    };
+    const float northZ = kNorthWall - kWallThickness / 2 - 0.26f;
+    for (int i = 0; i < 3; ++i) shelf({2.6f + 3.2f * i, 0, northZ}, 0, static_cast<unsigned>(i));
+    // The east shelf faces -X; its middle row has the gap the returned book goes into.
+    shelf({kLibraryShelfGap.x + 0.26f, 0, kLibraryShelfGap.z}, 90, 7);
+    Shape("ShelfGap", PrimitiveType::Box, kLibraryShelfGap + Vector3{0.02f, 0, 0},
+          {0.02f, 0.42f, 0.16f}, Plain(Color(0.2f, 0.13f, 0.1f)), room);
+
+    SolidBox("ReadingTable", {3.0f, 0.37f, 6.5f}, {1.6f, 0.74f, 2.2f},
+             Plain(Color(0.78f, 0.58f, 0.38f)), room);
+    for (float z : {5.8f, 7.2f})
+        Shape("Stool", PrimitiveType::Cylinder, {1.8f, 0.22f, z}, {0.4f, 0.22f, 0.4f},
+              Plain(Color(0.55f, 0.75f, 0.98f)), room);
+    Shape("Lamp", PrimitiveType::Sphere, {3.0f, 0.86f, 6.2f}, {0.22f, 0.22f, 0.22f},
+          Glowing(Color(1.0f, 0.92f, 0.6f), 0.6f), room);
+    Shape("Rug", PrimitiveType::Cylinder, {7.5f, 0.005f, 6.5f}, {3.0f, 0.005f, 3.0f},
+          Plain(Color(0.93f, 0.52f, 0.62f)), room);
+}
+
+void BuildMusicRoom(Transform* env) {
+    Transform* room = &GameObject::Create("MusicRoom", env)->GetTransform();
+    // The stage is painted on the floor (no step), so walking onto it never snags.
+    Shape("Stage", PrimitiveType::Box, kStageCentre + Vector3{0, 0.01f, 0}, {8.0f, 0.02f, 2.8f},
+          Plain(Color(0.62f, 0.36f, 0.26f)), room);
+    Shape("StageEdge", PrimitiveType::Box, kStageCentre + Vector3{0, 0.012f, 1.4f},
+          {8.0f, 0.024f, 0.08f}, Plain(Color(0.99f, 0.82f, 0.4f)), room);
+    const float curtainZ = kSouthWall + kWallThickness / 2 + 0.05f;
+    for (float x : {-9.2f, -2.8f})
+        Shape("Curtain", PrimitiveType::Box, {x, 1.45f, curtainZ}, {1.6f, 2.9f, 0.08f},
+              Plain(Color(0.85f, 0.2f, 0.3f)), room);
+    Shape("Backdrop", PrimitiveType::Box, {-6, 1.6f, curtainZ - 0.02f}, {4.8f, 2.4f, 0.04f},
+          Tiled(MakeDotsTexture(Color(0.3f, 0.25f, 0.55f), Color(1.0f, 0.9f, 0.5f), 6, 0.12f),
+                {3, 1.5f}),
+          room);
+    // The music stand on the stage, facing the singer behind it.
+    Shape("MusicStandPole", PrimitiveType::Cylinder, kMusicStand + Vector3{0, 0.55f, 0},
+          {0.05f, 0.55f, 0.05f}, Plain(Color(0.2f, 0.2f, 0.25f)), room);
+    GameObject* desk =
+        Shape("MusicStandDesk", PrimitiveType::Box, kMusicStand + Vector3{0, 1.12f, 0},
+              {0.55f, 0.36f, 0.03f}, Plain(Color(0.2f, 0.2f, 0.25f)), room);
+    desk->GetTransform().SetLocalRotation(Quaternion::Euler(25, 0, 0));
+
+    // The music cupboard against the west wall; its doors ("CupboardDoors") face +X.
+    Transform* cupboard = &GameObject::Create("MusicCupboard", room)->GetTransform();
+    cupboard->SetLocalPosition(kMusicCupboard);
+    cupboard->GetGameObject().AddComponent<BoxCollider>(Vector3{0.8f, 2.0f, 1.6f})->center = {0, 1,
+                                                                                              0};
+    Shape("Body", PrimitiveType::Box, {0, 1, 0}, {0.8f, 2.0f, 1.6f},
+          Plain(Color(0.55f, 0.38f, 0.28f)), cupboard);
+    GameObject* doors = GameObject::Create("CupboardDoors", cupboard);
+    for (float side : {-1.0f, 1.0f})
+        Shape("CupboardDoor", PrimitiveType::Box, {0.41f, 1.0f, 0.4f * side}, {0.03f, 1.9f, 0.78f},
+              Plain(Color(0.99f, 0.82f, 0.4f)), &doors->GetTransform());
+    Shape("Lock", PrimitiveType::Sphere, {0.44f, 1.1f, 0}, {0.08f, 0.08f, 0.04f},
+          Plain(Color(0.95f, 0.78f, 0.3f)), &doors->GetTransform());
+
+    // A piano on the east side and a row of seats for the audience.
+    SolidBox("Piano", {-1.2f, 0.55f, -5.0f}, {0.8f, 1.1f, 1.8f}, Plain(Color(0.12f, 0.1f, 0.14f)),
+             room);
+    Shape("PianoKeys", PrimitiveType::Box, {-1.65f, 0.78f, -5.0f}, {0.12f, 0.04f, 1.6f},
+          Plain(Color::White()), room);
+    const Color seatColours[] = {{0.98f, 0.6f, 0.68f}, {0.55f, 0.75f, 0.98f}};
+    int n = 0;
+    for (float x : {-9.0f, -8.0f, -4.0f, -3.0f}) {
+        Transform* chair = &GameObject::Create("AudienceChair", room)->GetTransform();
+        chair->SetLocalPosition({x, 0, -4.2f});
+        chair->SetLocalRotation(Quaternion::Euler(0, 180, 0));
+        const Material seat = Plain(seatColours[n++ % 2]);
+        Shape("Seat", PrimitiveType::Box, {0, 0.44f, 0}, {0.46f, 0.06f, 0.42f}, seat, chair);
+        Shape("Back", PrimitiveType::Box, {0, 0.72f, -0.22f}, {0.46f, 0.5f, 0.05f}, seat, chair);
+    }
+}
+
+void BuildCafeteria(Transform* env) {
+    Transform* room = &GameObject::Create("Cafeteria", env)->GetTransform();
+    const Material steel = Plain(Color(0.75f, 0.78f, 0.82f));
+    SolidBox("ServingCounter", kServingCounter + Vector3{0, kCounterTop / 2, 0},
+             {0.9f, kCounterTop, 3.6f}, Plain(Color(0.98f, 0.72f, 0.45f)), room);
+    Shape("CounterTop", PrimitiveType::Box, kServingCounter + Vector3{0, kCounterTop + 0.02f, 0},
+          {1.0f, 0.04f, 3.7f}, steel, room);
+    Shape("Menu", PrimitiveType::Box, {kCorridorHalfLength - 0.02f, 1.9f, kServingCounter.z},
+          {0.04f, 0.9f, 1.6f}, Plain(Color(0.2f, 0.3f, 0.25f)), room);
+
+    auto table = [&](Vector3 at) {
+        SolidBox("DiningTable", at + Vector3{0, kTableTop / 2, 0}, {2.4f, kTableTop, 1.0f},
+                 Plain(Color::White()), room);
+        for (float dz : {-0.85f, 0.85f})
+            SolidBox("DiningBench", at + Vector3{0, 0.22f, dz}, {2.2f, 0.44f, 0.4f},
+                     Plain(Color(0.55f, 0.75f, 0.98f)), room);
+    };
+    table(kBusyTable);
+    table(kEmptyTable);
+    for (float dx : {-0.6f, 0.6f})
+        Shape("PupilsTray", PrimitiveType::Box, kBusyTable + Vector3{dx, kTableTop + 0.02f, 0},
+              {0.5f, 0.03f, 0.36f}, Plain(Color(0.6f, 0.86f, 0.6f)), room);
+
+    // The school shop: a counter against the south wall with a shelf of snacks behind it.
+    SolidBox("ShopCounter", kShopCounter + Vector3{0, kShopCounterTop / 2, 0},
+             {2.4f, kShopCounterTop, 0.7f}, Plain(Color(0.6f, 0.86f, 0.6f)), room);
+    Shape("ShopSign", PrimitiveType::Box, kShopCounter + Vector3{0, 2.3f, -0.3f},
+          {2.2f, 0.45f, 0.04f},
+          Tiled(MakeStripesTexture(Color(1.0f, 0.95f, 0.6f), Color(0.98f, 0.5f, 0.55f), 8, true),
+                {1, 1}),
+          room);
+    Shape("Snacks", PrimitiveType::Box, kShopCounter + Vector3{0, 1.55f, -0.38f},
+          {2.2f, 0.5f, 0.05f},
+          Tiled(MakeDotsTexture(Color(0.9f, 0.85f, 0.8f), Color(0.9f, 0.35f, 0.3f), 8, 0.3f),
+                {2, 0.5f}),
+          room);
+}
+
+// Leaves of a double door, each an object turning about its hinge at the doorway's edge.
+// `tagged`: each leaf carries the "Door" tag and a solid volume down to the floor, for the
+// door button; otherwise the leaves are looks only (the walk-through door).
+void BuildLeaves(Transform* door, bool tagged) {
+    const Material leafWood = Plain(Color(0.78f, 0.52f, 0.34f));
+    const Material glass = Plain(Color(0.7f, 0.88f, 1.0f));
+    const Material brass = Plain(Color(0.95f, 0.78f, 0.3f));
+    const float w = kDoorwayHalfWidth - 0.02f;
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* leaf = GameObject::Create(side < 0 ? "LeftLeaf" : "RightLeaf", door);
+        Transform* l = &leaf->GetTransform();
+        l->SetLocalPosition({kDoorwayHalfWidth * side, 0, 0});
+        float across = -side;  // the panel hangs from the hinge towards the doorway's middle
+        if (tagged && side > 0) {
+            // The right leaf is turned round, so each leaf's forward points out of the corridor
+            // for the left one and into it for the right one; the door button then swings both
+            // away from whoever opens them.
+            l->SetLocalRotation(Quaternion::Euler(0, 180, 0));
+            across = 1;
+        }
+        Shape("Panel", PrimitiveType::Box, {across * w / 2, 1.17f, 0}, {w, 2.34f, 0.08f}, leafWood,
+              l);
+        Shape("Window", PrimitiveType::Box, {across * w / 2, 1.65f, 0}, {w * 0.55f, 0.6f, 0.1f},
+              glass, l);
+        Shape("Knob", PrimitiveType::Sphere, {across * (w - 0.15f), 1.0f, 0}, {0.09f, 0.09f, 0.2f},
+              brass, l);
+        if (tagged) {
+            leaf->tag = "Door";
+            auto* volume = leaf->AddComponent<BoxCollider>(Vector3{w, 2.34f, 0.1f});
+            volume->center = {across * w / 2, 1.17f, 0};
+        }
+    }
+}
+
+void BuildDoors(Transform* env) {
+    GameObject* library = GameObject::Create("LibraryDoor", env);
+    library->GetTransform().SetPosition(kLibraryDoorway);
+    BuildLeaves(&library->GetTransform(), true);
+
+    // The walk-through door of the cafeteria: its leaves swing towards its -Z, into the room, and
+    // the trigger covers the approach from both sides.
+    GameObject* cafeteria = GameObject::Create("CafeteriaDoor", env);
+    cafeteria->GetTransform().SetPosition(kCafeteriaDoorway);
+    BuildLeaves(&cafeteria->GetTransform(), false);
+    Animator* animator = cafeteria->AddComponent<Animator>();
+    ClipLibrary::AddDoorStates(*animator);
+    auto* volume = cafeteria->AddComponent<BoxCollider>(Vector3{2.6f, 2.0f, 3.6f});
+    volume->center = {0, 1, 0};
+    volume->isTrigger = true;
+    cafeteria->AddComponent<game::Door>()->doorAnimator = animator;
+}
+
+void BuildSky(Transform* env) {
+    Transform* sky = &GameObject::Create("Sky", env)->GetTransform();
+    struct Cloud {
+        Vector3 at;
+        float size;
+    };
+    const Cloud clouds[] = {{{-20, 10, 34}, 5}, {{14, 12, 38}, 6}, {{30, 9, -10}, 4.5f}};
+    const Material white = Glowing(Color::White(), 0.35f);
+    for (const Cloud& c : clouds) {
+        Shape("Cloud", PrimitiveType::Sphere, c.at, Vector3{1.6f, 0.7f, 1.0f} * c.size, white, sky);
+        Shape("Cloud", PrimitiveType::Sphere, c.at + Vector3{c.size * 0.6f, 0.3f, 0},
+              Vector3{1.0f, 0.8f, 0.8f} * c.size, white, sky);
+    }
+}
+
+GameObject* BuildNavPoints() {
+    GameObject* root = GameObject::Create("NavPoints");
+    struct Point {
+        const char* name;
+        Vector3 at;
+    };
+    const Point points[] = {
+        {"Corridor_WestEnd", {-10.5f, 0, 0}},
+        {"Corridor_WestDoors", {kClassroomDoorway.x, 0, 0}},
+        {"Corridor_Centre", {0, 0, 0}},
+        {"Corridor_EastDoors", {kLibraryDoorway.x, 0, 0}},
+        {"Corridor_EastEnd", {10.5f, 0, 0}},
+        {"ClassroomDoorway", kClassroomDoorway},
+        {"LibraryDoorway", kLibraryDoorway},
+        {"MusicRoomDoorway", kMusicRoomDoorway},
+        {"CafeteriaDoorway", kCafeteriaDoorway},
+        {"Classroom", kClassroomCentre},
+        {"Library", kLibraryCentre},
+        {"MusicRoom", kMusicRoomCentre},
+        {"Cafeteria", kCafeteriaCentre},
+    };
+    for (const Point& p : points)
+        GameObject::Create(p.name, &root->GetTransform())->GetTransform().SetPosition(p.at);
+    return root;
+}
+
+}  // namespace
+
+School BuildSchool() {
+    BuildLights();
+    School school;
+    school.env = GameObject::Create("Environment");
+    Transform* env = &school.env->GetTransform();
+    BuildShell(env);
+    BuildCorridor(env);
+    BuildClassroom(env);
+    BuildLibrary(env);
+    BuildMusicRoom(env);
+    BuildCafeteria(env);
+    BuildDoors(env);
+    BuildSky(env);
+
+    // Seen only when no level camera is showing (between the spawn and the first shot).
+    GameObject* overview = GameObject::Create("OverviewCamera", env);
+    overview->GetTransform().SetPosition({0, 16, -14});
+    overview->GetTransform().LookAt({0, 0, 0});
+    Camera* camera = overview->AddComponent<Camera>();
+    camera->depth = -10;
+    camera->clearColor = {0.62f, 0.82f, 0.98f, 1.0f};
+
+    school.navPoints = BuildNavPoints();
+    return school;
+}
+
+}  // namespace content::gameplay
