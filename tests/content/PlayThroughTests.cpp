@@ -13,20 +13,35 @@
 #include <vector>
 
 #include "content/BuildList.h"
+#include "content/levels/LevelTable.h"
+#include "engine/anim/Animator.h"
 #include "engine/character/FollowCamera.h"
 #include "engine/character/ThirdPersonController.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdmobAdsController.h"
+#include "game/ads/ServerCommunicator.h"
+#include "game/ads/ZentariAds.h"
+#include "game/analytics/FirebaseManager.h"
+#include "game/level/GameplayController.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
+#include "sdk/common/AdSimulator.h"
+#include "sdk/firebase/FirebaseAnalytics.h"
+#include "sdk/firebase/FirebaseApp.h"
+#include "sdk/max/MaxSdk.h"
+#include "sdk/mintegral/Mintegral.h"
+#include "sdk/solarengine/SolarEngine.h"
 #include "support/EngineFixture.h"
 #include "support/PlayBot.h"
 
@@ -203,6 +218,191 @@ TEST_F(PlayBotRoomTest, AnUnreachableItemRunsOutTheBudgetWithWhereAndWhat) {
     // It let go of the stick when it gave up.
     Run();
     EXPECT_EQ(TouchControls::Stick().Magnitude(), 0.0f);
+}
+
+// ---- The gameplay scene ----
+
+using game::GameMode;
+
+// A first launch: a fresh data folder and session, Firebase ready before the first level
+// starts (so its started event is recorded), ad stand-ins that fill every load on the next
+// frame with half-second rewarded videos, and the back-ends the app installs.
+class GameplaySliceTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("play-through-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        DataFolder::SetOverride(folder_);
+        game::GameDataManager::ResetForTests();
+        game::GameManager::ResetForNewSession();
+        game::FirebaseManager::ResetForTests();
+        sdk::firebase::FirebaseApp::ResetForTests();
+        sdk::firebase::FirebaseApp::SetCheckDelay(std::chrono::milliseconds(1));
+        ResetSdks();
+        sdk::common::AdSimulation quick;
+        quick.fillRate = 1;
+        quick.latencyFrames = 1;
+        quick.rewardedSeconds = 0.5f;
+        sdk::common::AdSimulation::Configure(quick);
+        Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(std::string());
+        game::ZentariStudio::AdmobAdsController::Register();
+        game::GameplayController::rateUsCount = 0;
+        Input::Reset();
+        UiSystem::Install();
+        Physics::Install(Frames());
+        Animation::Install(Frames());
+        content::RegisterBuildList();
+    }
+    void TearDown() override {
+        game::FirebaseManager::ResetForTests();
+        sdk::firebase::FirebaseApp::ResetForTests();
+        EngineTest::TearDown();
+        Input::Reset();
+        Overlay2D::SetProvider(nullptr);
+        ResetSdks();
+        sdk::common::AdSimulation::Configure(sdk::common::AdSimulation{});
+        game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(std::nullopt);
+        Application::SetReachabilityOverride(std::nullopt);
+        game::GameplayController::rateUsCount = 0;
+        game::GameDataManager::ResetForTests();
+        game::GameManager::ResetForNewSession();
+        DataFolder::SetOverride({});
+        std::filesystem::remove_all(folder_);
+    }
+    static void ResetSdks() {
+        sdk::common::AdDelivery::CancelAll();
+        sdk::max::MaxSdk::ResetForTests();
+        sdk::mintegral::ResetForTests();
+        sdk::solarengine::SolarEngine::ResetForTests();
+    }
+    // The session record as the level selection leaves it, then the gameplay scene, with
+    // Firebase made ready first by a manager that survives the load.
+    void StartGameplay(GameMode mode, int levelIndex) {
+        GameObject::Create("Firebase")->AddComponent<game::FirebaseManager>();
+        Run(1);
+        sdk::firebase::FirebaseApp::JoinPendingChecks();
+        Run(1);
+        ASSERT_TRUE(game::FirebaseManager::isReady);
+        game::GameManager::Instance().currentGameMode = mode;
+        game::GameManager::Instance().selectedLevelIndex = levelIndex;
+        SceneManager::LoadScene("Gameplay");
+        Run(2);
+        ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
+    }
+    nlohmann::json SaveFile() const {
+        std::ifstream in(folder_ / "GameData.json");
+        EXPECT_TRUE(in.good()) << "no save file";
+        return in.good() ? nlohmann::json::parse(in) : nlohmann::json::object();
+    }
+    // The level and rating events of the analytics journal, in order.
+    std::vector<std::string> LevelEvents() const {
+        std::vector<std::string> names;
+        std::ifstream in(folder_ / sdk::firebase::FirebaseAnalytics::kFileName);
+        for (std::string line; std::getline(in, line);) {
+            const std::string name = nlohmann::json::parse(line).value("name", "");
+            if (name.find("_level_") != std::string::npos ||
+                name.find("_star_review_submitted") != std::string::npos)
+                names.push_back(name);
+        }
+        return names;
+    }
+    // Rewards of the levels in the shipped level file, summed over every level.
+    static std::pair<int, int> FileRewards() {
+        std::ifstream in(content::LevelTable::DefaultPath());
+        const nlohmann::json file = nlohmann::json::parse(in);
+        int coins = 0, gems = 0;
+        for (const nlohmann::json& level : file.at("levels")) {
+            coins += level.at("coinsReward").get<int>();
+            gems += level.at("gemsReward").get<int>();
+        }
+        return {coins, gems};
+    }
+
+    std::filesystem::path folder_;
+};
+
+struct SliceStage {
+    GameMode mode;
+    int levelIndex;
+    // The end-screen button that leads on; empty on the last level of the slice.
+    std::string next;
+};
+
+TEST_F(GameplaySliceTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould) {
+    const std::vector<SliceStage> slice = {
+        {GameMode::CAREER, 0, "Next"},     {GameMode::CAREER, 1, "Next"},
+        {GameMode::CAREER, 2, "NextMode"}, {GameMode::HIGHSCHOOL, 0, "Next"},
+        {GameMode::HIGHSCHOOL, 1, "Next"}, {GameMode::HIGHSCHOOL, 2, ""},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, 0));
+    PlayBot::Options options;
+    options.levelFrameBudget = 60 * 120;
+    options.watchDressVideo = true;
+    PlayBot bot(Frames(), options);
+    int nextPresses = 0;
+    for (const SliceStage& stage : slice) {
+        const std::string level =
+            game::ModeNameLower(stage.mode) + " level " + std::to_string(stage.levelIndex + 1);
+        SCOPED_TRACE(level);
+        ASSERT_EQ(game::GameManager::Instance().currentGameMode, stage.mode);
+        ASSERT_EQ(game::GameManager::Instance().selectedLevelIndex, stage.levelIndex);
+        ASSERT_TRUE(bot.PlayLevel()) << bot.Failure();
+        if (stage.next.empty()) break;
+        // The last level of a mode offers the next mode instead of the next level.
+        EXPECT_EQ(PlayBot::VisibleButton("Next") != nullptr, stage.next == "Next");
+        ASSERT_TRUE(bot.Tap(stage.next)) << bot.Failure();
+        if (stage.next == "Next") ++nextPresses;
+        ASSERT_TRUE(bot.WaitForNextLevel()) << bot.Failure();
+        // Every fourth Next meets the rate-us dialog before the level loads.
+        EXPECT_EQ(bot.RateUsAnswered(), nextPresses / 4) << "after " << nextPresses << " Next";
+    }
+    EXPECT_EQ(bot.RateUsAnswered(), 1);
+
+    const auto [coins, gems] = FileRewards();
+    const nlohmann::json save = SaveFile();
+    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), 4);
+    EXPECT_EQ(save.value("unlockedHighSchoolLevels", 0), 4);
+    EXPECT_EQ(save.value("coins", 0), 100 + coins);
+    EXPECT_EQ(save.value("gems", -1), gems);
+    EXPECT_GT(save.value("footStepsCount", 0), 0);
+    EXPECT_EQ(save.value("gameplaySessionCount", 0), static_cast<int>(slice.size()));
+
+    const std::vector<std::string> expected = {
+        "career_level_1_started",       "career_level_1_completed",
+        "career_level_2_started",       "career_level_2_completed",
+        "career_level_3_started",       "career_level_3_completed",
+        "highschool_level_1_started",   "highschool_level_1_completed",
+        "highschool_level_2_started",   "highschool_level_2_completed",
+        "5_star_review_submitted",      "highschool_level_3_started",
+        "highschool_level_3_completed",
+    };
+    EXPECT_EQ(LevelEvents(), expected);
+}
+
+TEST_F(GameplaySliceTest, StandingStillInTheTimedLevelFailsItWithTheTimerReasonAndPaysNothing) {
+    const content::LevelTable table = content::LevelTable::Load(content::LevelTable::DefaultPath());
+    int timed = -1;
+    for (size_t i = 0; i < table.career.size() && timed < 0; ++i)
+        if (table.career[i].isTimeBased) timed = static_cast<int>(i);
+    ASSERT_GE(timed, 0) << "the slice has no timed career level";
+    ASSERT_FALSE(table.levelFailReasons.empty());
+    ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, timed));
+
+    PlayBot bot(Frames());
+    const int limit = static_cast<int>(table.career[timed].timeInMinutes * 60 * 60) + 60 * 15;
+    ASSERT_TRUE(bot.StandStillUntilFailed(limit)) << bot.Failure();
+    EXPECT_EQ(bot.FailReasonShown(), table.levelFailReasons[0]);
+    EXPECT_EQ(game::GameManager::Instance().currentGameState, game::GameState::Failed);
+
+    const nlohmann::json save = SaveFile();
+    EXPECT_EQ(save.value("coins", 0), 100);
+    EXPECT_EQ(save.value("gems", -1), 0);
+    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), 1);
+    const std::string name = "career_level_" + std::to_string(timed + 1);
+    EXPECT_EQ(LevelEvents(), (std::vector<std::string>{name + "_started", name + "_failed"}));
 }
 
 }  // namespace
