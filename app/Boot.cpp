@@ -63,6 +63,8 @@ int RunGame(const Options& options) {
         game::ZentariStudio::AdSettings::Current().simulation.ToAdSimulation();
     options.ads.ApplyTo(adSimulation);
     sdk::common::AdSimulation::Configure(adSimulation);
+    // The scenes read the session's mode and level when they are built.
+    ApplySessionChoice(options);
     const std::string first = options.scene.empty() ? std::string("Boot") : options.scene;
     if (engine::SceneManager::BuildIndexOf(first) < 0) {
         engine::Log::Error("Unknown scene: " + first);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "content/levels/LevelTable.h"
+
 namespace app {
 namespace {
 
@@ -70,6 +72,8 @@ std::string UsageText() {
            "  --seconds S         stop after S seconds of clock time\n"
            "  --data-dir DIR      keep the save file, preferences and log in DIR\n"
            "  --scene NAME        start in scene NAME instead of the first scene\n"
+           "  --mode MODE         play mode career or highschool (default highschool)\n"
+           "  --level N           play level N of the mode (from 1); Boot goes on to it\n"
            "  --seed N            seed of the game's random source (replays a run)\n"
            "  --tap X,Y@N         tap the screen pixel X,Y at frame N (repeatable), e.g. to\n"
            "                      take a --screenshot of what a button opens\n"
@@ -125,6 +129,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
+        } else if (flag == "--mode") {
+            if (!value(v) || (v != "career" && v != "highschool"))
+                return fail("--mode needs career or highschool");
+            o.mode = v == "career" ? game::GameMode::CAREER : game::GameMode::HIGHSCHOOL;
+        } else if (flag == "--level") {
+            int level = 0;
+            if (!value(v) || !ParseNumber(v, level) || level < 1)
+                return fail("--level needs a level number, 1 or more");
+            o.level = level;
         } else if (flag == "--seed") {
             uint32_t seed = 0;
             if (!value(v) || !ParseNumber(v, seed))
@@ -169,8 +182,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (!o.frames || *o.frames < 1)
             return fail("--screenshot needs --frames N (N from 1): the picture is of frame N");
     }
+    if (o.level) {
+        const game::GameMode mode = o.mode.value_or(game::GameManager().currentGameMode);
+        const int count = static_cast<int>(content::LevelTable::Defaults().Levels(mode).size());
+        if (*o.level > count)
+            return fail("--level " + std::to_string(*o.level) + " is past the last level: " +
+                        game::ModeNameLower(mode) + " has " + std::to_string(count) + " levels");
+    }
     if (landscape && o.height > o.width) std::swap(o.width, o.height);
     return ParseResult{o, {}};
+}
+
+void ApplySessionChoice(const Options& options) {
+    game::GameManager& session = game::GameManager::Instance();
+    if (options.mode) session.currentGameMode = *options.mode;
+    if (options.level) session.selectedLevelIndex = *options.level - 1;
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
 
 namespace app {
@@ -44,6 +45,10 @@ struct Options {
     std::optional<double> seconds;  // stop after this much clock time
     std::string dataDir;            // empty: the default data folder
     std::string scene;              // empty: the first scene of the build list
+    // The session's mode and 1-based level before the first scene (--mode, --level); the level
+    // lies within the mode's levels (the session's default mode when --mode is not given).
+    std::optional<game::GameMode> mode;
+    std::optional<int> level;
     uint32_t seed = 0x5EED;
     AdOverrides ads;
     std::vector<Tap> taps;  // in the order given
@@ -56,6 +61,8 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// Writes --mode and --level into the session record (GameManager).
+void ApplySessionChoice(const Options& options);
 std::string UsageText();
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "engine/platform/DataFolder.h"
 #include "game/ads/AdSettings.h"
 #include "game/state/GameDataManager.h"
+#include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
 
 using app::ParseCommandLine;
@@ -129,12 +130,53 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--ad-seed"}, "--ad-seed needs a whole number from 0 to 4294967295"},
         {{"--ad-seed", "-1"}, "--ad-seed needs a whole number from 0 to 4294967295"},
         {{"--ad-seed", "4294967296"}, "--ad-seed needs a whole number from 0 to 4294967295"},
+        {{"--mode"}, "--mode needs career or highschool"},
+        {{"--mode", "CAREER"}, "--mode needs career or highschool"},
+        {{"--mode", "enemy"}, "--mode needs career or highschool"},
+        {{"--level"}, "--level needs a level number, 1 or more"},
+        {{"--level", "0"}, "--level needs a level number, 1 or more"},
+        {{"--level", "-2"}, "--level needs a level number, 1 or more"},
+        {{"--level", "two"}, "--level needs a level number, 1 or more"},
+        {{"--level", "1.5"}, "--level needs a level number, 1 or more"},
+        {{"--mode", "career", "--level", "4"},
+         "--level 4 is past the last level: career has 3 levels"},
+        {{"--level", "9"}, "--level 9 is past the last level: highschool has 3 levels"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.options) << c.args[0];
         EXPECT_EQ(r.error, c.error);
     }
+}
+
+TEST(CommandLineTest, ModeAndLevelSetTheSessionBeforeTheFirstScene) {
+    struct Case {
+        std::vector<std::string> args;
+        game::GameMode mode;
+        int levelIndex;
+    };
+    const Case cases[] = {
+        {{"--mode", "career", "--level", "3"}, game::GameMode::CAREER, 2},
+        {{"--level", "2", "--mode", "career"}, game::GameMode::CAREER, 1},
+        {{"--mode", "highschool"}, game::GameMode::HIGHSCHOOL, 0},
+        // Without --mode the session's default mode is kept.
+        {{"--level", "3"}, game::GameMode::HIGHSCHOOL, 2},
+        {{"--mode", "career"}, game::GameMode::CAREER, 0},
+    };
+    for (const Case& c : cases) {
+        game::GameManager::ResetForNewSession();
+        auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        app::ApplySessionChoice(*r.options);
+        EXPECT_EQ(game::GameManager::Instance().currentGameMode, c.mode) << c.args[0];
+        EXPECT_EQ(game::GameManager::Instance().selectedLevelIndex, c.levelIndex) << c.args[1];
+    }
+    game::GameManager::ResetForNewSession();
+    auto none = ParseCommandLine({"--scene", "Gameplay"});
+    ASSERT_TRUE(none.options);
+    EXPECT_FALSE(none.options->mode);
+    EXPECT_FALSE(none.options->level);
+    EXPECT_EQ(none.options->scene, "Gameplay");
 }
 
 TEST(CommandLineTest, AdFlagsOverrideOnlyWhatTheyName) {
