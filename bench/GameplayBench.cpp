@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +33,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
-#include "game/analytics/FirebaseManager.h"
+#include "game/level/GameplayController.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
@@ -98,13 +101,23 @@ public:
             Input::FeedKey(forward ? KeyCode::W : KeyCode::S, true);
         }
         ++frame_;
+        const Vector3 before = Position();
         engine_->RunFrame();
+        walked_ += Vector3::Distance(before, Position());
     }
+    // Units the character has walked in WalkFrame so far.
+    double Walked() const { return walked_; }
 
 private:
+    static Vector3 Position() {
+        game::GameplayController* c = game::GameplayController::Instance.Get();
+        GameObject* player = c ? c->spawnedPlayer.Get() : nullptr;
+        return player ? player->GetTransform().Position() : Vector3{};
+    }
     std::filesystem::path folder_;
     std::unique_ptr<Engine> engine_;
     int64_t frame_ = 0;
+    double walked_ = 0;
 };
 
 void BM_GameplayFrameHeadless(benchmark::State& state) {
@@ -115,7 +128,10 @@ void BM_GameplayFrameHeadless(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < kLegFrames; ++i) run.WalkFrame();  // first-use costs stay out
+    const double before = run.Walked();
     for (auto _ : state) run.WalkFrame();
+    // Shows the frames measured were frames of walking.
+    state.counters["walked_units_per_s"] = (run.Walked() - before) / (state.iterations() / 60.0);
 }
 // A fixed count: about 17 s of play, so the energy bar never runs out during the measurement.
 BENCHMARK(BM_GameplayFrameHeadless)->Iterations(1000)->Unit(benchmark::kMicrosecond);
@@ -147,7 +163,10 @@ void BM_GameplayFrameOffscreen720x1280(benchmark::State& state) {
             return;
         }
         for (int i = 0; i < kLegFrames; ++i) run.WalkFrame();
+        const double before = run.Walked();
         for (auto _ : state) run.WalkFrame();
+        state.counters["walked_units_per_s"] =
+            (run.Walked() - before) / (state.iterations() / 60.0);
         state.counters["draw_calls"] =
             renderer->LastSceneDrawCalls() + renderer->LastOverlayDrawCalls();
     }
@@ -157,13 +176,13 @@ BENCHMARK(BM_GameplayFrameOffscreen720x1280)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Runs the executable with these arguments; returns its exit status (-1 when it could not be
-// started) and fills the peak resident set size in kilobytes.
-int Spawn(const std::vector<std::string>& args, long& maxRssKb) {
-    std::vector<char*> argv;
-    std::string exe = SCHOOLDAY_EXECUTABLE;
-    argv.push_back(exe.data());
+// Starts `exe` with `args` (output discarded) and waits for it; returns its exit status (-1
+// when it could not be started or did not exit normally) and its peak resident set size in
+// kilobytes as wait4 reports it.
+int SpawnAndWait(const std::string& exe, const std::vector<std::string>& args, long& maxRssKb) {
     std::vector<std::string> copy = args;
+    std::string name = exe;
+    std::vector<char*> argv{name.data()};
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -181,6 +200,63 @@ int Spawn(const std::vector<std::string>& args, long& maxRssKb) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Linux counts the peak of the memory a process had when it called exec into its ru_maxrss,
+// and posix_spawn's child runs on its parent's memory until then: spawned straight from this
+// benchmark (hundreds of megabytes after the gameplay runs) the game would report the
+// benchmark's own peak. So the game is spawned by a middleman: this executable started afresh
+// with kMiddlemanVariable set, which does nothing but spawn the game, wait for it and write
+// "<status> <maxrss>" to its standard output, before any benchmark code runs.
+constexpr const char* kMiddlemanVariable = "SCHOOLDAY_BENCH_MIDDLEMAN";
+
+[[maybe_unused]] const bool kIsMiddleman = [] {
+    if (std::getenv(kMiddlemanVariable) == nullptr) return false;
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+    if (!args.empty()) args.erase(args.begin());
+    long maxRss = 0;
+    const int status = SpawnAndWait(SCHOOLDAY_EXECUTABLE, args, maxRss);
+    std::printf("%d %ld\n", status, maxRss);
+    std::fflush(stdout);
+    std::_Exit(0);
+}();
+
+// Runs the game with these arguments through the middleman; returns the game's exit status
+// (-1 when it could not be run) and fills its own peak resident set size in kilobytes.
+int SpawnMeasured(const std::vector<std::string>& args, long& maxRssKb) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    std::string self = "/proc/self/exe";
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv{self.data()};
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+    std::string flag = std::string(kMiddlemanVariable) + "=1";
+    env.push_back(flag.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string reply;
+    char buffer[128];
+    for (ssize_t n; started == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        reply.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    if (started != 0) return -1;
+    int middleman = 0;
+    waitpid(pid, &middleman, 0);
+    int status = -1;
+    if (std::sscanf(reply.c_str(), "%d %ld", &status, &maxRssKb) != 2) return -1;
+    return status;
+}
+
 std::vector<std::string> LevelArgs(const std::filesystem::path& folder, int frames) {
     return {"--headless",           "--mode",     "career",       "--level", "1", "--frames",
             std::to_string(frames), "--data-dir", folder.string()};
@@ -193,7 +269,7 @@ void BM_ExecutablePeakMemoryHeadlessLevel(benchmark::State& state) {
     int status = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
-        status = Spawn(LevelArgs(folder, 600), maxRss);
+        status = SpawnMeasured(LevelArgs(folder, 600), maxRss);
     }
     std::filesystem::remove_all(folder);
     if (status != 0) {
@@ -219,7 +295,8 @@ void BM_ExecutableStartToExit(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(folder);
         state.ResumeTiming();
-        status = Spawn(LevelArgs(folder, static_cast<int>(state.range(0))), maxRss);
+        status = SpawnAndWait(SCHOOLDAY_EXECUTABLE,
+                              LevelArgs(folder, static_cast<int>(state.range(0))), maxRss);
     }
     std::filesystem::remove_all(folder);
     if (status != 0)
