@@ -331,7 +331,16 @@ struct SliceStage {
     std::string next;
 };
 
-TEST_F(GameplaySliceTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould) {
+// How the player plays: the stick and watching the dress video, or the keys and declining it.
+struct Player {
+    PlayBot::Movement movement;
+    bool watchDressVideo;
+};
+
+class GameplaySliceByPlayerTest : public GameplaySliceTest,
+                                  public ::testing::WithParamInterface<Player> {};
+
+TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould) {
     const std::vector<SliceStage> slice = {
         {GameMode::CAREER, 0, "Next"},     {GameMode::CAREER, 1, "Next"},
         {GameMode::CAREER, 2, "NextMode"}, {GameMode::HIGHSCHOOL, 0, "Next"},
@@ -340,7 +349,8 @@ TEST_F(GameplaySliceTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould) {
     ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, 0));
     PlayBot::Options options;
     options.levelFrameBudget = 60 * 120;
-    options.watchDressVideo = true;
+    options.movement = GetParam().movement;
+    options.watchDressVideo = GetParam().watchDressVideo;
     PlayBot bot(Frames(), options);
     int nextPresses = 0;
     for (const SliceStage& stage : slice) {
@@ -380,7 +390,24 @@ TEST_F(GameplaySliceTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould) {
         "highschool_level_3_completed",
     };
     EXPECT_EQ(LevelEvents(), expected);
+    // The dress offer was answered as asked: a video watched to its end, or the panel closed.
+    auto tapped = [&](const std::string& what) {
+        for (const std::string& line : bot.Journal())
+            if (line.find("tap " + what) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_EQ(tapped("WatchVideoDress"), GetParam().watchDressVideo);
+    EXPECT_TRUE(tapped("CloseDressPanel"));
 }
+
+INSTANTIATE_TEST_SUITE_P(StickAndKeys, GameplaySliceByPlayerTest,
+                         ::testing::Values(Player{PlayBot::Movement::Stick, true},
+                                           Player{PlayBot::Movement::Keys, false}),
+                         [](const auto& info) {
+                             return info.param.movement == PlayBot::Movement::Stick
+                                        ? "StickWatchingTheDressVideo"
+                                        : "KeysDecliningTheDressVideo";
+                         });
 
 TEST_F(GameplaySliceTest, StandingStillInTheTimedLevelFailsItWithTheTimerReasonAndPaysNothing) {
     const content::LevelTable table = content::LevelTable::Load(content::LevelTable::DefaultPath());
