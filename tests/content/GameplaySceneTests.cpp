@@ -1,0 +1,414 @@
+// The gameplay scene as built: every level in the controller's lists with its authored flags,
+// its items and spots inside its own root; starting the scene for a level keeps only that level;
+// the spawned character carries everything the level code uses; the scene's own wiring (the
+// classroom-door zone, the cupboard lock, the F and Enter keys, the menus' buttons, Boot's flags).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "content/BuildList.h"
+#include "content/levels/LevelTable.h"
+#include "content/prefabs/Primitives.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/character/FollowCamera.h"
+#include "engine/character/ThirdPersonController.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/level/CharacterAnimator.h"
+#include "game/level/CharacterCustomizer.h"
+#include "game/level/GameplayController.h"
+#include "game/services/Toaster.h"
+#include "game/state/GameDataManager.h"
+#include "game/state/GameManager.h"
+#include "game/world/DetectionManager.h"
+#include "game/world/HumanoidIKController.h"
+#include "game/world/Pickable.h"
+#include "game/world/Placement.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using game::GameMode;
+using game::ItemType;
+
+namespace {
+
+const char* const kLevelRoots[] = {"CareerLevel1",     "CareerLevel2",     "CareerLevel3",
+                                   "HighSchoolLevel1", "HighSchoolLevel2", "HighSchoolLevel3"};
+
+}  // namespace
+
+class GameplaySceneTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        folder_ =
+            std::filesystem::temp_directory_path() / ("gameplay-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        DataFolder::SetOverride(folder_);
+        game::GameDataManager::ResetForTests();
+        game::GameManager::ResetForNewSession();
+        Physics::Install(Frames());
+        Animation::Install(Frames());
+        UiSystem::Install();
+        content::RegisterBuildList();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Overlay2D::SetProvider(nullptr);
+        game::GameDataManager::ResetForTests();
+        game::GameManager::ResetForNewSession();
+        DataFolder::SetOverride({});
+        std::filesystem::remove_all(folder_);
+    }
+    // Loads the scene for that level and runs until the controller has started it (the other
+    // levels' roots are gone by then).
+    void StartLevel(GameMode mode, int index) {
+        game::GameManager::Instance().currentGameMode = mode;
+        game::GameManager::Instance().selectedLevelIndex = index;
+        SceneManager::LoadScene("Gameplay");
+        Run(3);
+        controller = game::GameplayController::Instance.Get();
+        ASSERT_NE(controller, nullptr);
+    }
+    GameObject* Player() const { return controller->spawnedPlayer.Get(); }
+    game::DetectionManager* Detector() const {
+        return Player() ? Player()->GetComponent<game::DetectionManager>() : nullptr;
+    }
+    // Puts her at `at` facing `yaw` and lets detection see her there.
+    void StandAt(Vector3 at, float yaw) {
+        Player()->GetTransform().SetPosition(at);
+        Player()->GetTransform().SetRotation(Quaternion::Euler(0, yaw, 0));
+        Run(3);
+    }
+    void Press(KeyCode key) {
+        Input::FeedKey(key, true);
+        Run();
+        Input::FeedKey(key, false);
+        Run();
+    }
+    GameObject* InLevel(const char* name) const {
+        return content::FindDeep(controller->currentLevelRef.levelObject->GetTransform(), name);
+    }
+
+    std::filesystem::path folder_;
+    game::GameplayController* controller = nullptr;
+};
+
+TEST_F(GameplaySceneTest, EachLevelIsBuiltWithItsFlagsItemsAndSpotsAndPlaysAlone) {
+    struct Item {
+        const char* name;
+        ItemType type;
+    };
+    struct Case {
+        GameMode mode;
+        int index;
+        const char* root;
+        bool startCutscene, startCutscenePosition, finishCutscene, alternativeFinish;
+        // Pickable i is carried to placement i.
+        std::vector<Item> pickables;
+        std::vector<Item> placements;
+    };
+    const Case cases[] = {
+        {GameMode::CAREER,
+         0,
+         "CareerLevel1",
+         false,
+         false,
+         false,
+         false,
+         {{"ReturnedBook", ItemType::Book}},
+         {{"LibraryShelfSpot", ItemType::Book}}},
+        {GameMode::CAREER,
+         1,
+         "CareerLevel2",
+         true,
+         true,
+         true,
+         false,
+         {{"AttendanceSheet", ItemType::Receipt}},
+         {{"TeacherDeskSpot", ItemType::Receipt}}},
+        {GameMode::CAREER,
+         2,
+         "CareerLevel3",
+         false,
+         false,
+         true,
+         false,
+         {{"CupboardKey", ItemType::Key}, {"SheetMusic", ItemType::Book}},
+         {{"CupboardLock", ItemType::Key}, {"MusicStandSpot", ItemType::Book}}},
+        {GameMode::HIGHSCHOOL,
+         0,
+         "HighSchoolLevel1",
+         false,
+         false,
+         true,
+         true,
+         {{"LunchTray", ItemType::Tray}},
+         {{"EmptyTableSpot", ItemType::Tray}}},
+        {GameMode::HIGHSCHOOL,
+         1,
+         "HighSchoolLevel2",
+         true,
+         false,
+         true,
+         false,
+         {{"PocketMoney", ItemType::Cash}},
+         {{"ShopCounterSpot", ItemType::Cash}}},
+        {GameMode::HIGHSCHOOL,
+         2,
+         "HighSchoolLevel3",
+         false,
+         false,
+         true,
+         false,
+         {{"TeaCup", ItemType::Cup}},
+         {{"TeacherSpot", ItemType::Cup}}},
+    };
+    const content::LevelTable table = content::LevelTable::Load(content::LevelTable::DefaultPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        StartLevel(c.mode, c.index);
+        ASSERT_EQ(controller->levels.size(), 3u);
+        EXPECT_EQ(controller->currentLvl, c.index);
+        const game::LevelInfo& info = controller->currentLevelRef;
+        ASSERT_NE(info.levelObject.Get(), nullptr);
+        EXPECT_EQ(info.levelObject->name, c.root);
+        EXPECT_NE(info.spawnPosition.Get(), nullptr);
+        EXPECT_NE(info.finishCutscenePosition.Get(), nullptr);
+        ASSERT_NE(info.levelItems.Get(), nullptr);
+        EXPECT_EQ(static_cast<bool>(info.startCutscene), c.startCutscene);
+        EXPECT_EQ(static_cast<bool>(info.startCutscenePosition), c.startCutscenePosition);
+        EXPECT_EQ(static_cast<bool>(info.finishCutscene), c.finishCutscene);
+        EXPECT_EQ(static_cast<bool>(info.alternativeFinishCutscene), c.alternativeFinish);
+
+        // Texts, rewards, timer and outfit come from the level file.
+        const content::LevelText& text = table.Levels(c.mode).at(c.index);
+        EXPECT_EQ(info.levelObjText, text.levelObjText);
+        EXPECT_EQ(info.coinsReward, text.coinsReward);
+        EXPECT_EQ(info.gemsReward, text.gemsReward);
+        EXPECT_EQ(info.isTimeBased, text.isTimeBased);
+        EXPECT_FLOAT_EQ(info.timeInMinutes, text.timeInMinutes);
+        EXPECT_EQ(info.showDressChangePanel, text.showDressChangePanel);
+        EXPECT_EQ(info.dressToEquip, text.dressToEquip);
+        EXPECT_EQ(info.isHighSchoolLevel, text.isHighSchoolLevel);
+        EXPECT_EQ(info.startingDress, text.startingDress);
+        EXPECT_EQ(controller->levelFailReasons, table.levelFailReasons);
+        GameObject* title =
+            content::FindDeep(controller->ObjectiveScreen->GetTransform(), "ObjectiveTitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetComponent<Text>()->text,
+                  "Level " + std::to_string(c.index + 1) + ": " + text.title);
+
+        // Only this level's root is left, and the career banner shows in CAREER only.
+        for (const char* root : kLevelRoots)
+            EXPECT_EQ(GameObject::Find(root) != nullptr, std::string(root) == c.root) << root;
+        EXPECT_EQ(controller->levelObject->ActiveSelf(), c.mode == GameMode::CAREER);
+
+        ASSERT_EQ(c.pickables.size(), c.placements.size());
+        for (size_t i = 0; i < c.pickables.size(); ++i) {
+            GameObject* item = InLevel(c.pickables[i].name);
+            GameObject* spot = InLevel(c.placements[i].name);
+            ASSERT_NE(item, nullptr) << c.pickables[i].name;
+            ASSERT_NE(spot, nullptr) << c.placements[i].name;
+            EXPECT_EQ(item->tag, "Pickable");
+            EXPECT_EQ(spot->tag, "Placement");
+            EXPECT_TRUE(item->GetTransform().IsChildOf(&info.levelItems->GetTransform()));
+            EXPECT_TRUE(spot->GetTransform().IsChildOf(&info.levelItems->GetTransform()));
+            auto* pickable = item->GetComponent<game::Pickable>();
+            auto* placement = spot->GetComponent<game::Placement>();
+            ASSERT_NE(pickable, nullptr);
+            ASSERT_NE(placement, nullptr);
+            EXPECT_EQ(pickable->Item(), c.pickables[i].type);
+            EXPECT_EQ(placement->requiredItem, c.placements[i].type);
+            EXPECT_EQ(pickable->placement.Get(), spot);
+            EXPECT_FALSE(spot->ActiveSelf());  // shown when its item is picked up
+            // Both volumes reach the floor, where the detector's sphere around her feet is.
+            for (GameObject* go : {item, spot}) {
+                auto* volume = go->GetComponent<BoxCollider>();
+                ASSERT_NE(volume, nullptr) << go->name;
+                EXPECT_TRUE(volume->isTrigger) << go->name;
+                const ColliderVolume world = volume->WorldVolume();
+                EXPECT_LE(world.center.y - world.halfExtents.y, 0.01f) << go->name;
+            }
+        }
+    }
+}
+
+TEST_F(GameplaySceneTest, TheSpawnedCharacterCarriesEverythingTheLevelUses) {
+    StartLevel(GameMode::CAREER, 0);
+    GameObject* player = Player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->tag, "Player");
+    EXPECT_TRUE(player->ActiveInHierarchy());
+    const Vector3 spawn = controller->currentLevelRef.spawnPosition->Position();
+    EXPECT_NEAR((player->GetTransform().Position() - spawn).Magnitude(), 0, 0.05f);
+
+    auto* capsule = player->GetComponent<CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_TRUE(capsule->isBody);
+    EXPECT_NE(player->GetComponent<AudioSource>(), nullptr);
+    auto* walker = player->GetComponent<ThirdPersonController>();
+    ASSERT_NE(walker, nullptr);
+    EXPECT_FALSE(walker->walkFootsteps.empty());
+    EXPECT_FALSE(walker->runFootsteps.empty());
+    auto* animator = player->GetComponent<game::CharacterAnimator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_NE(animator->speedParticles.Get(), nullptr);
+    EXPECT_EQ(controller->characterAnimator.Get(), animator);
+
+    auto* dresser = player->GetComponent<game::CharacterCustomizer>();
+    ASSERT_NE(dresser, nullptr);
+    EXPECT_EQ(dresser->hairOptions.size(), 10u);
+    ASSERT_EQ(dresser->glassesOptions.size(), 9u);
+    EXPECT_EQ(dresser->glassesOptions[0].Get(), nullptr);  // glasses 0: none
+    EXPECT_GE(dresser->currentDress.size(), 3u);
+    EXPECT_EQ(dresser->dressTexture.size(), 8u);
+    EXPECT_NE(dresser->schoolDressRenderer.Get(), nullptr);
+    EXPECT_NE(dresser->bookPos.Get(), nullptr);
+    for (const Ref<GameObject>& prop :
+         {dresser->mic, dresser->book, dresser->card, dresser->schoolBag, dresser->graduationCap,
+          dresser->roseboke}) {
+        ASSERT_NE(prop.Get(), nullptr);
+        EXPECT_FALSE(prop->ActiveSelf()) << prop->name;
+    }
+
+    auto* detector = Detector();
+    ASSERT_NE(detector, nullptr);
+    EXPECT_FLOAT_EQ(detector->maxDistance, 1);
+    ASSERT_NE(detector->placementTransform.Get(), nullptr);
+    EXPECT_GT(detector->placementTransform->LocalPosition().z, 0);  // in front of her chest
+    EXPECT_NE(detector->trayPos.Get(), nullptr);
+    for (const auto& sprite :
+         {detector->defaultCrosshairSprite, detector->doorCrosshairSprite,
+          detector->pickableCrosshairSprite, detector->placementCrosshairSprite})
+        EXPECT_NE(sprite, nullptr);
+    EXPECT_EQ(detector->crosshairImg.Get(), controller->crossHair.Get());
+    EXPECT_NE(player->GetComponentInChildren<game::HumanoidIKController>(true), nullptr);
+    EXPECT_EQ(controller->playersPrefabs.size(), 8u);
+
+    // The follow camera shows and follows her.
+    Run(2);
+    ASSERT_NE(controller->playerCamera.Get(), nullptr);
+    EXPECT_TRUE(controller->playerCamera->GetGameObject().ActiveInHierarchy());
+    auto* follow = controller->playerCamera->GetGameObject().GetComponent<FollowCamera>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->target.Get(), &player->GetTransform());
+}
+
+TEST_F(GameplaySceneTest, EnterClosesTheObjectiveAndFPicksUpWhatTheButtonOffers) {
+    StartLevel(GameMode::CAREER, 0);
+    ASSERT_TRUE(controller->ObjectiveScreen->ActiveSelf());
+    Press(KeyCode::Return);
+    EXPECT_FALSE(controller->ObjectiveScreen->ActiveSelf());
+
+    // Beside the returns cart the pick-up button shows; F does what it would.
+    StandAt({4.5f, 0, 0.45f}, 0);
+    ASSERT_EQ(Detector()->currentInteraction, game::DetectionManager::InteractionType::Pickup);
+    EXPECT_TRUE(controller->pickupBtn->GetGameObject().ActiveSelf());
+    Press(KeyCode::F);
+    EXPECT_TRUE(Detector()->isCarrying);
+    EXPECT_FALSE(InLevel("ReturnedBook")->ActiveSelf());
+    EXPECT_TRUE(InLevel("LibraryShelfSpot")->ActiveSelf());
+
+    // At the library door F opens the leaf the door button would.
+    StandAt({6.0f, 0, 1.2f}, 0);
+    ASSERT_EQ(Detector()->currentInteraction, game::DetectionManager::InteractionType::Door);
+    GameObject* leaf = Detector()->detectedObject.Get();
+    ASSERT_NE(leaf, nullptr);
+    Press(KeyCode::F);
+    EXPECT_EQ(leaf->tag, "Untagged");
+}
+
+TEST_F(GameplaySceneTest, TheClassroomDoorZonePutsTheSheetOutAndSaysWhere) {
+    StartLevel(GameMode::CAREER, 1);
+    Run(60 * 6);  // the start cutscene and the fade that brings the items out
+    ASSERT_TRUE(controller->currentLevelRef.levelItems->ActiveSelf());
+    GameObject* sheet = InLevel("AttendanceSheet");
+    ASSERT_FALSE(sheet->ActiveSelf());
+    ASSERT_NE(InLevel("ClassroomDoorZone"), nullptr);
+
+    StandAt({-6.0f, 0, 1.0f}, 0);
+    EXPECT_TRUE(sheet->ActiveSelf());
+    game::Toaster* toaster = FindObjectOfType<game::Toaster>();
+    ASSERT_NE(toaster, nullptr);
+    EXPECT_EQ(toaster->toastText->text, "The attendance sheet is on the side table!");
+    Run(2);
+    EXPECT_EQ(InLevel("ClassroomDoorZone"), nullptr);  // used once
+}
+
+TEST_F(GameplaySceneTest, TheKeyOpensTheCupboardWhichBringsOutTheSheetMusicWithoutWinning) {
+    StartLevel(GameMode::CAREER, 2);
+    controller->HideObjective();
+    GameObject* doors = GameObject::Find("CupboardDoors");
+    ASSERT_NE(doors, nullptr);
+    StandAt({-1.9f, 0, 0.8f}, 0);
+    ASSERT_EQ(Detector()->currentInteraction, game::DetectionManager::InteractionType::Pickup);
+    Detector()->PickItem();
+    Run(70);
+    StandAt({-10.2f, 0, -5.5f}, -90);
+    ASSERT_EQ(Detector()->currentInteraction, game::DetectionManager::InteractionType::Place);
+    Detector()->PlaceItem();
+    Run(80);  // the one-second placing motion
+
+    EXPECT_TRUE(InLevel("CupboardLockDone")->ActiveSelf());
+    EXPECT_FALSE(doors->ActiveSelf());
+    EXPECT_TRUE(InLevel("SheetMusic")->ActiveSelf());
+    EXPECT_EQ(game::GameManager::Instance().currentGameState, game::GameState::Playing);
+    EXPECT_EQ(Detector()->currentInteraction, game::DetectionManager::InteractionType::Pickup);
+}
+
+TEST_F(GameplaySceneTest, BootGoesOnToTheModeAndLevelTheFlagsChose) {
+    auto parsed = app::ParseCommandLine({"--mode", "career", "--level", "2"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    app::ApplySessionChoice(*parsed.options);
+    SceneManager::LoadScene("Boot");
+    Run(4);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
+    controller = game::GameplayController::Instance.Get();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->currentLvl, 1);
+    EXPECT_NE(GameObject::Find("CareerLevel2"), nullptr);
+    EXPECT_EQ(GameObject::Find("HighSchoolLevel2"), nullptr);
+}
+
+TEST_F(GameplaySceneTest, MenuButtonsStartTheFurthestOpenLevelOfTheirMode) {
+    struct Case {
+        const char* scene;
+        const char* button;
+        int open;
+        GameMode mode;
+        int index;
+    };
+    const Case cases[] = {
+        {"MainMenu", "Career", 2, GameMode::CAREER, 1},
+        {"ModeSelection", "HighSchool", 1, GameMode::HIGHSCHOOL, 0},
+        // More open than the scene has: its last level.
+        {"LevelSelection", "Career", 9, GameMode::CAREER, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        game::GameData& data = game::GameDataManager::Instance().gameData;
+        data.unlockedCareerModeLevels = c.open;
+        data.unlockedHighSchoolLevels = c.open;
+        SceneManager::LoadScene(c.scene);
+        Run(2);
+        GameObject* button = GameObject::Find(c.button);
+        ASSERT_NE(button, nullptr);
+        button->GetComponent<Button>()->onClick.Invoke();
+        Run(3);
+        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
+        EXPECT_EQ(game::GameManager::Instance().currentGameMode, c.mode);
+        EXPECT_EQ(game::GameManager::Instance().selectedLevelIndex, c.index);
+        ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
+        EXPECT_EQ(game::GameplayController::Instance->currentLvl, c.index);
+    }
+}
