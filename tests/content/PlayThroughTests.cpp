@@ -111,6 +111,7 @@ void BuildRoom(bool walledIn) {
         Block("Cage", {-4.5f, 1, 4}, {0.3f, 2, 2.7f});
         Block("Cage", {-1.5f, 1, 4}, {0.3f, 2, 2.7f});
     }
+    GameObject::Create("Mark")->GetTransform().SetPosition({-5, 0, -5});
     GameObject* nav = GameObject::Create("NavPoints");
     for (Vector3 p : {Vector3{4.2f, 0, -1.2f}, Vector3{4.2f, 0, 1.2f}, Vector3{0, 0, 3}})
         GameObject::Create("Nav", &nav->GetTransform())->GetTransform().SetPosition(p);
@@ -202,6 +203,24 @@ INSTANTIATE_TEST_SUITE_P(StickAndKeys, PlayBotRoomTest,
                          [](const auto& info) {
                              return info.param == PlayBot::Movement::Stick ? "Stick" : "Keys";
                          });
+
+TEST_F(PlayBotRoomTest, APlanSendsItToANamedPlaceBeforeTheItem) {
+    BuildRoom(false);
+    Run(2);
+    PlayBot bot(Frames());
+    testsupport::LevelPlan plan;
+    plan.before = {"Mark"};
+    ASSERT_TRUE(bot.PlayLevel(plan)) << bot.Failure();
+    auto lineOf = [&](const std::string& fragment) {
+        const auto& journal = bot.Journal();
+        for (size_t i = 0; i < journal.size(); ++i)
+            if (journal[i].find(fragment) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(lineOf("reached Mark"), 0) << bot.JournalTail();
+    EXPECT_LT(lineOf("target zone Mark"), lineOf("reached Mark"));
+    EXPECT_LT(lineOf("reached Mark"), lineOf("target item Book"));
+}
 
 TEST_F(PlayBotRoomTest, AnUnreachableItemRunsOutTheBudgetWithWhereAndWhat) {
     BuildRoom(true);

@@ -192,16 +192,6 @@ bool PlayBot::Tap(std::string_view name, int frames) {
                 std::to_string(frames) + " frames");
 }
 
-bool PlayBot::RunUntil(const std::function<bool()>& done, int frames, std::string_view what) {
-    trying_ = std::string(what);
-    for (int i = 0; i < frames; ++i) {
-        if (done()) return true;
-        Frame();
-    }
-    if (done()) return true;
-    return Fail("waited " + std::to_string(frames) + " frames for " + std::string(what));
-}
-
 // ---- Reading the screen ----
 
 ThirdPersonController* PlayBot::Character() const {
@@ -301,20 +291,19 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
                 " frames");
 }
 
-bool PlayBot::Step(const LevelPlan& plan) {
-    if (HandlePanels()) return true;
+void PlayBot::Step(const LevelPlan& plan) {
+    if (HandlePanels()) return;
     ThirdPersonController* ch = Character();
     if (ch == nullptr || !ch->GetGameObject().ActiveInHierarchy() || ch->IsInCutscene) {
         // A cutscene, a screen fade or the finish: nothing to do but watch.
         trying_ = "waiting for control of the character";
         StopMoving();
         Frame();
-        return true;
+        return;
     }
-    if (HandleActionButtons()) return true;
+    if (HandleActionButtons()) return;
     WalkTowards(ChooseTarget(plan));
     Frame();
-    return true;
 }
 
 bool PlayBot::HandlePanels() {

@@ -10,7 +10,6 @@
 // character was, what it was trying and the last lines of its journal.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,9 +92,6 @@ public:
     // the fail reason shown is kept in FailReasonShown().
     bool StandStillUntilFailed(int frames);
 
-    // Runs frames until `done` holds (checked after each frame); false after `frames`.
-    bool RunUntil(const std::function<bool()>& done, int frames, std::string_view what);
-
     const std::string& Failure() const { return failure_; }
     const std::string& FailReasonShown() const { return failReasonShown_; }
     // Times the rate-us dialog was answered.
@@ -120,8 +116,8 @@ private:
     void Frame();
     void TapAt(engine::Vector2 point);
     bool TapButton(engine::Button& button, std::string_view why);
-    // One decision and one or two frames; returns false when the level is over (either way).
-    bool Step(const LevelPlan& plan);
+    // One decision, and the frames it takes (one, or two for a tap).
+    void Step(const LevelPlan& plan);
     bool HandlePanels();
     bool HandleRateUs();
     bool HandleAdScreen();
