@@ -75,6 +75,7 @@ public:
         engine_.reset();
         Overlay2D::SetProvider(nullptr);
         SceneManager::ClearBuildList();
+        Application::SetHeadless(false);
         game::GameDataManager::ResetForTests();
         DataFolder::SetOverride({});
         std::filesystem::remove_all(folder_);
