@@ -22,6 +22,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/CharacterAnimator.h"
@@ -411,4 +412,15 @@ TEST_F(GameplaySceneTest, MenuButtonsStartTheFurthestOpenLevelOfTheirMode) {
         ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
         EXPECT_EQ(game::GameplayController::Instance->currentLvl, c.index);
     }
+}
+
+// A frame of 2,000 primitives is already at the renderer's budget; the school with any one level
+// and the character stays far below it.
+TEST_F(GameplaySceneTest, EveryLevelDrawsFarFewerPrimitivesThanTheRenderBudget) {
+    for (GameMode mode : {GameMode::CAREER, GameMode::HIGHSCHOOL})
+        for (int index = 0; index < 3; ++index) {
+            StartLevel(mode, index);
+            const size_t drawn = FindObjectsOfType<MeshRenderer>().size();
+            EXPECT_LT(drawn, 600u) << game::ModeNameLower(mode) << " " << index + 1;
+        }
 }

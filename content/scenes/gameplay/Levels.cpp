@@ -407,13 +407,14 @@ game::LevelInfo RollCall(const LevelText& text, Ref<GameplayController> level, T
 game::LevelInfo StageFright(const LevelText& text, Ref<GameplayController> level,
                             const School& school) {
     LevelRoot l = StartLevel("CareerLevel3", text, false);
-    l.info.spawnPosition = Marker(l.root, "SpawnPoint", {-3.5f, 0, -0.8f}, 0);
-    const Vector3 stage{kStageCentre.x, 0, kStageCentre.z};
+    l.info.spawnPosition = Marker(l.root, "SpawnPoint", {-5.0f, 0, 0.4f}, 90);
+    // She sings beside the music stand, facing the audience's seats.
+    const Vector3 stage{kStageCentre.x + 1.2f, 0, kStageCentre.z};
     l.info.finishCutscenePosition = Marker(l.root, "FinishCutscenePosition", stage, 0);
     l.info.finishCutscene =
         MakeCutscene(l.root, "FinishCutscene", 5.0f,
-                     {{0, stage + Vector3{-2.5f, 1.2f, 4.5f}, stage + Vector3{0, 1.2f, 0}},
-                      {5.0f, stage + Vector3{1.2f, 1.7f, 3.0f}, stage + Vector3{0, 1.3f, 0}}},
+                     {{0, stage + Vector3{1.8f, 1.3f, 4.6f}, stage + Vector3{0, 1.2f, 0}},
+                      {5.0f, stage + Vector3{0.6f, 1.6f, 2.8f}, stage + Vector3{0, 1.3f, 0}}},
                      {}, level);
 
     ItemSpec key;

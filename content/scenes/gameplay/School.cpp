@@ -249,7 +249,7 @@ void BuildMusicRoom(Transform* env) {
         Shape("Curtain", PrimitiveType::Box, {x, 1.45f, curtainZ}, {1.6f, 2.9f, 0.08f},
               Plain(Color(0.85f, 0.2f, 0.3f)), room);
     Shape("Backdrop", PrimitiveType::Box, {-6, 1.6f, curtainZ - 0.02f}, {4.8f, 2.4f, 0.04f},
-          Tiled(MakeDotsTexture(Color(0.3f, 0.25f, 0.55f), Color(1.0f, 0.9f, 0.5f), 6, 0.12f),
+          Tiled(MakeDotsTexture(Color(0.3f, 0.25f, 0.55f), Color(1.0f, 0.9f, 0.5f), 6, 0.12f, 128),
                 {3, 1.5f}),
           room);
     // The music stand on the stage, facing the singer behind it.
