@@ -30,6 +30,7 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdmobAdsController.h"
+#include "game/ads/MaxMediationManager.h"
 #include "game/ads/ServerCommunicator.h"
 #include "game/ads/ZentariAds.h"
 #include "game/analytics/FirebaseManager.h"
@@ -297,14 +298,20 @@ protected:
         sdk::mintegral::ResetForTests();
         sdk::solarengine::SolarEngine::ResetForTests();
     }
-    // The session record as the level selection leaves it, then the gameplay scene, with
-    // Firebase made ready first by a manager that survives the load.
+    // What the menus leave behind for the gameplay scene: Firebase ready, the MAX manager the
+    // splash screen starts (both survive scene loads) past its three-second start-up, and the
+    // session record as the level selection sets it.
     void StartGameplay(GameMode mode, int levelIndex) {
         GameObject::Create("Firebase")->AddComponent<game::FirebaseManager>();
+        auto* max =
+            GameObject::Create("MaxMediationManager")->AddComponent<game::MaxMediationManager>();
+        max->RewardedAdUnitId = "play-through-rewarded";
+        max->InterstitialAdUnitId = "play-through-interstitial";
         Run(1);
         sdk::firebase::FirebaseApp::JoinPendingChecks();
         Run(1);
         ASSERT_TRUE(game::FirebaseManager::isReady);
+        Frames().RunSeconds(4);
         game::GameManager::Instance().currentGameMode = mode;
         game::GameManager::Instance().selectedLevelIndex = levelIndex;
         SceneManager::LoadScene("Gameplay");
@@ -427,6 +434,22 @@ INSTANTIATE_TEST_SUITE_P(StickAndKeys, GameplaySliceByPlayerTest,
                                         ? "StickWatchingTheDressVideo"
                                         : "KeysDecliningTheDressVideo";
                          });
+
+TEST_F(GameplaySliceTest, RunningOutOfEnergyOnTheWayIsAnsweredWithTheRefillVideo) {
+    ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, 0));
+    // Two seconds of walking from empty; the panel opens on the way to the book.
+    game::GameplayController::Instance->energy = 4;
+    PlayBot bot(Frames());
+    ASSERT_TRUE(bot.PlayLevel()) << bot.Failure();
+    auto count = [&](const std::string& fragment) {
+        int n = 0;
+        for (const std::string& line : bot.Journal()) n += line.find(fragment) != std::string::npos;
+        return n;
+    };
+    EXPECT_GE(count("tap WatchVideoEnergy"), 1) << bot.JournalTail();
+    EXPECT_EQ(count("tap CloseEnergyPanel"), 1) << bot.JournalTail();
+    EXPECT_GT(game::GameplayController::Instance->energy, 50);
+}
 
 TEST_F(GameplaySliceTest, StandingStillInTheTimedLevelFailsItWithTheTimerReasonAndPaysNothing) {
     const content::LevelTable table = content::LevelTable::Load(content::LevelTable::DefaultPath());

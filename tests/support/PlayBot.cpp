@@ -270,6 +270,7 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
     zonesVisited_.clear();
     dressVideoTries_ = 0;
     lastDressVideoTap_ = -1000;
+    lastEnergyVideoTap_ = -1000;
     path_.clear();
     stuckCount_ = 0;
     failure_.clear();
@@ -391,10 +392,20 @@ bool PlayBot::HandleEnergyPanel() {
     game::GameplayController* c = controller_.Get();
     if (c == nullptr || !c->energyFillPanel || !c->energyFillPanel->ActiveInHierarchy())
         return false;
+    GameObject* panel = c->energyFillPanel.Get();
     trying_ = "answer the energy panel";
-    Button* close = FirstButtonNamed(c->energyFillPanel.Get(), {"close", "later", "no"});
-    if (ButtonShown(close)) return TapButton(*close, "close the energy panel");
-    return false;
+    // Out of energy she cannot walk: watch the refill video (again a little later when none is
+    // ready yet), and close the panel once the bar is full.
+    Button* watch = FirstButtonNamed(panel, {"watch", "video"});
+    Button* close = FirstButtonNamed(panel, {"close", "later", "no"});
+    if (c->energy <= 1 && ButtonShown(watch) && frames_ - lastEnergyVideoTap_ > 120) {
+        lastEnergyVideoTap_ = frames_;
+        return TapButton(*watch, "watch the energy video");
+    }
+    if (c->energy > 1 && ButtonShown(close)) return TapButton(*close, "close the energy panel");
+    StopMoving();
+    Frame();
+    return true;
 }
 
 bool PlayBot::HandleActionButtons() {

@@ -165,6 +165,7 @@ private:
     bool carrying_ = false;
     int dressVideoTries_ = 0;
     int64_t lastDressVideoTap_ = -1000;
+    int64_t lastEnergyVideoTap_ = -1000;
     int64_t lastDoorTap_ = -1000;
     engine::Ref<engine::GameObject> picked_;
     size_t beforeDone_ = 0;
