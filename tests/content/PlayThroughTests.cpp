@@ -1,8 +1,9 @@
-// Play-throughs: the bot plays levels headless through taps and the stick, as a person would.
-// First on a small room of its own (a wall with a doorway between the character and the item,
-// a stand-in detector showing the action buttons), so the bot's walking, path finding and
-// tapping are proven apart from the game; then the gameplay scene's whole slice in order, with
-// the save file and the analytics journal checked afterwards.
+// Play-throughs: the bot plays levels headless through taps, the stick and the keys, as a person
+// would. First on a small room of its own (a wall with a doorway between the character and the
+// item, a stand-in detector showing the action buttons), so the bot's walking, path finding and
+// tapping are proven apart from the game; then the gameplay scene: the whole slice in order with
+// the save file and the analytics journal checked afterwards, an energy bar running dry on the
+// way, and the timed level lost by standing still.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
