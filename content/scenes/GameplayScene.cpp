@@ -3,6 +3,7 @@
 // screen. The level texts and numbers come from content/levels/levels.json.
 #include "content/BuildList.h"
 #include "content/levels/LevelTable.h"
+#include "content/prefabs/AdServices.h"
 #include "content/prefabs/SharedServices.h"
 #include "content/scenes/gameplay/GameplayScreen.h"
 #include "content/scenes/gameplay/Levels.h"
@@ -16,6 +17,7 @@ namespace content {
 void BuildGameplayScene() {
     using namespace gameplay;
     BuildSharedServices();
+    BuildAdServices();
     const School school = BuildSchool();
     engine::Camera* camera = BuildPlayerCamera();
     const GameplayScreen screen = BuildGameplayScreen();
