@@ -381,6 +381,61 @@ void BuildDoors(Transform* env) {
     cafeteria->AddComponent<game::Door>()->doorAnimator = animator;
 }
 
+// Plants, posters and windows, so every room reads cheerful from the follow camera.
+void BuildDecor(Transform* env) {
+    Transform* decor = &GameObject::Create("Decor", env)->GetTransform();
+    const Material pot = Plain(Color(0.86f, 0.5f, 0.34f));
+    const Material leaves = Plain(Color(0.36f, 0.7f, 0.38f));
+    const Material lightLeaves = Plain(Color(0.45f, 0.8f, 0.45f));
+    const Vector3 plants[] = {{-11.5f, 0, 0.9f},
+                              {11.4f, 0, 1.3f},
+                              {0.7f, 0, 10.3f},
+                              {-0.7f, 0, -10.3f},
+                              {11.3f, 0, -1.9f - 0.6f}};
+    for (const Vector3& at : plants) {
+        SolidBox("PlantPot", at + Vector3{0, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, pot, decor);
+        Shape("Leaves", PrimitiveType::Sphere, at + Vector3{0, 0.85f, 0}, {0.8f, 0.75f, 0.8f},
+              leaves, decor);
+        Shape("Leaves", PrimitiveType::Sphere, at + Vector3{0.15f, 1.2f, -0.1f},
+              {0.45f, 0.45f, 0.45f}, lightLeaves, decor);
+    }
+
+    // Posters on the corridor walls.
+    struct Poster {
+        Vector3 at;
+        Color a, b;
+    };
+    const float north = kCorridorHalfWidth - kWallThickness / 2 - 0.02f;
+    const Poster posters[] = {
+        {{2.5f, 1.6f, north}, {0.55f, 0.75f, 0.98f}, {1.0f, 1.0f, 1.0f}},
+        {{-9.0f, 2.45f, north - 0.5f}, {0.99f, 0.82f, 0.4f}, {0.98f, 0.5f, 0.55f}},
+        {{-2.6f, 1.6f, -north}, {0.6f, 0.86f, 0.6f}, {1.0f, 0.95f, 0.7f}},
+    };
+    for (const Poster& p : posters)
+        Shape("Poster", PrimitiveType::Box, p.at, {1.0f, 0.8f, 0.03f},
+              Tiled(MakeDotsTexture(p.a, p.b, 3, 0.3f, 128), {1, 1}), decor);
+
+    // Windows in the outer walls, glowing a little like daylight.
+    struct Window {
+        Vector3 at;
+        bool alongX;  // in a wall along X (north or south) or along Z (east or west)
+    };
+    const float eastX = kCorridorHalfLength - 0.02f;
+    const float southZ = kSouthWall + kWallThickness / 2 + 0.02f;
+    const Window windows[] = {
+        {{eastX, 1.7f, 9.0f}, false},   {{eastX, 1.7f, 2.9f}, false},
+        {{eastX, 1.7f, -9.4f}, false},  {{-eastX, 1.7f, -8.8f}, false},
+        {{-eastX, 1.7f, -2.9f}, false}, {{10.5f, 1.8f, southZ}, true},
+    };
+    for (const Window& w : windows) {
+        const Vector3 size = w.alongX ? Vector3{1.8f, 1.2f, 0.05f} : Vector3{0.05f, 1.2f, 1.8f};
+        const Vector3 frame = w.alongX ? Vector3{2.0f, 1.4f, 0.04f} : Vector3{0.04f, 1.4f, 2.0f};
+        Shape("WindowFrame", PrimitiveType::Box, w.at, frame, Plain(Color::White()), decor);
+        Shape("WindowPane", PrimitiveType::Box, w.at, size,
+              Glowing(Color(0.62f, 0.84f, 1.0f), 0.4f), decor);
+    }
+}
+
 void BuildSky(Transform* env) {
     Transform* sky = &GameObject::Create("Sky", env)->GetTransform();
     struct Cloud {
@@ -436,6 +491,7 @@ School BuildSchool() {
     BuildMusicRoom(env);
     BuildCafeteria(env);
     BuildDoors(env);
+    BuildDecor(env);
     BuildSky(env);
 
     // Seen only when no level camera is showing (between the spawn and the first shot).
