@@ -139,43 +139,43 @@ GameObject* TriggerVolume(Transform* parent, const std::string& name, const char
     return go;
 }
 
-game::Pickable* AddPickable(Transform* items, const ItemSpec& spec) {
-    GameObject* go = TriggerVolume(items, spec.name, "Pickable", spec.at, spec.volume);
+game::Pickable* AddPickable(Transform* items, const ItemSpec& def) {
+    GameObject* go = TriggerVolume(items, def.name, "Pickable", def.at, def.volume);
     go->AddComponent<Outline>();
-    GameObject* model = GameObject::Create(spec.name + "Model", &go->GetTransform());
-    model->GetTransform().SetLocalPosition(spec.model);
-    model->GetTransform().SetLocalEulerAngles(spec.modelEuler);
-    spec.look(&model->GetTransform());
+    GameObject* model = GameObject::Create(def.name + "Model", &go->GetTransform());
+    model->GetTransform().SetLocalPosition(def.model);
+    model->GetTransform().SetLocalEulerAngles(def.modelEuler);
+    def.look(&model->GetTransform());
     auto* pickable = go->AddComponent<game::Pickable>();
-    pickable->item = spec.type;
+    pickable->item = def.type;
     pickable->actualObject = model;
-    pickable->targetRotation = spec.carriedEuler;
+    pickable->targetRotation = def.carriedEuler;
     return pickable;
 }
 
 // The spot the item of `pickable` is carried to: hidden until that item is picked up, then a
 // pulsing ghost of the item where the finished look will appear.
-game::Placement* AddPlacement(Transform* items, game::Pickable* pickable, const ItemSpec& spec,
+game::Placement* AddPlacement(Transform* items, game::Pickable* pickable, const ItemSpec& def,
                               bool completesLevel = true) {
-    GameObject* go = TriggerVolume(items, spec.name, "Placement", spec.at, spec.volume);
+    GameObject* go = TriggerVolume(items, def.name, "Placement", def.at, def.volume);
     GameObject* ghost = GameObject::Create("Indicator", &go->GetTransform());
-    ghost->GetTransform().SetLocalPosition(spec.model);
-    ghost->GetTransform().SetLocalEulerAngles(spec.modelEuler);
+    ghost->GetTransform().SetLocalPosition(def.model);
+    ghost->GetTransform().SetLocalEulerAngles(def.modelEuler);
     ghost->GetTransform().SetLocalScale({1.05f, 1.05f, 1.05f});
-    spec.look(&ghost->GetTransform());
+    def.look(&ghost->GetTransform());
     for (MeshRenderer* r : ghost->GetComponentsInChildren<MeshRenderer>(true)) {
         r->material.texture = nullptr;
         r->material.color = Color(0.6f, 1.0f, 0.7f, 0.55f);
         r->material.emission = {0.3f, 0.5f, 0.35f};
     }
-    GameObject* done = GameObject::Create(spec.name + "Done", &go->GetTransform());
-    done->GetTransform().SetLocalPosition(spec.model);
-    done->GetTransform().SetLocalEulerAngles(spec.modelEuler);
-    spec.look(&done->GetTransform());
+    GameObject* done = GameObject::Create(def.name + "Done", &go->GetTransform());
+    done->GetTransform().SetLocalPosition(def.model);
+    done->GetTransform().SetLocalEulerAngles(def.modelEuler);
+    def.look(&done->GetTransform());
     done->SetActive(false);
 
     auto* placement = go->AddComponent<game::Placement>();
-    placement->requiredItem = spec.type;
+    placement->requiredItem = def.type;
     placement->actualObject = done;
     placement->indicator = ghost;
     placement->canUpdateObjective = completesLevel;
