@@ -113,7 +113,7 @@ Look CupLook() {
 
 // ---- Pickable items and placement spots ----
 
-struct ItemSpec {
+struct ItemDef {
     std::string name;
     ItemType type = ItemType::Book;
     // The foot of the item's volume, on the floor in front of what it rests on.
@@ -139,7 +139,7 @@ GameObject* TriggerVolume(Transform* parent, const std::string& name, const char
     return go;
 }
 
-game::Pickable* AddPickable(Transform* items, const ItemSpec& def) {
+game::Pickable* AddPickable(Transform* items, const ItemDef& def) {
     GameObject* go = TriggerVolume(items, def.name, "Pickable", def.at, def.volume);
     go->AddComponent<Outline>();
     GameObject* model = GameObject::Create(def.name + "Model", &go->GetTransform());
@@ -155,7 +155,7 @@ game::Pickable* AddPickable(Transform* items, const ItemSpec& def) {
 
 // The spot the item of `pickable` is carried to: hidden until that item is picked up, then a
 // pulsing ghost of the item where the finished look will appear.
-game::Placement* AddPlacement(Transform* items, game::Pickable* pickable, const ItemSpec& def,
+game::Placement* AddPlacement(Transform* items, game::Pickable* pickable, const ItemDef& def,
                               bool completesLevel = true) {
     GameObject* go = TriggerVolume(items, def.name, "Placement", def.at, def.volume);
     GameObject* ghost = GameObject::Create("Indicator", &go->GetTransform());
@@ -317,7 +317,7 @@ game::LevelInfo LibraryHelper(const LevelText& text) {
     Shape("CartBooks", PrimitiveType::Box, cart + Vector3{-0.25f, 0.9f, 0.05f}, {0.4f, 0.2f, 0.3f},
           Tiled(MakeSpinesTexture(11), {1, 1}), l.root);
 
-    ItemSpec book;
+    ItemDef book;
     book.name = "ReturnedBook";
     book.type = ItemType::Book;
     book.at = {4.5f, 0, 1.05f};
@@ -328,7 +328,7 @@ game::LevelInfo LibraryHelper(const LevelText& text) {
     book.carriedEuler = {0, 90, 0};
     game::Pickable* pickable = AddPickable(l.items, book);
 
-    ItemSpec spot = book;
+    ItemDef spot = book;
     spot.name = "LibraryShelfSpot";
     spot.at = {kLibraryShelfGap.x - 0.3f, 0, kLibraryShelfGap.z};
     spot.volume = {0.5f, 1.2f, 0.7f};
@@ -363,7 +363,7 @@ game::LevelInfo RollCall(const LevelText& text, Ref<GameplayController> level, T
     SolidBox("SideTable", table + Vector3{0, 0.37f, 0}, {0.9f, 0.74f, 0.6f},
              Plain(Color(0.72f, 0.5f, 0.32f)), l.root);
 
-    ItemSpec sheet;
+    ItemDef sheet;
     sheet.name = "AttendanceSheet";
     sheet.type = ItemType::Receipt;
     sheet.at = table;
@@ -374,7 +374,7 @@ game::LevelInfo RollCall(const LevelText& text, Ref<GameplayController> level, T
     game::Pickable* pickable = AddPickable(l.items, sheet);
     pickable->GetGameObject().SetActive(false);
 
-    ItemSpec desk = sheet;
+    ItemDef desk = sheet;
     desk.name = "TeacherDeskSpot";
     desk.at = {kTeacherDesk.x, 0, kTeacherDesk.z - 0.65f};
     desk.volume = {1.0f, 1.0f, 0.5f};
@@ -417,7 +417,7 @@ game::LevelInfo StageFright(const LevelText& text, Ref<GameplayController> level
                       {5.0f, stage + Vector3{0.6f, 1.6f, 2.8f}, stage + Vector3{0, 1.3f, 0}}},
                      {}, level);
 
-    ItemSpec key;
+    ItemDef key;
     key.name = "CupboardKey";
     key.type = ItemType::Key;
     key.at = {kNoticeBoard.x + 0.6f, 0, 1.55f};
@@ -430,7 +430,7 @@ game::LevelInfo StageFright(const LevelText& text, Ref<GameplayController> level
     // The open cupboard is the lock spot's finished look: shown once the key is in, it hides the
     // closed doors and brings out the sheet music.
     const Vector3 lock{kMusicCupboard.x + 0.45f, 1.1f, kMusicCupboard.z};
-    ItemSpec lockSpot = key;
+    ItemDef lockSpot = key;
     lockSpot.name = "CupboardLock";
     lockSpot.at = {kMusicCupboard.x + 0.7f, 0, kMusicCupboard.z};
     lockSpot.volume = {0.5f, 1.4f, 1.0f};
@@ -445,7 +445,7 @@ game::LevelInfo StageFright(const LevelText& text, Ref<GameplayController> level
         Shape("MusicBooks", PrimitiveType::Box, {0, -0.5f + 0.45f * i, 0}, {0.1f, 0.25f, 1.2f},
               Tiled(MakeSpinesTexture(20 + i), {2, 1}), open);
 
-    ItemSpec music;
+    ItemDef music;
     music.name = "SheetMusic";
     music.type = ItemType::Book;
     music.at = {kMusicCupboard.x + 0.75f, 0, kMusicCupboard.z + 0.55f};
@@ -457,7 +457,7 @@ game::LevelInfo StageFright(const LevelText& text, Ref<GameplayController> level
     game::Pickable* musicItem = AddPickable(l.items, music);
     musicItem->GetGameObject().SetActive(false);
 
-    ItemSpec stand = music;
+    ItemDef stand = music;
     stand.name = "MusicStandSpot";
     stand.at = {kMusicStand.x, 0, kMusicStand.z + 0.5f};
     stand.volume = {0.8f, 1.3f, 0.5f};
@@ -511,7 +511,7 @@ game::LevelInfo LunchDuty(const LevelText& text, Ref<GameplayController> level) 
                       {4.0f, finishAt + Vector3{2.4f, 1.7f, 0.6f}, finishAt + Vector3{0, 1.2f, 0}}},
                      {{0.2f, "SadTalking"}, {3.6f, "idle 1"}}, level);
 
-    ItemSpec tray;
+    ItemDef tray;
     tray.name = "LunchTray";
     tray.type = ItemType::Tray;
     tray.at = {kServingCounter.x - 0.7f, 0, kServingCounter.z};
@@ -520,7 +520,7 @@ game::LevelInfo LunchDuty(const LevelText& text, Ref<GameplayController> level) 
     tray.look = TrayLook();
     game::Pickable* pickable = AddPickable(l.items, tray);
 
-    ItemSpec table = tray;
+    ItemDef table = tray;
     table.name = "EmptyTableSpot";
     table.at = {kEmptyTable.x + 1.55f, 0, kEmptyTable.z};
     table.volume = {0.5f, 1.0f, 0.9f};
@@ -561,7 +561,7 @@ game::LevelInfo SchoolShop(const LevelText& text, Ref<GameplayController> level,
     video->itemType = "Hairs";
     video->itemIndex = 2;
 
-    ItemSpec cash;
+    ItemDef cash;
     cash.name = "PocketMoney";
     cash.type = ItemType::Cash;
     cash.at = {kCorridorBench.x, 0, kCorridorBench.z + 0.45f};
@@ -571,7 +571,7 @@ game::LevelInfo SchoolShop(const LevelText& text, Ref<GameplayController> level,
     cash.carriedEuler = {-30, 0, 0};
     game::Pickable* pickable = AddPickable(l.items, cash);
 
-    ItemSpec counter = cash;
+    ItemDef counter = cash;
     counter.name = "ShopCounterSpot";
     counter.at = {kShopCounter.x, 0, kShopCounter.z + 0.6f};
     counter.volume = {1.0f, 1.0f, 0.5f};
@@ -598,7 +598,7 @@ game::LevelInfo TeaForTheTeacher(const LevelText& text, Ref<GameplayController> 
         finish->timeline->AddAnimation(talk, "Talking", 1.0f, 0.3f);
     l.info.finishCutscene = finish;
 
-    ItemSpec cup;
+    ItemDef cup;
     cup.name = "TeaCup";
     cup.type = ItemType::Cup;
     cup.at = {kServingCounter.x - 0.7f, 0, kServingCounter.z + 1.1f};
@@ -607,7 +607,7 @@ game::LevelInfo TeaForTheTeacher(const LevelText& text, Ref<GameplayController> 
     cup.look = CupLook();
     game::Pickable* pickable = AddPickable(l.items, cup);
 
-    ItemSpec hand = cup;
+    ItemDef hand = cup;
     hand.name = "TeacherSpot";
     hand.at = teacherAt + Vector3{0, 0, -0.7f};
     hand.volume = {0.8f, 1.2f, 0.5f};
