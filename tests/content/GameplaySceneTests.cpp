@@ -17,12 +17,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/character/FollowCamera.h"
 #include "engine/character/ThirdPersonController.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/CharacterAnimator.h"
@@ -423,4 +425,67 @@ TEST_F(GameplaySceneTest, EveryLevelDrawsFarFewerPrimitivesThanTheRenderBudget) 
             const size_t drawn = FindObjectsOfType<MeshRenderer>().size();
             EXPECT_LT(drawn, 600u) << game::ModeNameLower(mode) << " " << index + 1;
         }
+}
+
+TEST_F(GameplaySceneTest, EveryButtonOfTheScreenIsWiredAndPauseAndResumeWork) {
+    LogCapture log;
+    StartLevel(GameMode::CAREER, 0);
+    EXPECT_FALSE(log.HasFragment(LogLevel::Error, "Gameplay screen"));
+    struct Wired {
+        const char* under;  // the panel the button is on, or the screen's canvas
+        const char* name;
+    };
+    const Wired buttons[] = {
+        {"GameplayCanvas", "CloseObjective"},
+        {"GameplayCanvas", "PauseButton"},
+        {"GameplayCanvas", "WatchVideoEnergy"},
+        {"GameplayCanvas", "CloseEnergyPanel"},
+        {"GameplayCanvas", "FillSpeedButton"},
+        {"GameplayCanvas", "ConvertButton"},
+        {"GameplayCanvas", "ConvertStepsButton"},
+        {"GameplayCanvas", "CloseConvertPanel"},
+        {"GameplayCanvas", "CloseDressPanel"},
+        {"PauseScreen", "Resume"},
+        {"PauseScreen", "Replay"},
+        {"PauseScreen", "MainMenu"},
+        {"LevelComplete", "Next"},
+        {"LevelComplete", "NextMode"},
+        {"LevelComplete", "Replay"},
+        {"LevelComplete", "MainMenu"},
+        {"LevelFailed", "Replay"},
+        {"LevelFailed", "Skip"},
+        {"LevelFailed", "MainMenu"},
+        {"RateUsCanvas", "Star1"},
+        {"RateUsCanvas", "Star5"},
+        {"RateUsCanvas", "Submit"},
+        {"RateUsCanvas", "Later"},
+        {"RateUsCanvas", "InfoOk"},
+    };
+    GameObject* canvas = GameObject::Find("GameplayCanvas");
+    GameObject* rateUs = GameObject::Find("RateUsCanvas");
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(rateUs, nullptr);
+    for (const Wired& b : buttons) {
+        SCOPED_TRACE(std::string(b.under) + "/" + b.name);
+        GameObject* panel = std::string(b.under) == "RateUsCanvas" ? rateUs
+                            : std::string(b.under) == "GameplayCanvas"
+                                ? canvas
+                                : content::FindDeep(canvas->GetTransform(), b.under);
+        ASSERT_NE(panel, nullptr);
+        GameObject* go = content::FindDeep(panel->GetTransform(), b.name);
+        ASSERT_NE(go, nullptr);
+        auto* button = go->GetComponent<Button>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_GE(button->onClick.ListenerCount(), 1u);
+    }
+
+    controller->HideObjective();
+    GameObject::Find("PauseButton")->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_TRUE(controller->pauseScreen->ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+    content::FindDeep(controller->pauseScreen->GetTransform(), "Resume")
+        ->GetComponent<Button>()
+        ->onClick.Invoke();
+    EXPECT_FALSE(controller->pauseScreen->ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
 }
