@@ -31,7 +31,6 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdmobAdsController.h"
-#include "game/ads/MaxMediationManager.h"
 #include "game/ads/ServerCommunicator.h"
 #include "game/ads/ZentariAds.h"
 #include "game/analytics/FirebaseManager.h"
@@ -299,20 +298,14 @@ protected:
         sdk::mintegral::ResetForTests();
         sdk::solarengine::SolarEngine::ResetForTests();
     }
-    // What the menus leave behind for the gameplay scene: Firebase ready, the MAX manager the
-    // splash screen starts (both survive scene loads) past its three-second start-up, and the
-    // session record as the level selection sets it.
+    // The session record as the level selection leaves it, then the gameplay scene, with
+    // Firebase made ready first by a manager that survives the load (as the boot leaves it).
     void StartGameplay(GameMode mode, int levelIndex) {
         GameObject::Create("Firebase")->AddComponent<game::FirebaseManager>();
-        auto* max =
-            GameObject::Create("MaxMediationManager")->AddComponent<game::MaxMediationManager>();
-        max->RewardedAdUnitId = "play-through-rewarded";
-        max->InterstitialAdUnitId = "play-through-interstitial";
         Run(1);
         sdk::firebase::FirebaseApp::JoinPendingChecks();
         Run(1);
         ASSERT_TRUE(game::FirebaseManager::isReady);
-        Frames().RunSeconds(4);
         game::GameManager::Instance().currentGameMode = mode;
         game::GameManager::Instance().selectedLevelIndex = levelIndex;
         SceneManager::LoadScene("Gameplay");
