@@ -37,6 +37,7 @@
 #include "game/level/GameplayController.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
+#include "game/world/WatchVideoToGetItem.h"
 #include "sdk/common/AdSimulator.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "sdk/firebase/FirebaseApp.h"
@@ -351,10 +352,11 @@ struct SliceStage {
     std::string next;
 };
 
-// How the player plays: the stick and watching the dress video, or the keys and declining it.
+// How the player plays: the stick, watching the dress video and taking the outfit pickups, or
+// the keys, declining them all.
 struct Player {
     PlayBot::Movement movement;
-    bool watchDressVideo;
+    bool watchVideos;
 };
 
 class GameplaySliceByPlayerTest : public GameplaySliceTest,
@@ -370,7 +372,8 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
     PlayBot::Options options;
     options.levelFrameBudget = 60 * 120;
     options.movement = GetParam().movement;
-    options.watchDressVideo = GetParam().watchDressVideo;
+    options.watchDressVideo = GetParam().watchVideos;
+    options.takeOutfitOffers = GetParam().watchVideos;
     PlayBot bot(Frames(), options);
     int nextPresses = 0;
     for (const SliceStage& stage : slice) {
@@ -379,7 +382,16 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
         SCOPED_TRACE(level);
         ASSERT_EQ(game::GameManager::Instance().currentGameMode, stage.mode);
         ASSERT_EQ(game::GameManager::Instance().selectedLevelIndex, stage.levelIndex);
+        std::vector<std::pair<std::string, int>> offers;
+        for (auto* offer : FindObjectsOfType<game::WatchVideoToGetItem>())
+            offers.emplace_back(offer->itemType, offer->itemIndex);
+        const int hairBefore = game::GameManager::Instance().selectedHairIndex;
         ASSERT_TRUE(bot.PlayLevel()) << bot.Failure();
+        // A hairstyle pickup taken with its video is worn from then on; one passed by is not.
+        for (const auto& [type, index] : offers)
+            if (type == "Hairs")
+                EXPECT_EQ(game::GameManager::Instance().selectedHairIndex,
+                          GetParam().watchVideos ? index : hairBefore);
         if (stage.next.empty()) break;
         // The last level of a mode offers the next mode instead of the next level.
         EXPECT_EQ(PlayBot::VisibleButton("Next") != nullptr, stage.next == "Next");
@@ -416,7 +428,8 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
             if (line.find("tap " + what) != std::string::npos) return true;
         return false;
     };
-    EXPECT_EQ(tapped("WatchVideoDress"), GetParam().watchDressVideo);
+    EXPECT_EQ(tapped("WatchVideoDress"), GetParam().watchVideos);
+    EXPECT_EQ(tapped("HairVideoButton"), GetParam().watchVideos);
     EXPECT_TRUE(tapped("CloseDressPanel"));
 }
 
@@ -425,8 +438,8 @@ INSTANTIATE_TEST_SUITE_P(StickAndKeys, GameplaySliceByPlayerTest,
                                            Player{PlayBot::Movement::Keys, false}),
                          [](const auto& info) {
                              return info.param.movement == PlayBot::Movement::Stick
-                                        ? "StickWatchingTheDressVideo"
-                                        : "KeysDecliningTheDressVideo";
+                                        ? "StickTakingTheVideoOffers"
+                                        : "KeysDecliningTheVideoOffers";
                          });
 
 TEST_F(GameplaySliceTest, RunningOutOfEnergyOnTheWayIsAnsweredWithTheRefillVideo) {

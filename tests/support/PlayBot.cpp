@@ -29,6 +29,7 @@
 #include "game/world/Door.h"
 #include "game/world/Pickable.h"
 #include "game/world/Placement.h"
+#include "game/world/WatchVideoToGetItem.h"
 #include "sdk/common/TestAdScreens.h"
 
 namespace testsupport {
@@ -303,6 +304,7 @@ void PlayBot::Step(const LevelPlan& plan) {
         return;
     }
     if (HandleActionButtons()) return;
+    if (HandleOutfitOffer()) return;
     WalkTowards(ChooseTarget(plan));
     Frame();
 }
@@ -444,6 +446,25 @@ bool PlayBot::HandleActionButtons() {
     return false;
 }
 
+bool PlayBot::HandleOutfitOffer() {
+    if (!options_.takeOutfitOffers) return false;
+    for (game::WatchVideoToGetItem* offer : FindObjectsOfType<game::WatchVideoToGetItem>()) {
+        Button* watch = offer->watchVideoBtn.Get();
+        if (!ButtonShown(watch)) continue;
+        trying_ = "watch the video of " + offer->GetGameObject().name;
+        // A video that is not ready yet: a person waits beside the offer and asks again.
+        if (frames_ - lastOfferVideoTap_ > 120) {
+            lastOfferVideoTap_ = frames_;
+            return TapButton(*watch,
+                             "take " + offer->itemType + " " + std::to_string(offer->itemIndex));
+        }
+        StopMoving();
+        Frame();
+        return true;
+    }
+    return false;
+}
+
 PlayBot::Target PlayBot::ChooseTarget(const LevelPlan& plan) {
     ThirdPersonController* ch = Character();
     const Vector3 at = ch->GetTransform().Position();
@@ -463,6 +484,12 @@ PlayBot::Target PlayBot::ChooseTarget(const LevelPlan& plan) {
         return {};
     };
     if (Target t = zone(plan.before, beforeDone_); t.kind != Goal::None) return t;
+    if (options_.takeOutfitOffers) {
+        const auto offers = FindObjectsOfType<game::WatchVideoToGetItem>();
+        if (!offers.empty())
+            return {Goal::Offer, &offers.front()->GetGameObject(),
+                    "offer " + offers.front()->GetGameObject().name};
+    }
 
     auto nearest = [&](const std::vector<GameObject*>& candidates, Goal kind) -> Target {
         GameObject* best = nullptr;

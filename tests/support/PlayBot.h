@@ -54,6 +54,8 @@ public:
         // With nothing to fetch and no plan left: walk into the armed trigger zones of the
         // level (relays that react to the player), each once.
         bool visitTriggerZones = true;
+        // Walk up to the level's rewarded outfit pickups first and watch their videos.
+        bool takeOutfitOffers = false;
     };
 
     // Names of the scene elements the bot looks for.
@@ -106,7 +108,7 @@ public:
     static engine::Button* VisibleButton(std::string_view name);
 
 private:
-    enum class Goal { None, Pickable, Placement, Zone };
+    enum class Goal { None, Pickable, Placement, Zone, Offer };
     struct Target {
         Goal kind = Goal::None;
         engine::Ref<engine::GameObject> object;
@@ -124,6 +126,7 @@ private:
     bool HandleDressPanel();
     bool HandleEnergyPanel();
     bool HandleActionButtons();
+    bool HandleOutfitOffer();
     Target ChooseTarget(const LevelPlan& plan);
     void WalkTowards(const Target& target);
     void Steer(engine::Vector3 direction);
@@ -166,6 +169,7 @@ private:
     int dressVideoTries_ = 0;
     int64_t lastDressVideoTap_ = -1000;
     int64_t lastEnergyVideoTap_ = -1000;
+    int64_t lastOfferVideoTap_ = -1000;
     int64_t lastDoorTap_ = -1000;
     engine::Ref<engine::GameObject> picked_;
     size_t beforeDone_ = 0;
