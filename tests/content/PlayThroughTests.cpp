@@ -352,11 +352,12 @@ struct SliceStage {
     std::string next;
 };
 
-// How the player plays: the stick, watching the dress video and taking the outfit pickups, or
-// the keys, declining them all.
+// How the player plays: the stick, watching the dress video, taking the outfit pickups and
+// rating the game, or the keys, declining them all and rating later.
 struct Player {
     PlayBot::Movement movement;
     bool watchVideos;
+    bool submitRating;
 };
 
 class GameplaySliceByPlayerTest : public GameplaySliceTest,
@@ -374,6 +375,7 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
     options.movement = GetParam().movement;
     options.watchDressVideo = GetParam().watchVideos;
     options.takeOutfitOffers = GetParam().watchVideos;
+    options.submitRating = GetParam().submitRating;
     PlayBot bot(Frames(), options);
     int nextPresses = 0;
     for (const SliceStage& stage : slice) {
@@ -412,15 +414,16 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
     EXPECT_GT(save.value("footStepsCount", 0), 0);
     EXPECT_EQ(save.value("gameplaySessionCount", 0), static_cast<int>(slice.size()));
 
-    const std::vector<std::string> expected = {
-        "career_level_1_started",       "career_level_1_completed",
-        "career_level_2_started",       "career_level_2_completed",
-        "career_level_3_started",       "career_level_3_completed",
-        "highschool_level_1_started",   "highschool_level_1_completed",
-        "highschool_level_2_started",   "highschool_level_2_completed",
-        "5_star_review_submitted",      "highschool_level_3_started",
-        "highschool_level_3_completed",
+    std::vector<std::string> expected = {
+        "career_level_1_started",     "career_level_1_completed",
+        "career_level_2_started",     "career_level_2_completed",
+        "career_level_3_started",     "career_level_3_completed",
+        "highschool_level_1_started", "highschool_level_1_completed",
+        "highschool_level_2_started", "highschool_level_2_completed",
+        "highschool_level_3_started", "highschool_level_3_completed",
     };
+    // A submitted rating is reported between the level it followed and the next one.
+    if (GetParam().submitRating) expected.insert(expected.begin() + 10, "5_star_review_submitted");
     EXPECT_EQ(LevelEvents(), expected);
     // The dress offer was answered as asked: a video watched to its end, or the panel closed.
     auto tapped = [&](const std::string& what) {
@@ -434,8 +437,8 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
 }
 
 INSTANTIATE_TEST_SUITE_P(StickAndKeys, GameplaySliceByPlayerTest,
-                         ::testing::Values(Player{PlayBot::Movement::Stick, true},
-                                           Player{PlayBot::Movement::Keys, false}),
+                         ::testing::Values(Player{PlayBot::Movement::Stick, true, true},
+                                           Player{PlayBot::Movement::Keys, false, false}),
                          [](const auto& info) {
                              return info.param.movement == PlayBot::Movement::Stick
                                         ? "StickTakingTheVideoOffers"
