@@ -9,12 +9,11 @@
 #include "game/analytics/SolarEngineAnalytics.h"
 
 namespace content {
-namespace {
 
 using namespace engine;
 using game::ZentariStudio::AdSettings;
 
-void BuildMediation() {
+void BuildMaxMediation(const std::string& testUnitPrefix) {
     const AdSettings& settings = AdSettings::Current();
     auto* solar = GameObject::Create("SolarEngine")->AddComponent<game::SolarEngineAnalytics>();
     solar->solarAppKey = settings.solarEngineAppKey;
@@ -23,21 +22,19 @@ void BuildMediation() {
 
     auto* max =
         GameObject::Create("MaxMediationManager")->AddComponent<game::MaxMediationManager>();
-    // Test units where the build's settings name none, so each format has its own unit.
-    auto orTest = [](std::string& id, const char* test) {
-        if (id.empty()) id = test;
+    auto orTest = [&](std::string& id, const char* format) {
+        if (id.empty()) id = testUnitPrefix + format;
     };
-    orTest(max->BannerAdUnitId, "test-banner");
-    orTest(max->InterstitialAdUnitId, "test-interstitial");
-    orTest(max->RewardedAdUnitId, "test-rewarded");
-    orTest(max->MRecAdUnitId, "test-mrec");
+    orTest(max->BannerAdUnitId, "banner");
+    orTest(max->InterstitialAdUnitId, "interstitial");
+    orTest(max->RewardedAdUnitId, "rewarded");
+    orTest(max->MRecAdUnitId, "mrec");
 }
 
-// The full-screen "Loading ad..." panel, hidden until used; the notifier sits on the panel's
-// canvas so the panel survives scene loads with it.
-void BuildAdLoadingNotice() {
-    Canvas* canvas = UiFactory::CreateCanvas("AdLoadingNotifier", 950);
-    Image* panel = UiFactory::CreateImage(&canvas->GetTransform(), "AdLoadingPanel",
+// The notifier sits on the panel's canvas so the panel survives scene loads with it.
+void BuildAdLoadingNotice(int sortingOrder) {
+    Canvas* canvas = UiFactory::CreateCanvas("AdLoadingNotifier", sortingOrder);
+    Image* panel = UiFactory::CreateImage(&canvas->GetTransform(), "Ad Loading Panel",
                                           Color(0.05f, 0.05f, 0.1f, 0.85f));
     UiFactory::RectOf(*panel).FillParent();
     Text* label = UiFactory::CreateText(&panel->GetTransform(), "Label", "Loading ad...", 48);
@@ -48,10 +45,8 @@ void BuildAdLoadingNotice() {
         &panel->GetGameObject();
 }
 
-}  // namespace
-
 void BuildAdServices() {
-    BuildMediation();
+    BuildMaxMediation();
     BuildAdLoadingNotice();
 }
 

@@ -5,6 +5,7 @@
 // side of a rewarded video: it toasts the reward only when the video was watched to the end,
 // and toasts that no video is available when MAX has none ready.
 #include "content/BuildList.h"
+#include "content/prefabs/AdServices.h"
 #include "content/prefabs/SharedServices.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -16,7 +17,6 @@
 #include "game/ads/MaxMediationDemo.h"
 #include "game/ads/MaxMediationManager.h"
 #include "game/ads/ZentariAds.h"
-#include "game/analytics/SolarEngineAnalytics.h"
 #include "game/services/Toaster.h"
 
 namespace content {
@@ -38,7 +38,7 @@ Button* AddButton(Transform* root, const std::string& name, const std::string& l
 }
 
 // Every stand-in fills every load; rewarded videos run 5 s and may be closed early (no reward).
-void BuildAdServices() {
+void BuildAdsTestServices() {
     const auto& settings = game::ZentariStudio::AdSettings::Current();
 
     GameObject* adsObject = GameObject::Create("ZentariAds");
@@ -58,36 +58,7 @@ void BuildAdServices() {
                                  .mrecAd = MRECAdNetwork::Admob,
                                  .mrecAdPosition = AdPosition::Bottom}};
 
-    auto* solar = GameObject::Create("SolarEngine")->AddComponent<game::SolarEngineAnalytics>();
-    solar->solarAppKey = settings.solarEngineAppKey;
-    // The MAX manager initialises it once its SDK is up.
-    solar->autoInitializeOnStart = false;
-
-    auto* max =
-        GameObject::Create("MaxMediationManager")->AddComponent<game::MaxMediationManager>();
-    // Test units where the build's settings name none, so the banner and the MREC stay apart.
-    auto orTest = [](std::string& id, const char* test) {
-        if (id.empty()) id = test;
-    };
-    orTest(max->BannerAdUnitId, "ads-test-banner");
-    orTest(max->InterstitialAdUnitId, "ads-test-interstitial");
-    orTest(max->RewardedAdUnitId, "ads-test-rewarded");
-    orTest(max->MRecAdUnitId, "ads-test-mrec");
-}
-
-// The full-screen "Loading ad..." panel of the ad-loading notice, hidden until it is used. The
-// notifier sits on the panel's canvas so the panel survives scene loads with it.
-void BuildAdLoadingNotice() {
-    Canvas* canvas = UiFactory::CreateCanvas("AdLoadingNotifier", 1000);
-    Image* panel = UiFactory::CreateImage(&canvas->GetTransform(), "Ad Loading Panel",
-                                          Color(0.05f, 0.05f, 0.1f, 0.85f));
-    UiFactory::RectOf(*panel).FillParent();
-    Text* label = UiFactory::CreateText(&panel->GetTransform(), "Label", "Loading ad...", 48);
-    label->color = Color::White();
-    UiFactory::RectOf(*label).Place({0.5f, 0.5f}, {0, 0}, {600, 100});
-    panel->GetGameObject().SetActive(false);
-    auto* notifier = canvas->GetGameObject().AddComponent<game::AdLoadingNotifier>();
-    notifier->adLoadingPanel = &panel->GetGameObject();
+    BuildMaxMediation("ads-test-");
 }
 
 void BuildConsoles() {
@@ -191,8 +162,8 @@ void BuildAdsTestScene() {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->AddComponent<Camera>()->clearColor = Color(0.93f, 0.9f, 0.97f, 1.0f);
 
-    BuildAdServices();
-    BuildAdLoadingNotice();
+    BuildAdsTestServices();
+    BuildAdLoadingNotice(1000);
     BuildConsoles();
 }
 
