@@ -282,6 +282,10 @@ struct LevelRoot {
 LevelRoot StartLevel(const std::string& name, const LevelText& text, bool itemsWaitForCutscene) {
     LevelRoot level;
     level.root = &GameObject::Create(name)->GetTransform();
+    // Authored hidden: the level controller shows the chosen level's root and destroys the rest
+    // of its mode's list, so the other mode's levels stay hidden and none of their components
+    // ever runs.
+    level.root->GetGameObject().SetActive(false);
     GameObject* items = GameObject::Create("LevelItems", level.root);
     // Items appear when the start cutscene ends; without one they are out from the start.
     items->SetActive(!itemsWaitForCutscene);
@@ -616,23 +620,6 @@ game::LevelInfo TeaForTheTeacher(const LevelText& text, Ref<GameplayController> 
     return l.info;
 }
 
-// The level controller keeps the chosen level of its mode and destroys the rest of that mode's
-// list; this removes the other mode's levels too, so only the chosen level's items exist. It
-// sits after the controller on the controller's object, so it starts right after it.
-class OtherModeLevelsRemover final : public Component {
-public:
-    void Start() override {
-        const GameplayController* controller = GetComponent<GameplayController>();
-        if (controller == nullptr) return;
-        const game::GameMode mode = game::GameManager::Instance().currentGameMode;
-        const std::vector<game::LevelInfo>* other = nullptr;
-        if (mode == game::GameMode::CAREER) other = &controller->highSchoolModeLevels;
-        if (mode == game::GameMode::HIGHSCHOOL) other = &controller->careerModeLevels;
-        if (other == nullptr) return;
-        for (const game::LevelInfo& info : *other) Destroy(info.levelObject.Get());
-    }
-};
-
 // The career nameplate on the corridor's west wall, shown only in CAREER.
 GameObject* BuildCareerBanner() {
     GameObject* banner = GameObject::Create("CareerBanner");
@@ -672,8 +659,6 @@ void BuildLevels(GameplayController& controller, const LevelTable& table, const 
         SchoolShop(text(table.highSchool, defaults.highSchool, 1), level, seat, screen),
         TeaForTheTeacher(text(table.highSchool, defaults.highSchool, 2), level),
     };
-
-    controller.GetGameObject().AddComponent<OtherModeLevelsRemover>();
 
     // The objective panel's heading names the level this scene is started for.
     const game::GameManager& session = game::GameManager::Instance();
