@@ -3,7 +3,7 @@
 // item, a stand-in detector showing the action buttons), so the bot's walking, path finding and
 // tapping are proven apart from the game; then the gameplay scene: the whole slice in order with
 // the save file and the analytics journal checked afterwards, an energy bar running dry on the
-// way, and the timed level lost by standing still.
+// way, the timed level lost on the way (the bot says why) and lost by standing still.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -482,6 +482,22 @@ TEST_F(GameplaySliceTest, StandingStillInTheTimedLevelFailsItWithTheTimerReasonA
     EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), 1);
     const std::string name = "career_level_" + std::to_string(timed + 1);
     EXPECT_EQ(LevelEvents(), (std::vector<std::string>{name + "_started", name + "_failed"}));
+}
+
+TEST_F(GameplaySliceTest, ALevelLostOnTheWayEndsThePlayWithTheReasonShown) {
+    const content::LevelTable table = content::LevelTable::Load(content::LevelTable::DefaultPath());
+    int timed = -1;
+    for (size_t i = 0; i < table.career.size() && timed < 0; ++i)
+        if (table.career[i].isTimeBased) timed = static_cast<int>(i);
+    ASSERT_GE(timed, 0) << "the slice has no timed career level";
+    ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, timed));
+    // Three seconds left: too little for any errand of the level.
+    game::GameplayController::Instance->timer = 3;
+    PlayBot bot(Frames());
+    EXPECT_FALSE(bot.PlayLevel());
+    EXPECT_NE(bot.Failure().find("the level failed: \"" + table.levelFailReasons[0] + "\""),
+              std::string::npos)
+        << bot.Failure();
 }
 
 }  // namespace
