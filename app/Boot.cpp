@@ -3,6 +3,8 @@
 #include <csignal>
 #include <memory>
 
+#include "app/PlayBot.h"
+
 #include "content/BuildList.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
@@ -20,6 +22,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AdmobAdsController.h"
+#include "game/level/GameplayController.h"
+#include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
 
 namespace app {
@@ -34,6 +38,56 @@ bool LimitReached(const Options& o, int64_t framesRun, double startRealTime) {
     if (o.seconds && engine::Time::RealTimeAsDouble() - startRealTime + 1e-9 >= *o.seconds)
         return true;
     return engine::Application::QuitRequested();
+}
+
+// Lets the play-through bot play on from the level the run starts in: each level to its
+// complete screen, then Next, or the next-mode button on the last career level, until the last
+// high-school level is done, a level cannot be finished, or the run's limit or a quit stops it.
+// The run then goes on as usual, so a window stays open on the last screen for the player.
+void Autoplay(engine::Engine& engine, const Options& options, int64_t& frames, double start) {
+    const int64_t first = engine::Time::FrameCount() - frames;
+    auto framesRun = [first] { return engine::Time::FrameCount() - first; };
+    PlayBot::Options botOptions;
+    botOptions.stopWhen = [&] { return LimitReached(options, framesRun(), start); };
+    PlayBot bot(engine, botOptions);
+    auto finish = [&](const std::string& why) {
+        frames = framesRun();
+        engine::Log::Info("Autoplay: " + why + " at frame " + std::to_string(frames));
+    };
+
+    // The first scenes (boot, loading) come before a level is in play.
+    while (!botOptions.stopWhen()) {
+        const game::GameplayController* level = game::GameplayController::Instance.Get();
+        if (level != nullptr &&
+            game::GameManager::Instance().currentGameState == game::GameState::Playing)
+            break;
+        engine.RunFrame();
+    }
+    for (;;) {
+        const game::GameManager& session = game::GameManager::Instance();
+        const std::string level =
+            game::ModeNameLower(session.currentGameMode) + " level " +
+            std::to_string(session.selectedLevelIndex + 1);
+        if (!bot.PlayLevel()) {
+            if (bot.Stopped()) return finish("the run ended during " + level);
+            engine::Log::Error("Autoplay: " + level + " was not finished. " + bot.Failure());
+            return finish("stopped");
+        }
+        engine::Log::Info("Autoplay: " + level + " completed at frame " +
+                          std::to_string(framesRun()));
+        // The complete screen shows Next, or the next-mode button on a mode's last level.
+        const game::GameplayController* played = game::GameplayController::Instance.Get();
+        const bool lastOfMode =
+            played != nullptr && played->currentLvl + 1 >= static_cast<int>(played->levels.size());
+        if (lastOfMode && session.currentGameMode == game::GameMode::HIGHSCHOOL)
+            return finish("every level was played");
+        const bool next = bot.Tap(lastOfMode ? "NextMode" : "Next");
+        if (!next || !bot.WaitForNextLevel()) {
+            if (bot.Stopped()) return finish("the run ended between levels");
+            engine::Log::Error("Autoplay: no next level. " + bot.Failure());
+            return finish("stopped");
+        }
+    }
 }
 
 }  // namespace
@@ -110,6 +164,7 @@ int RunGame(const Options& options) {
         // The load happens at the end of the first frame.
         int64_t frames = 0;
         const double start = engine::Time::RealTimeAsDouble();
+        if (options.autoplay) Autoplay(engine, options, frames, start);
         while (!LimitReached(options, frames, start)) {
             FeedTaps(options.taps, frames);
             engine.RunFrame();

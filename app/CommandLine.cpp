@@ -74,6 +74,8 @@ std::string UsageText() {
            "  --scene NAME        start in scene NAME instead of the first scene\n"
            "  --mode MODE         play mode career or highschool (default highschool)\n"
            "  --level N           play level N of the mode (from 1); Boot goes on to it\n"
+           "  --autoplay          the play-through bot plays on from the chosen level, with\n"
+           "                      the same controls a player uses\n"
            "  --seed N            seed of the game's random source (replays a run)\n"
            "  --tap X,Y@N         tap the screen pixel X,Y at frame N (repeatable), e.g. to\n"
            "                      take a --screenshot of what a button opens\n"
@@ -99,6 +101,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (flag == "--headless") {
             o.headless = true;
+        } else if (flag == "--autoplay") {
+            o.autoplay = true;
         } else if (flag == "--offscreen") {
             o.offscreen = true;
         } else if (flag == "--landscape") {

@@ -49,6 +49,9 @@ struct Options {
     // lies within the mode's levels (the session's default mode when --mode is not given).
     std::optional<game::GameMode> mode;
     std::optional<int> level;
+    // The play-through bot plays the levels (--autoplay): each to its complete screen, then on
+    // with Next or the next-mode button, until the run's limit or the last level.
+    bool autoplay = false;
     uint32_t seed = 0x5EED;
     AdOverrides ads;
     std::vector<Tap> taps;  // in the order given

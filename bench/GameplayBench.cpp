@@ -37,7 +37,7 @@
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
-#include "support/PlayBot.h"
+#include "app/PlayBot.h"
 
 extern char** environ;
 
@@ -84,7 +84,7 @@ public:
 
     // Closes the objective and waits until she walks; false (with the bot's account) otherwise.
     bool Settle(std::string& failure) {
-        testsupport::PlayBot bot(*engine_);
+        app::PlayBot bot(*engine_);
         engine_->RunFrames(2);
         if (!bot.Tap("CloseObjective", 60 * 10)) {
             failure = bot.Failure();

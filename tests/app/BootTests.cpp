@@ -11,6 +11,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Random.h"
 #include "game/state/GameDataManager.h"
+#include "game/state/GameManager.h"
 
 TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
     const auto folder =
@@ -34,6 +35,41 @@ TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 
     game::GameDataManager::ResetForTests();
+    engine::DataFolder::SetOverride({});
+    std::filesystem::remove_all(folder);
+}
+
+// The bot plays on from the last career level through the next-mode button into high school,
+// and the run's frame limit ends it in the middle of a level without an error.
+TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("boot-autoplay-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    game::GameDataManager::ResetForTests();
+    game::GameManager::ResetForNewSession();
+    engine::LogCapture log;
+
+    app::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.mode = game::GameMode::CAREER;
+    options.level = 3;
+    options.frames = 1200;
+    options.dataDir = folder.string();
+    EXPECT_EQ(app::RunGame(options), 0);
+
+    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: career level 3 completed"));
+    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info,
+                                "Autoplay: the run ended during highschool level 1"));
+    EXPECT_FALSE(log.HasFragment(engine::LogLevel::Error, "Autoplay"));
+    const game::GameData& saved = game::GameDataManager::Instance().gameData;
+    // Completing the furthest open level opens one more, whichever level it was.
+    EXPECT_EQ(saved.unlockedCareerModeLevels, 2);
+    EXPECT_EQ(saved.unlockedHighSchoolLevels, 1);
+    EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::HIGHSCHOOL);
+
+    game::GameDataManager::ResetForTests();
+    game::GameManager::ResetForNewSession();
     engine::DataFolder::SetOverride({});
     std::filesystem::remove_all(folder);
 }

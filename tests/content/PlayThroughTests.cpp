@@ -45,10 +45,10 @@
 #include "sdk/mintegral/Mintegral.h"
 #include "sdk/solarengine/SolarEngine.h"
 #include "support/EngineFixture.h"
-#include "support/PlayBot.h"
+#include "app/PlayBot.h"
 
 using namespace engine;
-using testsupport::PlayBot;
+using app::PlayBot;
 
 namespace {
 
@@ -210,7 +210,7 @@ TEST_F(PlayBotRoomTest, APlanSendsItToANamedPlaceBeforeTheItem) {
     BuildRoom(false);
     Run(2);
     PlayBot bot(Frames());
-    testsupport::LevelPlan plan;
+    app::LevelPlan plan;
     plan.before = {"Mark"};
     ASSERT_TRUE(bot.PlayLevel(plan)) << bot.Failure();
     auto lineOf = [&](const std::string& fragment) {

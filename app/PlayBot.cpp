@@ -1,6 +1,6 @@
 // The play-through bot: looks at the screen and the scene, decides one thing a frame (answer a
 // panel, press an action button, or walk on along its path) and feeds the input for it.
-#include "support/PlayBot.h"
+#include "app/PlayBot.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,7 +32,7 @@
 #include "game/world/WatchVideoToGetItem.h"
 #include "sdk/common/TestAdScreens.h"
 
-namespace testsupport {
+namespace app {
 namespace {
 
 using namespace engine;
@@ -152,6 +152,12 @@ Button* PlayBot::VisibleButton(std::string_view name) {
 // ---- Frames and taps ----
 
 void PlayBot::Frame() {
+    if (stopped_) return;
+    if (options_.stopWhen && options_.stopWhen()) {
+        stopped_ = true;
+        Note("told to stop");
+        return;
+    }
     engine_.RunFrame();
     ++frames_;
 }
@@ -176,7 +182,7 @@ bool PlayBot::TapButton(Button& button, std::string_view why) {
 
 bool PlayBot::Tap(std::string_view name, int frames) {
     trying_ = "tap " + std::string(name);
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !stopped_; ++i) {
         if (Button* b = VisibleButton(name)) return TapButton(*b, "");
         Frame();
     }
@@ -279,7 +285,7 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
     Note("level " + game::ModeNameLower(session.currentGameMode) + " " +
          std::to_string(session.selectedLevelIndex + 1) + " begins");
     const int64_t end = frames_ + options_.levelFrameBudget;
-    while (frames_ < end) {
+    while (frames_ < end && !stopped_) {
         if (LevelCompleteShown()) {
             StopMoving();
             Note("level-complete screen shown");
@@ -289,6 +295,7 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
         if (LevelFailedShown(&reason)) return Fail("the level failed: \"" + reason + "\"");
         Step(plan);
     }
+    if (stopped_) return Fail("told to stop before the level was completed");
     return Fail("the level was not completed within " + std::to_string(options_.levelFrameBudget) +
                 " frames");
 }
@@ -745,7 +752,7 @@ void PlayBot::StopMoving() {
 bool PlayBot::WaitForNextLevel(int frames) {
     const Ref<game::GameplayController> previous = controller_;
     trying_ = "wait for the next level";
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !stopped_; ++i) {
         if (HandleAdScreen() || HandleRateUs()) continue;
         game::GameplayController* now = game::GameplayController::Instance.Get();
         if (now != nullptr && now != previous.Get() &&
@@ -762,7 +769,7 @@ bool PlayBot::StandStillUntilFailed(int frames) {
     controller_ = game::GameplayController::Instance;
     trying_ = "stand still until the level fails";
     StopMoving();
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !stopped_; ++i) {
         if (LevelFailedShown(&failReasonShown_)) {
             Note("level-failed screen shown: \"" + failReasonShown_ + "\"");
             return true;
@@ -777,4 +784,4 @@ bool PlayBot::StandStillUntilFailed(int frames) {
     return Fail("the level did not fail within " + std::to_string(frames) + " frames");
 }
 
-}  // namespace testsupport
+}  // namespace app

@@ -1,4 +1,5 @@
-// A bot that plays a level of the gameplay scene headless through the inputs a person uses: it
+// A bot that plays levels of the gameplay scene through the inputs a person uses, headless for
+// the tests and benchmarks or in the window (the --autoplay flag): it
 // walks the character with the on-screen stick (a finger dragged on it) or the W/A/S/D keys,
 // relative to the camera, and presses buttons by tapping their place on the screen (a finger
 // down one frame, up the next), only when the button is shown and nothing covers it. It reads
@@ -10,6 +11,7 @@
 // character was, what it was trying and the last lines of its journal.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +29,7 @@ namespace game {
 class GameplayController;
 }  // namespace game
 
-namespace testsupport {
+namespace app {
 
 // What a level needs beyond carrying its items: named objects (trigger zones, marks on the
 // floor) to walk into, in order. `before` are visited before any item is fetched, `after` once
@@ -56,6 +58,9 @@ public:
         bool visitTriggerZones = true;
         // Walk up to the level's rewarded outfit pickups first and watch their videos.
         bool takeOutfitOffers = false;
+        // Asked before every frame; once it answers true the bot runs no more frames and its
+        // waits give up (the window was closed, the run's frame limit was reached).
+        std::function<bool()> stopWhen;
     };
 
     // Names of the scene elements the bot looks for.
@@ -95,6 +100,8 @@ public:
     bool StandStillUntilFailed(int frames);
 
     const std::string& Failure() const { return failure_; }
+    // stopWhen answered true: the bot runs no more frames.
+    bool Stopped() const { return stopped_; }
     const std::string& FailReasonShown() const { return failReasonShown_; }
     // Times the rate-us dialog was answered.
     int RateUsAnswered() const { return rateUsAnswered_; }
@@ -148,6 +155,7 @@ private:
     std::string failReasonShown_;
     std::vector<std::string> journal_;
     int64_t frames_ = 0;
+    bool stopped_ = false;
     int rateUsAnswered_ = 0;
 
     // Movement state: the stick finger, the keys held, the path being walked.
@@ -180,4 +188,4 @@ private:
     engine::Ref<game::GameplayController> controller_;
 };
 
-}  // namespace testsupport
+}  // namespace app
