@@ -268,8 +268,13 @@ void BuildEndScreens(GameplayScreen& s, Transform* root) {
     s.gemsTextOnLevelComplete = Label(box, "gemsTextOnlevelComplete", "0", 56, {0.5f, 1},
                                       {120, -200}, {220, 70}, Color(0.3f, 0.6f, 0.95f));
     MakeButton(box, "Next", "Next level", kGreen, {0.5f, 1}, {0, -320}, {360, 96});
-    Button* nextMode = MakeButton(box, "NextMode", "Try High School!", kYellow, {0.5f, 1},
-                                  {0, -320}, {360, 96}, 30);
+    // The next-mode button leads to the furthest open high-school level: from a career level
+    // that is a new mode; from the last high-school level it is that level once more.
+    const bool inHighSchool =
+        game::GameManager::Instance().currentGameMode == game::GameMode::HIGHSCHOOL;
+    Button* nextMode = MakeButton(box, "NextMode",
+                                  inHighSchool ? "High School again" : "Try High School!",
+                                  kYellow, {0.5f, 1}, {0, -320}, {360, 96}, 30);
     nextMode->GetGameObject().SetActive(false);
     s.nextModButton = &nextMode->GetGameObject();
     MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -436}, {360, 96});
