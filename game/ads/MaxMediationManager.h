@@ -39,6 +39,11 @@ public:
 
     // Raised after every MAX reward, after the request's own callback.
     static inline CallbackList<> OnRewardedVideoCompleted;
+    // The warning a screen toasts, for this long, when it offers a rewarded video and none is
+    // loaded.
+    static constexpr const char* NoVideoMessage =
+        "No video is available right now. Try again later!";
+    static constexpr float NoVideoToastSeconds = 1.5f;
 
     // Run-time state, readable by tests and consoles.
     std::function<void()> OnRewarded;

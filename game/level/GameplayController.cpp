@@ -12,15 +12,14 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
 #include "game/ads/AdLoadingNotifier.h"
-#include "game/ads/MaxMediationManager.h"
 #include "game/ads/ZentariAds.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/level/CharacterCustomizer.h"
+#include "game/level/LevelServices.h"
 #include "game/screens/RateUsManager.h"
 #include "game/services/DelayedCounter.h"
 #include "game/services/ScreenFader.h"
 #include "game/services/SoundController.h"
-#include "game/services/Toaster.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/Helper.h"
@@ -38,15 +37,6 @@ constexpr float kLevelMusicCap = 0.3f;
 // Where Next leads when the mode has no further level.
 constexpr const char* kLevelSelectionScene = "LevelSelection";
 
-// The live instance of a run-wide service, or null. Unlike Instance(), never creates one, so an
-// absent service is skipped instead of being started up by the level.
-template <class T>
-T* Existing() {
-    for (T* found : FindObjectsOfType<T>(true))
-        if (!found->IsDestroyPending()) return found;
-    return nullptr;
-}
-
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (GameObject* go = object.Get()) go->SetActive(active);
 }
@@ -59,17 +49,9 @@ void PlaceAt(GameObject* object, const Ref<Transform>& where) {
     }
 }
 
-// Runs `action` inside a fade-in-out of the screen fader (when the screen is dark), or at once
-// when there is no fader.
-void InsideFade(std::function<void()> action) {
-    if (ScreenFader* fader = ScreenFader::Instance.Get())
-        fader->FadeInOut(1.0f, 0.1f, std::move(action), nullptr);
-    else
-        action();
-}
-
 void ShowMrec() {
-    if (ZentariAds* ads = Existing<ZentariAds>()) ads->ShowMREC(PlacementName::MainMenu);
+    if (ZentariAds* ads = level::ExistingService<ZentariAds>())
+        ads->ShowMREC(PlacementName::MainMenu);
 }
 
 void ClickSound() {
@@ -163,7 +145,8 @@ void GameplayController::Start() {
              {&sound->loopAudioSource, &sound->musicAudioSource, &sound->ambienceAudioSource})
             if (AudioSource* source = channel->Get()) source->volume = kLevelMusicCap;
     }
-    if (ZentariAds* ads = Existing<ZentariAds>()) ads->DestroyMREC(PlacementName::MainMenu);
+    if (ZentariAds* ads = level::ExistingService<ZentariAds>())
+        ads->DestroyMREC(PlacementName::MainMenu);
     FirebaseManager::LogEvent(LevelEventName("_started"));
 }
 
@@ -259,7 +242,7 @@ void GameplayController::OnStartCutsceneComplete(CutscenePlayer& cutscene) {
     startCutsceneToken_ = 0;
     cutscene.GetGameObject().SetActive(false);
     Ref<GameplayController> self = this;
-    InsideFade([self] {
+    level::InsideScreenFade([self] {
         GameplayController* controller = self.Get();
         if (controller == nullptr) return;
         controller->ActivatePlayer();
@@ -354,7 +337,7 @@ Routine GameplayController::CompletionRoutine(float callDelay) {
     Ref<GameplayController> self = this;
     // The cutscene is shown before the character is moved into it: both run at the dark
     // moment of their fades, in the order the fades were started.
-    InsideFade([self] {
+    level::InsideScreenFade([self] {
         if (GameplayController* controller = self.Get())
             if (CutscenePlayer* cutscene = controller->ChosenFinishCutscene().Get())
                 cutscene->GetGameObject().SetActive(true);
@@ -362,7 +345,7 @@ Routine GameplayController::CompletionRoutine(float callDelay) {
     SetActive(currentLevelRef.levelItems, false);
     SetActive(canvas, false);
     if (Camera* camera = playerCamera.Get()) camera->GetGameObject().SetActive(false);
-    InsideFade([self] {
+    level::InsideScreenFade([self] {
         if (GameplayController* controller = self.Get()) controller->RepositionPlayerForCutscene();
     });
     co_await WaitForSeconds(3.0f);
@@ -433,7 +416,7 @@ void GameplayController::OnFinishCutsceneComplete(CutscenePlayer& cutscene) {
 
 Routine GameplayController::SeatRoutine() {
     Ref<GameplayController> self = this;
-    InsideFade([self] {
+    level::InsideScreenFade([self] {
         GameplayController* controller = self.Get();
         if (controller == nullptr) return;
         GameObject* player = controller->spawnedPlayer.Get();
@@ -514,7 +497,7 @@ Routine GameplayController::FailureRoutine(int reasonIndex, float callDelay) {
     ShowCoins();
     if (SoundController::instance) SoundController::instance->PlayFailSound();
     ShowMrec();
-    if (AdLoadingNotifier* notifier = Existing<AdLoadingNotifier>())
+    if (AdLoadingNotifier* notifier = level::ExistingService<AdLoadingNotifier>())
         notifier->ShowAdLoadingPanelWithAd(1.5f, true);
 }
 
@@ -562,17 +545,10 @@ void GameplayController::ReplayLevel() {
 }
 
 void GameplayController::SkipLevel() {
-    MaxMediationManager* max = Existing<MaxMediationManager>();
-    if (max && max->IsRewardedVideoLoaded()) {
-        Ref<GameplayController> self = this;
-        max->ShowRewardedVideo([self] {
-            if (GameplayController* controller = self.Get()) controller->Next();
-        });
-        return;
-    }
-    if (Toaster* toaster = Toaster::Instance.Get())
-        toaster->ShowToast(Toaster::ToastType::WARNING,
-                           "No video is available right now. Try again later!", 1.5f);
+    Ref<GameplayController> self = this;
+    level::OfferRewardedVideo([self] {
+        if (GameplayController* controller = self.Get()) controller->Next();
+    });
 }
 
 void GameplayController::GotoMainMenu() {
@@ -609,7 +585,7 @@ Routine GameplayController::LoadSceneRoutine(std::string sceneName) {
 }
 
 void GameplayController::ShowInterstitialAd() {
-    if (AdLoadingNotifier* notifier = Existing<AdLoadingNotifier>())
+    if (AdLoadingNotifier* notifier = level::ExistingService<AdLoadingNotifier>())
         notifier->ShowAdLoadingPanelWithAd(1.5f, true);
 }
 

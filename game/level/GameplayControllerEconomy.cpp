@@ -19,6 +19,7 @@
 #include "game/level/CharacterAnimator.h"
 #include "game/level/CharacterCustomizer.h"
 #include "game/level/GameplayController.h"
+#include "game/level/LevelServices.h"
 #include "game/screens/StorePages.h"
 #include "game/services/ScreenFader.h"
 #include "game/services/SoundController.h"
@@ -41,10 +42,6 @@ constexpr float kWalkDrain = 1.5f;
 constexpr float kEnergyBarFollow = 0.1f;
 constexpr float kEnergyBarRefill = 0.5f;
 constexpr float kToastSeconds = 1.5f;
-constexpr const char* kNoVideo = "No video is available right now. Try again later!";
-// The screen fade that hides an outfit or prop change: dark at 0.5 s, clear at 1.1 s.
-constexpr float kFadeDuration = 1;
-constexpr float kFadeDelay = 0.1f;
 
 GameDataManager& Data() {
     return GameDataManager::Instance();
@@ -54,37 +51,8 @@ void ShowIf(const Ref<GameObject>& object, bool shown) {
     if (GameObject* go = object.Get()) go->SetActive(shown);
 }
 
-// The ad services are asked only when they exist: making one here would start its whole
-// start-up (configuration fetch, SDK initialisation) in the middle of a level.
-template <class T>
-T* ExistingService() {
-    return FindObjectOfType<T>() != nullptr ? &T::Instance() : nullptr;
-}
-
-// The rewarded-video contract: the reward runs only when the video reports completion; with no
-// video ready the player is told so (when the toaster exists).
-void OfferRewardedVideo(std::function<void()> reward) {
-    MaxMediationManager* max = ExistingService<MaxMediationManager>();
-    if (max != nullptr && max->IsRewardedVideoLoaded()) {
-        max->ShowRewardedVideo(std::move(reward));
-        return;
-    }
-    if (Toaster* toaster = Toaster::Instance.Get())
-        toaster->ShowToast(Toaster::ToastType::WARNING, kNoVideo, kToastSeconds);
-}
-
 void GameSound(std::shared_ptr<AudioClip> SoundController::*clip) {
     if (SoundController* sound = SoundController::instance.Get()) sound->VFXGameSound(sound->*clip);
-}
-
-// Runs `action` while the screen is dark behind the fader's fade-in-out; at once when there is
-// no fader.
-void InsideScreenFade(std::function<void()> action) {
-    if (ScreenFader* fader = ScreenFader::Instance.Get()) {
-        fader->FadeInOut(kFadeDuration, kFadeDelay, std::move(action), nullptr);
-        return;
-    }
-    action();
 }
 
 // The character's controller goes into its cutscene state and her first two children (the
@@ -155,7 +123,7 @@ void GameplayController::ShowEnergyFillPanel() {
 
 void GameplayController::WatchAdToFillEnergy() {
     Ref<GameplayController> self = this;
-    OfferRewardedVideo([self] {
+    level::OfferRewardedVideo([self] {
         if (GameplayController* level = self.Get()) level->FillEnergy();
     });
     PlayBtnClickSound();
@@ -173,7 +141,7 @@ void GameplayController::FillEnergy() {
 }
 
 void GameplayController::FillSpeedEnergyWithAd() {
-    OfferRewardedVideo([] {
+    level::OfferRewardedVideo([] {
         Data().gameData.fastSpeedEnergy = kFullEnergy;
         Data().SaveProgress();
     });
@@ -191,7 +159,7 @@ void GameplayController::CloseConvertStepPanel() {
 
 void GameplayController::ConvertStepsToCoinsBtn() {
     Ref<GameplayController> self = this;
-    OfferRewardedVideo([self] {
+    level::OfferRewardedVideo([self] {
         GameData& saved = Data().gameData;
         // The steps may have been spent while the video played.
         if (saved.footStepsCount < kStepsPerExchange) return;
@@ -211,7 +179,7 @@ void GameplayController::WatchVideoGetCoins(int coins) {
     // selection before the reward arrives.
     Ref<GameObject> pressed = EventSystem::CurrentSelected();
     Ref<GameplayController> self = this;
-    OfferRewardedVideo([self, pressed, coins] {
+    level::OfferRewardedVideo([self, pressed, coins] {
         Data().gameData.coins += coins;
         Data().SaveProgress();
         if (GameObject* go = pressed.Get())
@@ -227,9 +195,9 @@ void GameplayController::PauseGame() {
     Time::SetTimeScale(0);
     ShowIf(pauseScreen, true);
     PlayBtnClickSound();
-    if (auto* ads = ExistingService<ZentariStudio::ZentariAds>())
+    if (auto* ads = level::ExistingService<ZentariStudio::ZentariAds>())
         ads->ShowMREC(ZentariStudio::PlacementName::MainMenu);
-    if (auto* notifier = ExistingService<AdLoadingNotifier>())
+    if (auto* notifier = level::ExistingService<AdLoadingNotifier>())
         notifier->ShowAdLoadingPanelWithAd(1.5f, true);
 }
 
@@ -362,7 +330,7 @@ void GameplayController::ChangeDress(int dress) {
     // customizer.
     if (found == nullptr) found = CustomizerOf(spawnedPlayer);
     Ref<CharacterCustomizer> customizer = found;
-    InsideScreenFade([customizer, dress] {
+    level::InsideScreenFade([customizer, dress] {
         if (CharacterCustomizer* c = customizer.Get()) c->ApplyDress(dress);
     });
 }
@@ -373,12 +341,12 @@ void GameplayController::OnBook() {
 
 void GameplayController::OnSchoolCard() {
     Ref<GameObject> player = spawnedPlayer;
-    InsideScreenFade([player] { ShowProp(player, &CharacterCustomizer::card); });
+    level::InsideScreenFade([player] { ShowProp(player, &CharacterCustomizer::card); });
 }
 
 void GameplayController::OnSchoolBag() {
     Ref<GameObject> player = spawnedPlayer;
-    InsideScreenFade([player] { ShowProp(player, &CharacterCustomizer::schoolBag); });
+    level::InsideScreenFade([player] { ShowProp(player, &CharacterCustomizer::schoolBag); });
 }
 
 void GameplayController::OnGraduationCap() {

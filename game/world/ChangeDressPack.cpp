@@ -55,7 +55,8 @@ void ChangeDressPack::WatchVideo() {
         return;
     }
     if (Toaster* toaster = Toaster::Instance.Get())
-        toaster->ShowToast(Toaster::ToastType::WARNING, NoVideoMessage, NoVideoToastSeconds);
+        toaster->ShowToast(Toaster::ToastType::WARNING, MaxMediationManager::NoVideoMessage,
+                           MaxMediationManager::NoVideoToastSeconds);
 }
 
 void ChangeDressPack::OnVideoComplete() {

@@ -16,11 +16,6 @@ namespace game {
 
 class ChangeDressPack : public Component {
 public:
-    // The warning toasted when no rewarded video is ready, and how long it stays.
-    static constexpr const char* NoVideoMessage =
-        "No video is available right now. Try again later!";
-    static constexpr float NoVideoToastSeconds = 1.5f;
-
     Ref<Button> watchVideoBtn;
     // "Players", "Hairs" or "Glasses".
     std::string itemType = "Players";
