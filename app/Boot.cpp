@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/PlayBot.h"
-
 #include "content/BuildList.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
@@ -65,9 +64,8 @@ void Autoplay(engine::Engine& engine, const Options& options, int64_t& frames, d
     }
     for (;;) {
         const game::GameManager& session = game::GameManager::Instance();
-        const std::string level =
-            game::ModeNameLower(session.currentGameMode) + " level " +
-            std::to_string(session.selectedLevelIndex + 1);
+        const std::string level = game::ModeNameLower(session.currentGameMode) + " level " +
+                                  std::to_string(session.selectedLevelIndex + 1);
         if (!bot.PlayLevel()) {
             if (bot.Stopped()) return finish("the run ended during " + level);
             engine::Log::Error("Autoplay: " + level + " was not finished. " + bot.Failure());

@@ -272,9 +272,9 @@ void BuildEndScreens(GameplayScreen& s, Transform* root) {
     // that is a new mode; from the last high-school level it is that level once more.
     const bool inHighSchool =
         game::GameManager::Instance().currentGameMode == game::GameMode::HIGHSCHOOL;
-    Button* nextMode = MakeButton(box, "NextMode",
-                                  inHighSchool ? "High School again" : "Try High School!",
-                                  kYellow, {0.5f, 1}, {0, -320}, {360, 96}, 30);
+    Button* nextMode =
+        MakeButton(box, "NextMode", inHighSchool ? "High School again" : "Try High School!",
+                   kYellow, {0.5f, 1}, {0, -320}, {360, 96}, 30);
     nextMode->GetGameObject().SetActive(false);
     s.nextModButton = &nextMode->GetGameObject();
     MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -436}, {360, 96});
