@@ -17,16 +17,14 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdLoadingNotifier.h"
 #include "game/ads/MaxMediationManager.h"
-#include "game/ads/ServerCommunicator.h"
 #include "game/ads/ZentariAds.h"
 #include "game/services/Toaster.h"
 #include "game/state/GameDataManager.h"
 #include "sdk/common/AdSimulator.h"
 #include "sdk/common/TestAdScreens.h"
 #include "sdk/max/MaxSdk.h"
-#include "sdk/mintegral/Mintegral.h"
-#include "sdk/solarengine/SolarEngine.h"
 #include "support/EngineFixture.h"
+#include "support/StandInAds.h"
 
 using namespace engine;
 using sdk::common::TestAdScreen;
@@ -38,11 +36,8 @@ protected:
             std::filesystem::temp_directory_path() / ("ads-test-" + std::to_string(::getpid()));
         DataFolder::SetOverride(folder_);
         game::GameDataManager::ResetForTests();
-        ResetSdks();
         // The scene takes the run's ad behaviour; these tests want ads that always fill.
-        sdk::common::AdSimulation::Configure(sdk::common::AdSimulation{});
-        Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(std::string());
+        testsupport::standinads::Prepare(sdk::common::AdSimulation{});
         Input::Reset();
         UiSystem::Install();
         content::RegisterBuildList();
@@ -52,19 +47,10 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         Overlay2D::SetProvider(nullptr);
-        ResetSdks();
-        sdk::common::AdSimulation::Configure(sdk::common::AdSimulation{});
-        game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(std::nullopt);
-        Application::SetReachabilityOverride(std::nullopt);
+        testsupport::standinads::Restore();
         game::GameDataManager::ResetForTests();
         DataFolder::SetOverride({});
         std::filesystem::remove_all(folder_);
-    }
-    static void ResetSdks() {
-        sdk::common::AdDelivery::CancelAll();
-        sdk::max::MaxSdk::ResetForTests();
-        sdk::mintegral::ResetForTests();
-        sdk::solarengine::SolarEngine::ResetForTests();
     }
     // A finger down and up on the centre of the element, a frame each.
     void Tap(Component& element) {

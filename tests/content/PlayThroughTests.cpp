@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayBot.h"
 #include "content/BuildList.h"
 #include "content/levels/LevelTable.h"
 #include "engine/anim/Animator.h"
@@ -31,7 +32,6 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdmobAdsController.h"
-#include "game/ads/ServerCommunicator.h"
 #include "game/ads/ZentariAds.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/level/GameplayController.h"
@@ -42,10 +42,8 @@
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/max/MaxSdk.h"
-#include "sdk/mintegral/Mintegral.h"
-#include "sdk/solarengine/SolarEngine.h"
 #include "support/EngineFixture.h"
-#include "app/PlayBot.h"
+#include "support/StandInAds.h"
 
 using namespace engine;
 using app::PlayBot;
@@ -261,14 +259,7 @@ protected:
         game::FirebaseManager::ResetForTests();
         sdk::firebase::FirebaseApp::ResetForTests();
         sdk::firebase::FirebaseApp::SetCheckDelay(std::chrono::milliseconds(1));
-        ResetSdks();
-        sdk::common::AdSimulation quick;
-        quick.fillRate = 1;
-        quick.latencyFrames = 1;
-        quick.rewardedSeconds = 0.5f;
-        sdk::common::AdSimulation::Configure(quick);
-        Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(std::string());
+        testsupport::standinads::Prepare(testsupport::standinads::Quick());
         game::ZentariStudio::AdmobAdsController::Register();
         game::GameplayController::rateUsCount = 0;
         Input::Reset();
@@ -283,21 +274,12 @@ protected:
         EngineTest::TearDown();
         Input::Reset();
         Overlay2D::SetProvider(nullptr);
-        ResetSdks();
-        sdk::common::AdSimulation::Configure(sdk::common::AdSimulation{});
-        game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(std::nullopt);
-        Application::SetReachabilityOverride(std::nullopt);
+        testsupport::standinads::Restore();
         game::GameplayController::rateUsCount = 0;
         game::GameDataManager::ResetForTests();
         game::GameManager::ResetForNewSession();
         DataFolder::SetOverride({});
         std::filesystem::remove_all(folder_);
-    }
-    static void ResetSdks() {
-        sdk::common::AdDelivery::CancelAll();
-        sdk::max::MaxSdk::ResetForTests();
-        sdk::mintegral::ResetForTests();
-        sdk::solarengine::SolarEngine::ResetForTests();
     }
     // The session record as the level selection leaves it, then the gameplay scene, with
     // Firebase made ready first by a manager that survives the load (as the boot leaves it).

@@ -21,6 +21,7 @@
 #include "sdk/common/TestAdScreens.h"
 #include "sdk/max/MaxSdk.h"
 #include "support/EngineFixture.h"
+#include "support/StandInAds.h"
 #include "tests/game/ads/FakeAdNetwork.h"
 
 namespace game {
@@ -34,26 +35,16 @@ using namespace ZentariStudio;
 class AdsConsoleTest : public testsupport::EngineTest {
 protected:
     AdsConsoleTest() {
-        sdk::common::AdDelivery::CancelAll();
-        sdk::max::MaxSdk::ResetForTests();
         sdk::common::AdSimulation quick;
         quick.latencyFrames = 1;
-        sdk::common::AdSimulation::Configure(quick);
-        Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        ServerCommunicator::SetLinkBaseOverride(std::string());
-        ZentariAds::ClearAdapterRegistrations();
+        testsupport::standinads::Prepare(quick);
         ZentariAds::RegisterAdapter<FakeAdNetwork>("Admob");
         Time::SetTimeScale(1);
     }
     void TearDown() override {
         testsupport::EngineTest::TearDown();
         Time::SetTimeScale(1);
-        sdk::common::AdDelivery::CancelAll();
-        sdk::max::MaxSdk::ResetForTests();
-        sdk::common::AdSimulation::Configure(sdk::common::AdSimulation{});
-        ZentariAds::ClearAdapterRegistrations();
-        ServerCommunicator::SetLinkBaseOverride(std::nullopt);
-        Application::SetReachabilityOverride(std::nullopt);
+        testsupport::standinads::Restore();
     }
     void Build(bool stopShowingAds = false) {
         ads_ = GameObject::Create("Ads")->AddComponent<ZentariAds>();

@@ -27,6 +27,7 @@
 #include "sdk/mintegral/Mintegral.h"
 #include "sdk/solarengine/SolarEngine.h"
 #include "support/EngineFixture.h"
+#include "support/StandInAds.h"
 #include "tests/game/ads/FakeAdNetwork.h"
 
 namespace game {
@@ -47,33 +48,16 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         DataFolder::SetOverride(folder_);
-        ResetSdks();
-        sdk::common::AdSimulation quick;
-        quick.latencyFrames = 1;
-        quick.rewardedSeconds = 0.5f;
-        sdk::common::AdSimulation::Configure(quick);
-        Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        ServerCommunicator::SetLinkBaseOverride(std::string());
-        ZentariAds::ClearAdapterRegistrations();
+        testsupport::standinads::Prepare(testsupport::standinads::Quick());
         ZentariAds::RegisterAdapter<FakeAdNetwork>("Admob");
         MaxMediationManager::OnRewardedVideoCompleted.Clear();
     }
     void TearDown() override {
         testsupport::EngineTest::TearDown();
-        ResetSdks();
-        sdk::common::AdSimulation::Configure(sdk::common::AdSimulation{});
-        ZentariAds::ClearAdapterRegistrations();
+        testsupport::standinads::Restore();
         MaxMediationManager::OnRewardedVideoCompleted.Clear();
-        ServerCommunicator::SetLinkBaseOverride(std::nullopt);
-        Application::SetReachabilityOverride(std::nullopt);
         DataFolder::SetOverride({});
         std::filesystem::remove_all(folder_);
-    }
-    static void ResetSdks() {
-        sdk::common::AdDelivery::CancelAll();
-        MaxSdk::ResetForTests();
-        sdk::mintegral::ResetForTests();
-        sdk::solarengine::SolarEngine::ResetForTests();
     }
     // ZentariAds with one Gameplay placement served by the fake, SolarEngine, and the manager,
     // run past the manager's three-second start-up and the SDK's initialisation.

@@ -21,6 +21,7 @@
 #include "sdk/common/AdSimulator.h"
 #include "sdk/common/TestAdScreens.h"
 #include "sdk/max/MaxSdk.h"
+#include "support/StandInAds.h"
 #include "tests/game/ads/FakeAdNetwork.h"
 #include "tests/game/level/LevelFixture.h"
 
@@ -31,7 +32,7 @@ protected:
     EconomyTest() {
         engine::Physics::Install(Frames());
         engine::Animation::Install(Frames());
-        ResetAds();
+        standinads::ResetSdks();
         decoratePlayer = [](engine::GameObject& player) {
             using namespace engine;
             auto* controller = player.GetComponent<ThirdPersonController>();
@@ -55,15 +56,7 @@ protected:
     }
     void TearDown() override {
         LevelTest::TearDown();
-        ResetAds();
-        sdk::common::AdSimulation::Configure(sdk::common::AdSimulation{});
-        game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(std::nullopt);
-        engine::Application::SetReachabilityOverride(std::nullopt);
-    }
-    static void ResetAds() {
-        sdk::common::AdDelivery::CancelAll();
-        sdk::max::MaxSdk::ResetForTests();
-        game::ZentariStudio::ZentariAds::ClearAdapterRegistrations();
+        standinads::Restore();
     }
 
     // A MAX manager with a rewarded video loaded (and ZentariAds behind it), run past its
@@ -71,14 +64,8 @@ protected:
     game::MaxMediationManager& VideosAvailable() {
         using namespace game;
         using namespace game::ZentariStudio;
-        sdk::common::AdSimulation quick;
-        quick.latencyFrames = 1;
-        quick.rewardedSeconds = 0.5f;
-        sdk::common::AdSimulation::Configure(quick);
-        sdk::max::MaxSdk::Configure(quick);
-        engine::Application::SetReachabilityOverride(
-            engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ServerCommunicator::SetLinkBaseOverride(std::string());
+        standinads::Prepare(standinads::Quick());
+        sdk::max::MaxSdk::Configure(standinads::Quick());
         ZentariAds::RegisterAdapter<FakeAdNetwork>("Admob");
         auto* ads = engine::GameObject::Create("Ads")->AddComponent<ZentariAds>();
         ads->placements = {Placement{.name = PlacementName::Gameplay,

@@ -14,6 +14,7 @@
 #include "sdk/common/AdSimulator.h"
 #include "sdk/common/TestAdScreens.h"
 #include "sdk/max/MaxSdk.h"
+#include "support/StandInAds.h"
 #include "tests/game/ads/FakeAdNetwork.h"
 
 namespace game {
@@ -28,24 +29,14 @@ using testsupport::LevelDescription;
 class LevelAdsTest : public testsupport::LevelTest {
 protected:
     LevelAdsTest() {
-        sdk::common::AdDelivery::CancelAll();
-        sdk::max::MaxSdk::ResetForTests();
         sdk::common::AdSimulation quick;
         quick.latencyFrames = 1;
-        sdk::common::AdSimulation::Configure(quick);
-        Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        ServerCommunicator::SetLinkBaseOverride(std::string());
-        ZentariAds::ClearAdapterRegistrations();
+        testsupport::standinads::Prepare(quick);
         ZentariAds::RegisterAdapter<FakeAdNetwork>("Admob");
     }
     void TearDown() override {
         testsupport::LevelTest::TearDown();
-        sdk::common::AdDelivery::CancelAll();
-        sdk::max::MaxSdk::ResetForTests();
-        sdk::common::AdSimulation::Configure(sdk::common::AdSimulation{});
-        ZentariAds::ClearAdapterRegistrations();
-        ServerCommunicator::SetLinkBaseOverride(std::nullopt);
-        Application::SetReachabilityOverride(std::nullopt);
+        testsupport::standinads::Restore();
     }
     // Builds the ad services and lets MAX start and load (it starts 3 s in).
     void BuildAds() {

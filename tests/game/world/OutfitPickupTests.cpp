@@ -22,7 +22,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/ads/MaxMediationManager.h"
-#include "game/ads/ServerCommunicator.h"
 #include "game/ads/ZentariAds.h"
 #include "game/analytics/SolarEngineAnalytics.h"
 #include "game/level/CharacterCustomizer.h"
@@ -35,9 +34,8 @@
 #include "sdk/common/AdSimulator.h"
 #include "sdk/common/TestAdScreens.h"
 #include "sdk/max/MaxSdk.h"
-#include "sdk/mintegral/Mintegral.h"
-#include "sdk/solarengine/SolarEngine.h"
 #include "support/EngineFixture.h"
+#include "support/StandInAds.h"
 #include "tests/game/ads/FakeAdNetwork.h"
 
 namespace game {
@@ -61,14 +59,7 @@ protected:
         GameManager::ResetForNewSession();
         AudioDevice::Select(AudioBackend::Silent);
         Physics::Install(*engine_);
-        ResetSdks();
-        sdk::common::AdSimulation quick;
-        quick.latencyFrames = 1;
-        quick.rewardedSeconds = 0.5f;
-        sdk::common::AdSimulation::Configure(quick);
-        Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        ServerCommunicator::SetLinkBaseOverride(std::string());
-        ZentariAds::ClearAdapterRegistrations();
+        testsupport::standinads::Prepare(testsupport::standinads::Quick());
         ZentariAds::RegisterAdapter<FakeAdNetwork>("Admob");
 
         GameObject* level = GameObject::Create("Level");
@@ -81,21 +72,11 @@ protected:
     void TearDown() override {
         testsupport::EngineTest::TearDown();
         GameplayController::Instance.Reset();
-        ResetSdks();
-        sdk::common::AdSimulation::Configure(sdk::common::AdSimulation{});
-        ZentariAds::ClearAdapterRegistrations();
-        ServerCommunicator::SetLinkBaseOverride(std::nullopt);
-        Application::SetReachabilityOverride(std::nullopt);
+        testsupport::standinads::Restore();
         GameManager::ResetForNewSession();
         GameDataManager::ResetForTests();
         DataFolder::SetOverride({});
         std::filesystem::remove_all(folder_);
-    }
-    static void ResetSdks() {
-        sdk::common::AdDelivery::CancelAll();
-        MaxSdk::ResetForTests();
-        sdk::mintegral::ResetForTests();
-        sdk::solarengine::SolarEngine::ResetForTests();
     }
 
     // The ad services with MAX filling every load (or none), run past start-up and the first

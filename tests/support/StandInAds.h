@@ -1,0 +1,56 @@
+// Puts the ad and analytics SDK stand-ins into a quick, repeatable state for one test, and back
+// to their defaults when it ends, so no delivery, MAX state or ad-server override leaks from one
+// test into the next.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/platform/Application.h"
+#include "game/ads/ServerCommunicator.h"
+#include "game/ads/ZentariAds.h"
+#include "sdk/common/AdSimulator.h"
+#include "sdk/max/MaxSdk.h"
+#include "sdk/mintegral/Mintegral.h"
+#include "sdk/solarengine/SolarEngine.h"
+
+namespace testsupport::standinads {
+
+// Ads that answer on the next frame and rewarded videos that count down for half a second.
+inline sdk::common::AdSimulation Quick() {
+    sdk::common::AdSimulation quick;
+    quick.latencyFrames = 1;
+    quick.rewardedSeconds = 0.5f;
+    return quick;
+}
+
+// Nothing in delivery; MAX, Mintegral and SolarEngine as after a launch; no adapters
+// registered with the mediation controller.
+inline void ResetSdks() {
+    sdk::common::AdDelivery::CancelAll();
+    sdk::max::MaxSdk::ResetForTests();
+    sdk::mintegral::ResetForTests();
+    sdk::solarengine::SolarEngine::ResetForTests();
+    game::ZentariStudio::ZentariAds::ClearAdapterRegistrations();
+}
+
+// The stand-ins reset and answering as `simulation` says, the network reachable and no
+// ad-configuration server, so ZentariAds keeps the configuration the test authored.
+inline void Prepare(const sdk::common::AdSimulation& simulation) {
+    ResetSdks();
+    sdk::common::AdSimulation::Configure(simulation);
+    engine::Application::SetReachabilityOverride(
+        engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(std::string());
+}
+
+// Undoes Prepare: the stand-ins reset, the default simulation, the real reachability and the
+// configured server address. Call it after the test's engine is gone.
+inline void Restore() {
+    ResetSdks();
+    sdk::common::AdSimulation::Configure(sdk::common::AdSimulation{});
+    game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(std::nullopt);
+    engine::Application::SetReachabilityOverride(std::nullopt);
+}
+
+}  // namespace testsupport::standinads
