@@ -5,7 +5,6 @@
 // the save file and the analytics journal checked afterwards, an energy bar running dry on the
 // way, the timed level lost on the way (the bot says why) and lost by standing still.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,6 +43,7 @@
 #include "sdk/max/MaxSdk.h"
 #include "support/EngineFixture.h"
 #include "support/StandInAds.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using app::PlayBot;
@@ -249,11 +249,7 @@ using game::GameMode;
 class GameplaySliceTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("play-through-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        DataFolder::SetOverride(folder_);
+        DataFolder::SetOverride(folder_.Path());
         game::GameDataManager::ResetForTests();
         game::GameManager::ResetForNewSession();
         game::FirebaseManager::ResetForTests();
@@ -279,7 +275,6 @@ protected:
         game::GameDataManager::ResetForTests();
         game::GameManager::ResetForNewSession();
         DataFolder::SetOverride({});
-        std::filesystem::remove_all(folder_);
     }
     // The session record as the level selection leaves it, then the gameplay scene, with
     // Firebase made ready first by a manager that survives the load (as the boot leaves it).
@@ -296,14 +291,14 @@ protected:
         ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
     }
     nlohmann::json SaveFile() const {
-        std::ifstream in(folder_ / "GameData.json");
+        std::ifstream in(folder_.Path() / "GameData.json");
         EXPECT_TRUE(in.good()) << "no save file";
         return in.good() ? nlohmann::json::parse(in) : nlohmann::json::object();
     }
     // The level and rating events of the analytics journal, in order.
     std::vector<std::string> LevelEvents() const {
         std::vector<std::string> names;
-        std::ifstream in(folder_ / sdk::firebase::FirebaseAnalytics::kFileName);
+        std::ifstream in(folder_.Path() / sdk::firebase::FirebaseAnalytics::kFileName);
         for (std::string line; std::getline(in, line);) {
             const std::string name = nlohmann::json::parse(line).value("name", "");
             if (name.find("_level_") != std::string::npos ||
@@ -324,7 +319,7 @@ protected:
         return {coins, gems};
     }
 
-    std::filesystem::path folder_;
+    testsupport::TempFolder folder_{"play-through"};
 };
 
 struct SliceStage {
