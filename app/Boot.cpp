@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSyncer.h"
 #include "engine/platform/Random.h"
@@ -99,7 +100,9 @@ void FeedTaps(const std::vector<Tap>& taps, int64_t frame) {
 
 int RunGame(const Options& options) {
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+    if (!options.contentDir.empty()) engine::ContentFolder::SetOverride(options.contentDir);
     engine::Log::SetLogFile(engine::DataFolder::Path() / "schoolday.log");
+    engine::Log::Info("Content folder: " + engine::ContentFolder::Path().string());
     engine::Random::InitState(options.seed);
     engine::Application::SetHeadless(options.headless || options.offscreen);
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/platform/ContentFolder.h"
 
 namespace content {
 namespace {
@@ -274,10 +275,7 @@ LevelTable LevelTable::Load(const std::filesystem::path& file) {
 }
 
 std::filesystem::path LevelTable::DefaultPath() {
-    // This file sits in <project>/content/levels/.
-    const std::filesystem::path source(__FILE__);
-    if (source.is_absolute()) return source.parent_path() / "levels.json";
-    return std::filesystem::path("content") / "levels" / "levels.json";
+    return engine::ContentFolder::Path() / "levels" / "levels.json";
 }
 
 const std::vector<LevelText>& LevelTable::Levels(GameMode mode) const {

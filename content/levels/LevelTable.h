@@ -50,7 +50,7 @@ struct LevelTable {
     static LevelTable Load(const std::filesystem::path& file);
     // The same from text already read; `fileName` names the source in error lines.
     static LevelTable Parse(std::string_view text, std::string_view fileName);
-    // "content/levels/levels.json" of this source tree.
+    // "levels/levels.json" in the content folder (engine/platform/ContentFolder.h).
     static std::filesystem::path DefaultPath();
 
     // The level list of `mode` (empty for ENEMY).

@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ContentFolder.h"
 
 namespace game::ZentariStudio {
 namespace {
@@ -175,12 +176,7 @@ sdk::common::AdSimulation AdSettings::Simulation::ToAdSimulation() const {
 }
 
 std::filesystem::path AdSettings::DefaultPath() {
-    // This file sits in <project>/game/ads/.
-    const std::filesystem::path source(__FILE__);
-    if (source.is_absolute())
-        return source.parent_path().parent_path().parent_path() / "content" / "ads" /
-               "settings.json";
-    return std::filesystem::path("content") / "ads" / "settings.json";
+    return engine::ContentFolder::Path() / "ads" / "settings.json";
 }
 
 AdSettings AdSettings::Load(const std::filesystem::path& file) {

@@ -71,8 +71,7 @@ struct AdSettings {
     // bundleIdentifier, or the application's when that is empty.
     std::string EffectiveBundleIdentifier() const;
 
-    // "<project>/content/ads/settings.json" of the source tree this game was built from, or
-    // "content/ads/settings.json" under the working directory when that is unknown.
+    // "ads/settings.json" in the content folder (engine/platform/ContentFolder.h).
     static std::filesystem::path DefaultPath();
     // Reads a settings file: every field present with the right type replaces its default,
     // unknown keys are ignored. Missing file, unreadable file, text that is not a JSON object,

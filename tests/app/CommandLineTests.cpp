@@ -1,9 +1,14 @@
-// The schoolday command line: accepted flags and the errors for wrong ones, and the ad flags
-// reaching the ad SDK stand-ins when the game boots.
+// The schoolday command line: accepted flags and the errors for wrong ones, the content folder
+// flag tried on the built game itself, and the ad flags reaching the ad SDK stand-ins when the
+// game boots.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/Boot.h"
 #include "app/CommandLine.h"
@@ -13,6 +18,7 @@
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
+#include "support/TempFolder.h"
 
 using app::ParseCommandLine;
 
@@ -82,6 +88,8 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         "--screenshot needs --frames N (N from 1): the picture is of frame N";
     const std::string FillError = "--ad-fill needs a fill rate from 0 to 1, such as 0.5";
     const std::string LatencyError = "--ad-latency needs a number of seconds, 0 or more";
+    const std::string NotAFolder =
+        "is not a folder: it should hold the game's levels/, ads/ and sounds/";
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -143,12 +151,79 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--mode", "career", "--level", "4"},
          "--level 4 is past the last level: career has 3 levels"},
         {{"--level", "9"}, "--level 9 is past the last level: highschool has 3 levels"},
+        {{"--content-dir"}, "--content-dir needs a folder"},
+        {{"--content-dir", ""}, "--content-dir needs a folder"},
+        {{"--content-dir", "/no/such/folder"}, "--content-dir /no/such/folder " + NotAFolder},
+        {{"--content-dir", "/dev/null"}, "--content-dir /dev/null " + NotAFolder},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.options) << c.args[0];
         EXPECT_EQ(r.error, c.error);
     }
+}
+
+// The game started as a player starts it, with `args`: its exit status and what it printed.
+struct Finished {
+    int status = -1;
+    std::string output;
+};
+Finished RunTheGame(const std::vector<std::string>& args) {
+    std::string command = SCHOOLDAY_EXECUTABLE;
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " 2>&1";
+    Finished finished;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return finished;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        finished.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return finished;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// --content-dir: the game reads its levels and settings from the folder given (here an empty
+// one, so both readers name their missing file in it), and a folder that does not exist ends
+// the run at once with the reason and the usage, and a non-zero status.
+TEST(CommandLineTest, ContentDirIsTheFolderTheGameReadsOrAClearError) {
+    testsupport::TempFolder content("schoolday-content");
+    testsupport::TempFolder data("schoolday-data");
+    auto parsed = ParseCommandLine({"--content-dir", content.Path().string()});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->contentDir, content.Path().string());
+
+    const Finished played =
+        RunTheGame({"--headless", "--scene", "Gameplay", "--frames", "5", "--content-dir",
+                    content.Path().string(), "--data-dir", data.Path().string()});
+    EXPECT_EQ(played.status, 0) << played.output;
+    const std::string log = ReadFile(data.Path() / "schoolday.log");
+    EXPECT_NE(log.find("Content folder: " + content.Path().string() + "\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Level file " + (content.Path() / "levels" / "levels.json").string() +
+                       ": the file is missing"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Ad settings file " + (content.Path() / "ads" / "settings.json").string() +
+                       " is missing"),
+              std::string::npos)
+        << log;
+
+    const std::filesystem::path missing = content.Path() / "not-here";
+    const Finished refused = RunTheGame({"--headless", "--frames", "5", "--content-dir",
+                                         missing.string(), "--data-dir", data.Path().string()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(
+        refused.output.find("schoolday: --content-dir " + missing.string() + " is not a folder"),
+        std::string::npos)
+        << refused.output;
+    EXPECT_NE(refused.output.find("Usage: schoolday"), std::string::npos) << refused.output;
+    EXPECT_NE(app::UsageText().find("--content-dir DIR"), std::string::npos);
 }
 
 TEST(CommandLineTest, ModeAndLevelSetTheSessionBeforeTheFirstScene) {
