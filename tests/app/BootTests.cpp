@@ -1,4 +1,5 @@
-// Running the game headless, end to end: the first run of a fresh data folder creates the save.
+// Running the game headless, end to end: the first run of a fresh data folder creates the save;
+// and the built game run offscreen as a whole process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,8 +11,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Random.h"
+#include "engine/render/OffscreenSupport.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
 
 TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
     const auto folder =
@@ -98,4 +102,19 @@ TEST(BootTest, ScriptedTapsPressForOneFrame) {
         if (frame == 3) EXPECT_TRUE(engine::Input::GetMouseButtonUp());
         engine.RunFrame();
     }
+}
+
+// The game drawing offscreen, as a whole process: it ends with status 0, which in the sanitizer
+// build also means the leak checker found nothing at its exit (the OpenGL driver's blocks are
+// the driver's own, kept for the process's life; tests/lsan.supp names its libraries).
+TEST(BootTest, AnOffscreenRunEndsCleanly) {
+    testsupport::TempFolder data("schoolday-offscreen");
+    const testsupport::Finished run = testsupport::RunTheGame(
+        {"--offscreen", "--frames", "30", "--data-dir", data.Path().string()});
+    if (run.status == 1 &&
+        (run.output.find("Could not open an offscreen window") != std::string::npos ||
+         run.output.find("Could not create an OpenGL") != std::string::npos))
+        SKIP_OR_FAIL_WITHOUT_GL();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Stopped after 30 frames"), std::string::npos) << run.output;
 }

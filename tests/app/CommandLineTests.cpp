@@ -2,13 +2,9 @@
 // flag tried on the built game itself, and the ad flags reaching the ad SDK stand-ins when the
 // game boots.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/Boot.h"
 #include "app/CommandLine.h"
@@ -18,6 +14,7 @@
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
+#include "support/GameProcess.h"
 #include "support/TempFolder.h"
 
 using app::ParseCommandLine;
@@ -163,31 +160,6 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
     }
 }
 
-// The game started as a player starts it, with `args`: its exit status and what it printed.
-struct Finished {
-    int status = -1;
-    std::string output;
-};
-Finished RunTheGame(const std::vector<std::string>& args) {
-    std::string command = SCHOOLDAY_EXECUTABLE;
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " 2>&1";
-    Finished finished;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return finished;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        finished.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return finished;
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // --content-dir: the game reads its levels and settings from the folder given (here an empty
 // one, so both readers name their missing file in it), and a folder that does not exist ends
 // the run at once with the reason and the usage, and a non-zero status.
@@ -198,11 +170,11 @@ TEST(CommandLineTest, ContentDirIsTheFolderTheGameReadsOrAClearError) {
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->contentDir, content.Path().string());
 
-    const Finished played =
-        RunTheGame({"--headless", "--scene", "Gameplay", "--frames", "5", "--content-dir",
-                    content.Path().string(), "--data-dir", data.Path().string()});
+    const testsupport::Finished played = testsupport::RunTheGame(
+        {"--headless", "--scene", "Gameplay", "--frames", "5", "--content-dir",
+         content.Path().string(), "--data-dir", data.Path().string()});
     EXPECT_EQ(played.status, 0) << played.output;
-    const std::string log = ReadFile(data.Path() / "schoolday.log");
+    const std::string log = testsupport::ReadFile(data.Path() / "schoolday.log");
     EXPECT_NE(log.find("Content folder: " + content.Path().string() + "\n"), std::string::npos)
         << log;
     EXPECT_NE(log.find("Level file " + (content.Path() / "levels" / "levels.json").string() +
@@ -215,8 +187,9 @@ TEST(CommandLineTest, ContentDirIsTheFolderTheGameReadsOrAClearError) {
         << log;
 
     const std::filesystem::path missing = content.Path() / "not-here";
-    const Finished refused = RunTheGame({"--headless", "--frames", "5", "--content-dir",
-                                         missing.string(), "--data-dir", data.Path().string()});
+    const testsupport::Finished refused =
+        testsupport::RunTheGame({"--headless", "--frames", "5", "--content-dir", missing.string(),
+                                 "--data-dir", data.Path().string()});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(
         refused.output.find("schoolday: --content-dir " + missing.string() + " is not a folder"),
