@@ -12,21 +12,8 @@ if(NOT SOURCE OR NOT CASE MATCHES "^(refused|plain)$")
   message(FATAL_ERROR "usage: cmake -DSOURCE=<project> -DGENERATOR=<generator> "
                       "-DCASE=refused|plain -P CompilerChoice.cmake")
 endif()
-if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
-  set(temp "$ENV{TMPDIR}")
-else()
-  set(temp "/tmp")
-endif()
-string(RANDOM LENGTH 8 ALPHABET "0123456789abcdef" suffix)
-set(build "${temp}/schoolday-configure-${CASE}-${suffix}")
-
-function(finish)
-  file(REMOVE_RECURSE "${build}")
-endfunction()
-function(fail message)
-  finish()
-  message(FATAL_ERROR "${message}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ScratchFolder.cmake)
+scratch_folder(build schoolday-configure-${CASE})
 
 # Only the compiler is at stake: no tests or benchmarks to configure.
 set(configure ${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G ${GENERATOR}

@@ -11,21 +11,11 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT BUILD_DIR OR NOT IS_DIRECTORY "${BUILD_DIR}")
   message(FATAL_ERROR "usage: cmake -DBUILD_DIR=<build folder> -P InstalledGameRuns.cmake")
 endif()
-if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
-  set(temp "$ENV{TMPDIR}")
-else()
-  set(temp "/tmp")
-endif()
-string(RANDOM LENGTH 8 ALPHABET "0123456789abcdef" suffix)
-set(work "${temp}/schoolday-install-${suffix}")
+include(${CMAKE_CURRENT_LIST_DIR}/ScratchFolder.cmake)
+scratch_folder(work schoolday-install)
 set(staged "${work}/staged")
 set(moved "${work}/moved")
 set(elsewhere "${work}/elsewhere")
-
-function(fail message)
-  file(REMOVE_RECURSE "${work}")
-  message(FATAL_ERROR "${message}")
-endfunction()
 
 # Runs the moved game from `elsewhere` with its own data folder; sets `log` to its log file.
 function(run_game name)
@@ -94,5 +84,5 @@ expect_in("${log}" "Level file ${content}/levels/levels.json: the file is missin
 expect_in("${log}" "Ad settings file ${content}/ads/settings.json is missing"
           "The ad settings are not read from the installed content")
 
-file(REMOVE_RECURSE "${work}")
+finish()
 message(STATUS "The installed game runs from ${moved}, away from its source tree")
