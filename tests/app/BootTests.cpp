@@ -63,8 +63,9 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
                                 "Autoplay: the run ended during highschool level 1"));
     EXPECT_FALSE(log.HasFragment(engine::LogLevel::Error, "Autoplay"));
     const game::GameData& saved = game::GameDataManager::Instance().gameData;
-    // Completing the furthest open level opens one more, whichever level it was.
-    EXPECT_EQ(saved.unlockedCareerModeLevels, 2);
+    // Completing level 3 opens every level up to the one after it, although only the first
+    // was open when the run began.
+    EXPECT_EQ(saved.unlockedCareerModeLevels, 4);
     EXPECT_EQ(saved.unlockedHighSchoolLevels, 1);
     EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::HIGHSCHOOL);
 

@@ -407,7 +407,8 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
     // A submitted rating is reported between the level it followed and the next one.
     if (GetParam().submitRating) expected.insert(expected.begin() + 10, "5_star_review_submitted");
     EXPECT_EQ(LevelEvents(), expected);
-    // The dress offer was answered as asked: a video watched to its end, or the panel closed.
+    // The dress offer was answered as asked: a video watched to its end, which closes the
+    // panel, or the panel closed by hand.
     auto tapped = [&](const std::string& what) {
         for (const std::string& line : bot.Journal())
             if (line.find("tap " + what) != std::string::npos) return true;
@@ -415,7 +416,7 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
     };
     EXPECT_EQ(tapped("WatchVideoDress"), GetParam().watchVideos);
     EXPECT_EQ(tapped("HairVideoButton"), GetParam().watchVideos);
-    EXPECT_TRUE(tapped("CloseDressPanel"));
+    EXPECT_EQ(tapped("CloseDressPanel"), !GetParam().watchVideos);
 }
 
 INSTANTIATE_TEST_SUITE_P(StickAndKeys, GameplaySliceByPlayerTest,
