@@ -37,7 +37,7 @@ TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
         log.Has(engine::LogLevel::Info,
                 "Save record: 100 coins, 0 gems, career levels open 1, high school levels open 1"));
     EXPECT_TRUE(log.Has(engine::LogLevel::Info, "Stopped after 5 frames"));
-    // The mediation controller starts with the boot, on the settings' built-in configuration.
+    // The mediation controller starts in the first frames, without a server and without an error.
     EXPECT_TRUE(
         log.Has(engine::LogLevel::Info, "Initializing Network: ZentariStudio.AdmobAdsController"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
