@@ -1,13 +1,12 @@
-// The game's ad-mediation controller: one component for the whole run (a PersistentSingleton)
-// that, when it starts, refreshes its configuration from the ad-configuration server, creates
-// one adapter per network the configuration names, hands each its ids and retry policy and
-// initialises them one after another, half a second of game time apart, then has each adapter
-// that serves rewarded videos load one (adapters preload the other formats themselves). Screens
-// then ask it for
-// banners, MRECs, interstitials, rewarded videos and app-open ads by placement; it picks the
-// network by priority or round robin, falls back to the placement's fail-over network and logs
-// every outcome with colour-tagged lines. No operation throws: what an adapter throws is caught
-// and logged.
+// The game's ad-mediation controller: one component for the whole run (a PersistentSingleton,
+// built by the boot) that, when it starts, refreshes its configuration from the ad-configuration
+// server (when the build names one), creates one adapter per network the configuration names,
+// hands each its ids and retry policy and initialises them one after another, half a second of
+// game time apart, then has each adapter that serves rewarded videos load one (adapters preload
+// the other formats themselves). Screens then ask it for banners, MRECs, interstitials, rewarded
+// videos and app-open ads by placement; it picks the network by priority or round robin, falls
+// back to the placement's fail-over network and logs every outcome with colour-tagged lines. No
+// operation throws: what an adapter throws is caught and logged.
 //
 // Adapters are registered by network name (the enumeration text, e.g. "Admob") before the
 // controller starts; the AdMob adapter registers itself under "Admob" at application start-up,
