@@ -3,10 +3,13 @@
 // item, a stand-in detector showing the action buttons), so the bot's walking, path finding and
 // tapping are proven apart from the game; then the gameplay scene: the whole slice in order with
 // the save file and the analytics journal checked afterwards, an energy bar running dry on the
-// way, the timed level lost on the way (the bot says why) and lost by standing still.
+// way, the timed level lost on the way (the bot says why) and lost by standing still; last, the
+// ad start-up of a launch from the boot scene (the mediation controller built there from the ad
+// settings, the ad switch the MAX manager takes from it, and the fall-back it serves).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -31,7 +34,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdSettings.h"
 #include "game/ads/AdmobAdsController.h"
+#include "game/ads/MaxMediationManager.h"
 #include "game/ads/ZentariAds.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/level/GameplayController.h"
@@ -39,6 +44,7 @@
 #include "game/state/GameManager.h"
 #include "game/world/WatchVideoToGetItem.h"
 #include "sdk/common/AdSimulator.h"
+#include "sdk/common/TestAdScreens.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/max/MaxSdk.h"
@@ -481,6 +487,96 @@ TEST_F(GameplaySliceTest, ALevelLostOnTheWayEndsThePlayWithTheReasonShown) {
     EXPECT_NE(bot.Failure().find("the level failed: \"" + table.levelFailReasons[0] + "\""),
               std::string::npos)
         << bot.Failure();
+}
+
+// ---- The ad start-up at boot ----
+
+using game::ZentariStudio::AdSettings;
+using game::ZentariStudio::ZentariAds;
+
+// A first launch from the boot scene, with ad settings no other test uses, so the mediation
+// controller visibly took them.
+class BootAdsTest : public GameplaySliceTest {
+protected:
+    void SetUp() override {
+        GameplaySliceTest::SetUp();
+        saved_ = AdSettings::Current();
+        AdSettings settings = saved_;
+        settings.appName = "Boot Test";
+        settings.bundleIdentifier = "com.example.boottest";
+        settings.adIds.admobRewardedVideoId = "boot-rewarded";
+        AdSettings::SetCurrent(settings);
+    }
+    void TearDown() override {
+        GameplaySliceTest::TearDown();
+        AdSettings::SetCurrent(saved_);
+    }
+    // Loads the boot scene and runs the frame in which it starts; returns the scene the
+    // controller was built in, empty when there was none or it did not start up.
+    std::string Boot() {
+        SceneManager::LoadScene("Boot");
+        Run(1);  // the boot scene is built at the end of this frame
+        const std::string scene = SceneManager::GetActiveScene().Name();
+        const auto built = FindObjectsOfType<ZentariAds>();
+        if (built.size() != 1) return {};
+        Ref<ZentariAds> controller = built.front();
+        Run(1);  // its start-up runs as the boot asks for the level
+        return controller && controller->StartUpSettled() ? scene : std::string();
+    }
+
+    AdSettings saved_;
+};
+
+TEST_F(BootAdsTest, TheControllerStartsAtBootFromTheAdSettingsAndServesTheFallBack) {
+    // MAX never fills, so its rewarded requests go to the controller.
+    sdk::common::AdSimulation never = sdk::common::AdSimulation::Global();
+    never.fillRate = 0;
+    sdk::max::MaxSdk::Configure(never);
+
+    EXPECT_EQ(Boot(), "Boot");
+    ZentariAds* boot = &ZentariAds::Instance();
+    EXPECT_EQ(boot->appName, "Boot Test");
+    EXPECT_EQ(boot->bundleIdentifier, "com.example.boottest");
+    EXPECT_EQ(boot->adIds, AdSettings::Current().adIds);
+    EXPECT_FALSE(boot->stopShowingAds);
+    const auto gameplay =
+        std::find_if(boot->placements.begin(), boot->placements.end(), [](const auto& placement) {
+            return placement.name == game::ZentariStudio::PlacementName::Gameplay;
+        });
+    ASSERT_NE(gameplay, boot->placements.end());
+    ASSERT_NE(boot->FindAdnetworkFromNetworksList<game::ZentariStudio::AdmobAdsController>(),
+              nullptr);
+
+    // Into the level: one controller, the boot's, and the MAX manager up with ads running.
+    Frames().RunSeconds(4);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
+    EXPECT_EQ(FindObjectsOfType<ZentariAds>().size(), 1u);
+    EXPECT_EQ(&ZentariAds::Instance(), boot);
+    game::MaxMediationManager& max = game::MaxMediationManager::Instance();
+    EXPECT_FALSE(max.AdsStopped());
+
+    // The controller loaded a rewarded video after its start-up; MAX hands it the request.
+    ASSERT_FALSE(max.IsRewardedVideoLoaded());
+    ASSERT_TRUE(boot->IsRewardedVideoLoaded(game::ZentariStudio::PlacementName::Gameplay));
+    bool rewarded = false;
+    max.ShowRewardedVideo([&] { rewarded = true; });
+    Run(2);
+    sdk::common::TestAdScreen* screen = sdk::common::TestAdScreen::Showing();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetOptions().kind, sdk::common::FullScreenKind::Rewarded);
+    screen->FinishCountdown();
+    Run(2);
+    EXPECT_TRUE(rewarded);
+}
+
+TEST_F(BootAdsTest, ANetworkUnreachableAtBootStopsTheMaxManagerToo) {
+    Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+    EXPECT_EQ(Boot(), "Boot");
+    EXPECT_TRUE(ZentariAds::Instance().stopShowingAds);
+    Frames().RunSeconds(4);
+    game::MaxMediationManager& max = game::MaxMediationManager::Instance();
+    EXPECT_TRUE(max.AdsStopped());
+    EXPECT_FALSE(sdk::max::MaxSdk::IsInterstitialReady(max.InterstitialAdUnitId));
 }
 
 }  // namespace
