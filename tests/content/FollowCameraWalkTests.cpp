@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/PlayBot.h"
@@ -128,14 +129,18 @@ struct WalkedLevel {
     int index;
 };
 
-class FollowCameraWalkTest : public testsupport::GameplaySliceTest,
-                             public ::testing::WithParamInterface<WalkedLevel> {};
+// Each level walked with the stick and with the keys, whose paths differ a little.
+class FollowCameraWalkTest
+    : public testsupport::GameplaySliceTest,
+      public ::testing::WithParamInterface<std::tuple<WalkedLevel, PlayBot::Movement>> {};
 
 TEST_P(FollowCameraWalkTest, NoFrameOfTheWalkIsMostlyHerOrOneProp) {
-    ASSERT_NO_FATAL_FAILURE(StartGameplay(GetParam().mode, GetParam().index));
+    const auto [walked, movement] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartGameplay(walked.mode, walked.index));
     ViewTally tally;
     PlayBot::Options options;
     options.levelFrameBudget = 60 * 120;
+    options.movement = movement;
     options.stopWhen = [&tally] {
         tally.Sample();
         return false;
@@ -143,18 +148,23 @@ TEST_P(FollowCameraWalkTest, NoFrameOfTheWalkIsMostlyHerOrOneProp) {
     PlayBot bot(Frames(), options);
     ASSERT_TRUE(bot.PlayLevel()) << bot.Failure();
     ASSERT_GT(tally.Frames(), 120) << "the follow camera was hardly ever showing";
-    std::printf("view tally %s %d: %s", game::ModeNameLower(GetParam().mode).c_str(),
-                GetParam().index + 1, tally.Report().c_str());
     EXPECT_EQ(tally.Filled(), 0) << tally.Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryLevel, FollowCameraWalkTest,
-    ::testing::Values(WalkedLevel{GameMode::CAREER, 0}, WalkedLevel{GameMode::CAREER, 1},
-                      WalkedLevel{GameMode::CAREER, 2}, WalkedLevel{GameMode::HIGHSCHOOL, 0},
-                      WalkedLevel{GameMode::HIGHSCHOOL, 1}, WalkedLevel{GameMode::HIGHSCHOOL, 2}),
-    [](const auto& info) {
-        return game::ModeNameLower(info.param.mode) + std::to_string(info.param.index + 1);
-    });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, FollowCameraWalkTest,
+                         ::testing::Combine(::testing::Values(WalkedLevel{GameMode::CAREER, 0},
+                                                              WalkedLevel{GameMode::CAREER, 1},
+                                                              WalkedLevel{GameMode::CAREER, 2},
+                                                              WalkedLevel{GameMode::HIGHSCHOOL, 0},
+                                                              WalkedLevel{GameMode::HIGHSCHOOL, 1},
+                                                              WalkedLevel{GameMode::HIGHSCHOOL, 2}),
+                                            ::testing::Values(PlayBot::Movement::Stick,
+                                                              PlayBot::Movement::Keys)),
+                         [](const auto& info) {
+                             const WalkedLevel& walked = std::get<0>(info.param);
+                             const bool keys = std::get<1>(info.param) == PlayBot::Movement::Keys;
+                             return game::ModeNameLower(walked.mode) +
+                                    std::to_string(walked.index + 1) + (keys ? "Keys" : "Stick");
+                         });
 
 }  // namespace
