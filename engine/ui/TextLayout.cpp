@@ -183,7 +183,9 @@ TextLayout TextLayout::Compute(std::string_view text, const TextLayoutSettings& 
     return out;
 }
 
-const TextLayout& TextLayoutAccess::LayoutFor(Text& label, int pixelSize, float maxWidth) {
+namespace {
+
+TextLayoutSettings SettingsFor(const Text& label, int pixelSize, float maxWidth) {
     TextLayoutSettings settings;
     settings.pixelSize = pixelSize;
     settings.style = label.fontStyle;
@@ -191,6 +193,25 @@ const TextLayout& TextLayoutAccess::LayoutFor(Text& label, int pixelSize, float 
     settings.maxWidth = maxWidth;
     settings.alignment = label.alignment;
     settings.lineSpacing = label.lineSpacing;
+    return settings;
+}
+
+// The label laid out: its typing target with only the typed characters shown while its text
+// is the target's beginning, else its text.
+TextLayout Lay(const Text& label, const TextLayoutSettings& settings) {
+    const int revealed = label.typingTarget.empty() || label.typingTarget == label.text
+                             ? -1
+                             : RevealedPart(label.text, label.typingTarget, label.richText);
+    if (revealed < 0) return TextLayout::Compute(label.text, settings);
+    TextLayoutSettings partial = settings;
+    partial.visibleCharacters = revealed;
+    return TextLayout::Compute(label.typingTarget, partial);
+}
+
+}  // namespace
+
+const TextLayout& TextLayoutAccess::LayoutFor(Text& label, int pixelSize, float maxWidth) {
+    const TextLayoutSettings settings = SettingsFor(label, pixelSize, maxWidth);
     std::shared_ptr<TextLayoutCache>& cache = label.layoutCache_;
     if (!cache)
         cache = std::make_shared<TextLayoutCache>();
@@ -200,17 +221,14 @@ const TextLayout& TextLayoutAccess::LayoutFor(Text& label, int pixelSize, float 
     cache->text = label.text;
     cache->typingTarget = label.typingTarget;
     cache->settings = settings;
-    const int revealed = label.typingTarget.empty() || label.typingTarget == label.text
-                             ? -1
-                             : RevealedPart(label.text, label.typingTarget, label.richText);
-    if (revealed < 0) {
-        cache->layout = TextLayout::Compute(label.text, settings);
-    } else {
-        TextLayoutSettings partial = settings;
-        partial.visibleCharacters = revealed;
-        cache->layout = TextLayout::Compute(label.typingTarget, partial);
-    }
+    cache->layout = Lay(label, settings);
     return cache->layout;
+}
+
+Vector2 TextLayoutAccess::PreferredSize(const Text& label, float maxWidth) {
+    if (label.text.empty()) return {0, 0};
+    const TextLayout layout = Lay(label, SettingsFor(label, label.fontSize, maxWidth));
+    return {layout.width, layout.height};
 }
 
 }  // namespace engine

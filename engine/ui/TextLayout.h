@@ -65,6 +65,9 @@ struct TextLayoutCache {
 // the first characters of its `typingTarget`, the target is laid out with only those shown.
 struct TextLayoutAccess {
     static const TextLayout& LayoutFor(Text& label, int pixelSize, float maxWidth);
+    // The size `label` takes at its own font size within `maxWidth` canvas units (the whole
+    // text's while it is being typed; zero while empty), for a box fitted around a label.
+    static Vector2 PreferredSize(const Text& label, float maxWidth);
 };
 
 }  // namespace engine
