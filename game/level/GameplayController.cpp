@@ -91,7 +91,7 @@ void GameplayController::Start() {
     if (ScreenFader* fader = ScreenFader::Instance.Get()) fader->DoFade(1, 0, 1, nullptr, true);
 
     GameDataManager& data = GameDataManager::Instance();
-    data.gameData.gameplaySessionCount += 1;
+    AddToCounter(data.gameData.gameplaySessionCount, 1);
     data.SaveProgress();
 
     GameManager& session = GameManager::Instance();
@@ -443,7 +443,7 @@ void GameplayController::ShowLevelCompleteScreen() {
         unlocked = &data.gameData.unlockedHighSchoolLevels;
     else if (session.currentGameMode == GameMode::CAREER)
         unlocked = &data.gameData.unlockedCareerModeLevels;
-    if (unlocked && session.selectedLevelIndex + 1 >= *unlocked) *unlocked += 1;
+    if (unlocked && session.selectedLevelIndex + 1 >= *unlocked) AddToCounter(*unlocked, 1);
 
     if (currentLvl == static_cast<int>(levels.size()) - 1) {
         if (GameObject* next = Helper::FindChild(levelCompleteScreen.Get(), "Next"))
@@ -461,8 +461,8 @@ void GameplayController::ShowLevelCompleteScreen() {
             Log::Error("GameplayController: the level-complete screen has no DelayedCounter");
     }
 
-    data.gameData.coins += currentLevelRef.coinsReward;
-    data.gameData.gems += currentLevelRef.gemsReward;
+    AddToCounter(data.gameData.coins, currentLevelRef.coinsReward);
+    AddToCounter(data.gameData.gems, currentLevelRef.gemsReward);
     data.SaveProgress();
     ShowCoins();
     ShowMrec();
