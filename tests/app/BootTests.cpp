@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/Boot.h"
 #include "engine/core/Engine.h"
@@ -70,6 +72,65 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
 
     game::GameDataManager::ResetForTests();
     game::GameManager::ResetForNewSession();
+    engine::DataFolder::SetOverride({});
+    std::filesystem::remove_all(folder);
+}
+
+// A run starts by taking the data folder; what earlier, killed runs left behind there is
+// removed, and the earlier runs' logs are kept under numbered names.
+TEST(BootTest, ARunClearsStaleTemporariesAndKeepsTheEarlierLogs) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("boot-stale-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    game::GameDataManager::ResetForTests();
+    for (const char* name : {"GameData.json.tmp-4242-1", "GameData.json.tmp-00ff00ff00ff00ff"})
+        std::ofstream(folder / name) << "{\"coins\": 1";
+    std::ofstream(folder / "schoolday.log") << "an earlier run\n";
+
+    app::Options options;
+    options.headless = true;
+    options.frames = 5;
+    options.dataDir = folder.string();
+    EXPECT_EQ(app::RunGame(options), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json.tmp-4242-1"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json.tmp-00ff00ff00ff00ff"));
+    std::ifstream earlier(folder / "schoolday.log.1");
+    std::string line;
+    std::getline(earlier, line);
+    EXPECT_EQ(line, "an earlier run");
+
+    game::GameDataManager::ResetForTests();
+    engine::DataFolder::SetOverride({});
+    std::filesystem::remove_all(folder);
+}
+
+TEST(BootTest, AFolderHeldByAnotherCopyIsRefusedWithoutTouchingIt) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("boot-held-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    game::GameDataManager::ResetForTests();
+    std::ofstream(folder / "schoolday.log") << "the other copy's log\n";
+    std::ofstream(folder / "GameData.json.tmp-0123456789abcdef") << "being written";
+    engine::LogCapture log;
+    {
+        const engine::DataFolderLock other(folder);
+        ASSERT_EQ(other.GetState(), engine::DataFolderLock::State::Held);
+        app::Options options;
+        options.headless = true;
+        options.frames = 5;
+        options.dataDir = folder.string();
+        EXPECT_EQ(app::RunGame(options), 3);
+    }
+    EXPECT_TRUE(
+        log.HasFragment(engine::LogLevel::Error,
+                        "The game is already running on the data folder " + folder.string()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json")) << "no save was written";
+    EXPECT_FALSE(std::filesystem::exists(folder / "schoolday.log.1")) << "its log stays";
+    EXPECT_TRUE(std::filesystem::exists(folder / "GameData.json.tmp-0123456789abcdef"));
+
+    game::GameDataManager::ResetForTests();
     engine::DataFolder::SetOverride({});
     std::filesystem::remove_all(folder);
 }
