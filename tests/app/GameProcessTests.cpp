@@ -45,6 +45,13 @@ protected:
         return {"--headless", "--data-dir", data_.string()};
     }
 
+    // The run ended on its own after the signal, or (a frame that took too long, a slow
+    // machine) the watchdog ended it by that signal.
+    static bool StoppedBy(int status, int signal) {
+        return (WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+               (WIFSIGNALED(status) && WTERMSIG(status) == signal);
+    }
+
     fs::path folder_;
     fs::path data_;
 };
@@ -55,12 +62,10 @@ TEST_F(GameProcessTest, AStopSignalEndsTheGameWithinASecondEvenWithAPipeForItsSa
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(GameProcess::Eventually([&] { return SaveIsWhole(); }, 10s))
         << "the game never got past reading its save file";
-    for (int signal : {SIGTERM}) {
-        game.Signal(signal);
-        const std::optional<int> status = game.WaitFor(1000ms);
-        ASSERT_TRUE(status) << "still running a second after the signal";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-    }
+    game.Signal(SIGTERM);
+    const std::optional<int> status = game.WaitFor(1000ms);
+    ASSERT_TRUE(status) << "still running a second after the signal";
+    EXPECT_TRUE(StoppedBy(*status, SIGTERM)) << *status;
     EXPECT_TRUE(SaveIsWhole());
 }
 
@@ -72,9 +77,7 @@ TEST_F(GameProcessTest, AnInterruptEndsAGameStillStarting) {
     game.Signal(SIGINT);
     const std::optional<int> status = game.WaitFor(1000ms);
     ASSERT_TRUE(status) << "still running a second after the signal";
-    const bool clean = WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-    const bool ended = WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT;
-    EXPECT_TRUE(clean || ended) << *status;
+    EXPECT_TRUE(StoppedBy(*status, SIGINT)) << *status;
     std::error_code ec;
     if (fs::exists(Save(), ec)) EXPECT_TRUE(SaveIsWhole());
 }

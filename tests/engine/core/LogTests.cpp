@@ -9,24 +9,14 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "support/TestFolder.h"
 
 namespace engine {
 namespace {
 
 class LogFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("schoolday-log-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        file_ = folder_ / "schoolday.log";
-    }
-    void TearDown() override {
-        Log::SetLogFile({});
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { Log::SetLogFile({}); }
 
     std::string Read(const std::string& name) const {
         std::ifstream in(folder_ / name, std::ios::binary);
@@ -34,14 +24,10 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    size_t FileCount() const {
-        size_t n = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_)) ++n;
-        return n;
-    }
+    size_t FileCount() const { return folder_.Entries().size(); }
 
-    std::filesystem::path folder_;
-    std::filesystem::path file_;
+    testsupport::TestFolder folder_{"log"};
+    std::filesystem::path file_ = folder_ / "schoolday.log";
 };
 
 TEST_F(LogFileTest, EachRunStartsAFileAndTheLastRunsAreKept) {

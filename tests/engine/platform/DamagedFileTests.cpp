@@ -10,22 +10,13 @@
 #include <vector>
 
 #include "engine/platform/DamagedFile.h"
+#include "support/TestFolder.h"
 
 namespace engine {
 namespace {
 
 class DamagedFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("schoolday-damaged-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        file_ = folder_ / "GameData.json";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     void Make(const std::string& name, const std::string& text = "old") const {
         std::ofstream(folder_ / name) << text;
     }
@@ -34,16 +25,10 @@ protected:
         for (const auto& p : paths) names.push_back(p.filename().string());
         return names;
     }
-    std::vector<std::string> FolderEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> FolderEntries() const { return folder_.Entries(); }
 
-    std::filesystem::path folder_;
-    std::filesystem::path file_;
+    testsupport::TestFolder folder_{"damaged"};
+    std::filesystem::path file_ = folder_ / "GameData.json";
 };
 
 std::time_t At(int year, int month, int day, int hour, int minute, int second) {

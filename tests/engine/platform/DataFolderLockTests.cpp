@@ -8,22 +8,15 @@
 #include <string>
 
 #include "engine/platform/DataFolder.h"
+#include "support/TestFolder.h"
 
 namespace engine {
 namespace {
 
 class DataFolderLockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("schoolday-lock-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
+    testsupport::TestFolder test_{"lock"};
+    const std::filesystem::path& folder_ = test_.Path();
 };
 
 TEST_F(DataFolderLockTest, OneHolderAtATimeAndTheRefusalNamesIt) {

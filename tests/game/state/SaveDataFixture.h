@@ -3,9 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -17,6 +15,7 @@
 #include "engine/platform/FileSyncer.h"
 #include "game/state/GameData.h"
 #include "game/state/GameDataManager.h"
+#include "support/TestFolder.h"
 
 namespace testsupport {
 
@@ -83,11 +82,6 @@ using game::GameDataManager;
 class SaveDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("schoolday-save-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         DataFolder::SetOverride(folder_);
         GameDataManager::ResetForTests();
         FileSyncer::Shared().Flush();
@@ -101,8 +95,6 @@ protected:
         FileSyncer::Shared().SetSyncFunction(nullptr);
         GameDataManager::ResetForTests();
         DataFolder::SetOverride({});
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
     }
 
     std::filesystem::path File() const { return folder_ / "GameData.json"; }
@@ -120,13 +112,7 @@ protected:
     }
     std::string ReadFile() const { return ReadFile(File()); }
 
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return test_.Entries(); }
 
     // The paths flushed so far, after flushing everything requested.
     std::vector<std::filesystem::path> Synced() {
@@ -141,7 +127,8 @@ protected:
         return GameDataManager::Instance().gameData;
     }
 
-    std::filesystem::path folder_;
+    TestFolder test_{"save"};
+    const std::filesystem::path& folder_ = test_.Path();
     std::mutex syncMutex_;
     std::vector<std::filesystem::path> synced_;
 };
