@@ -176,6 +176,21 @@ void ReadFields(const Json& document, AdSettings& settings, const std::filesyste
         }
     }
 
+    if (auto found = document.find("minSecondsBetweenInterstitials");
+        found != document.end() && !found->is_null()) {
+        if (auto seconds = NumberIn(*found, 0.0, std::numeric_limits<float>::max()))
+            settings.minSecondsBetweenInterstitials = static_cast<float>(*seconds);
+        else
+            WrongType(file, "minSecondsBetweenInterstitials", "a number of seconds, 0 or more");
+    }
+    if (auto found = document.find("noInterstitialBeforeFirstCompletedLevel");
+        found != document.end() && !found->is_null()) {
+        if (found->is_boolean())
+            settings.noInterstitialBeforeFirstCompletedLevel = found->get<bool>();
+        else
+            WrongType(file, "noInterstitialBeforeFirstCompletedLevel", "true or false");
+    }
+
     if (auto found = document.find("simulation"); found != document.end() && !found->is_null()) {
         if (found->is_object())
             ReadSimulation(*found, settings.simulation, file);

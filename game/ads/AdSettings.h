@@ -1,10 +1,10 @@
 // The ad and analytics settings a build ships with, read from "content/ads/settings.json" in
 // place of values compiled into the game: the ad-configuration server's base address, the app's
 // identity and store ids, the MAX SDK key and ad-unit ids, the Mintegral ids, the SolarEngine
-// app key, the network ids the mediation controller starts with and how the ad SDK stand-ins
-// behave (the "simulation" object). A missing or damaged file, or a field of the wrong type,
-// logs an error and leaves the defaults below in place. No value of the file is ever logged:
-// keys and ids may be private to the studio.
+// app key, the network ids the mediation controller starts with, the pacing of interstitials
+// and how the ad SDK stand-ins behave (the "simulation" object). A missing or damaged file, or a
+// field of the wrong type, logs an error and leaves the defaults below in place. No value of the
+// file is ever logged: keys and ids may be private to the studio.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,12 @@ struct AdSettings {
     // The network ids the mediation controller holds before the server answers (the "adIds"
     // object of the file, keyed by the AdIds field names).
     AdIds adIds;
+
+    // Interstitial pacing, both off by default so every pause and failure may show one.
+    // The least real seconds from one interstitial shown to the next, 0 or more; 0: no limit.
+    float minSecondsBetweenInterstitials = 0;
+    // No interstitial until the player has completed a level.
+    bool noInterstitialBeforeFirstCompletedLevel = false;
 
     // How the ad SDK stand-ins behave (the "simulation" object of the file), so a build can be
     // tried with ads that always fill, never fill or fail at random.

@@ -85,6 +85,12 @@ void CharacterAnimator::ApplyEnergyFreeze() {
     frozen_ = freeze;
     c->SetEnabled(!freeze);
     if (freeze) {
+        // The panel may have been closed since the drain opened it: offer the refill again,
+        // as nothing else can move her now.
+        if (GameplayController* level = GameplayController::Instance.Get()) {
+            level->shownEnergyFillPanel = true;
+            level->ShowEnergyFillPanel();
+        }
         // Holding the Animator keeps her pose: no animation update while frozen.
         Animator* anim = c->animator.Get();
         if (anim != nullptr && anim->Enabled()) {

@@ -81,6 +81,10 @@ void GameplayController::UpdateEnergyBar() {
         energy -= kWalkDrain * dt;
     // The character stops in the very frame her energy runs out, whichever updates first.
     animator->ApplyEnergyFreeze();
+    // Frozen with the energy panel closed she could never move again: the refill button
+    // stands in for the panel until she has energy.
+    const GameObject* panel = energyFillPanel.Get();
+    ShowIf(energyRefillBtn, animator->IsFrozen() && (panel == nullptr || !panel->ActiveSelf()));
     Image* bar = energyBar.Get();
     if (bar == nullptr || energyRefillTween.IsActive()) return;
     energyBarTween.Kill();
@@ -168,6 +172,8 @@ void GameplayController::ConvertStepsToCoinsBtn() {
         Data().SaveProgress();
         GameplayController* level = self.Get();
         if (level == nullptr) return;
+        // The coins earned are on the counters the moment the video pays them.
+        level->ShowCoins();
         if (Button* button = level->convertCountStep.Get())
             button->interactable = saved.footStepsCount >= kStepsPerExchange;
         ShowIf(level->convertionPanel, false);

@@ -1,4 +1,5 @@
-// Running the game headless, end to end: the first run of a fresh data folder creates the save.
+// Running the game headless, end to end: the first run of a fresh data folder creates the save
+// and starts the ad-mediation controller without an error.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Random.h"
 #include "game/state/GameDataManager.h"
@@ -21,6 +23,9 @@ TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
         std::filesystem::temp_directory_path() / ("boot-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     game::GameDataManager::ResetForTests();
+    // The controller's start-up looks at the network first; this run must not depend on it.
+    engine::Application::SetReachabilityOverride(
+        engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::LogCapture log;
 
     app::Options options;
@@ -35,8 +40,12 @@ TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
         log.Has(engine::LogLevel::Info,
                 "Save record: 100 coins, 0 gems, career levels open 1, high school levels open 1"));
     EXPECT_TRUE(log.Has(engine::LogLevel::Info, "Stopped after 5 frames"));
+    // The mediation controller starts in the first frames, without a server and without an error.
+    EXPECT_TRUE(
+        log.Has(engine::LogLevel::Info, "Initializing Network: ZentariStudio.AdmobAdsController"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 
+    engine::Application::SetReachabilityOverride(std::nullopt);
     game::GameDataManager::ResetForTests();
     engine::DataFolder::SetOverride({});
     std::filesystem::remove_all(folder);
@@ -66,8 +75,9 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
                                 "Autoplay: the run ended during highschool level 1"));
     EXPECT_FALSE(log.HasFragment(engine::LogLevel::Error, "Autoplay"));
     const game::GameData& saved = game::GameDataManager::Instance().gameData;
-    // Completing the furthest open level opens one more, whichever level it was.
-    EXPECT_EQ(saved.unlockedCareerModeLevels, 2);
+    // Completing level 3 opens every level up to the one after it, although only the first
+    // was open when the run began.
+    EXPECT_EQ(saved.unlockedCareerModeLevels, 4);
     EXPECT_EQ(saved.unlockedHighSchoolLevels, 1);
     EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::HIGHSCHOOL);
 

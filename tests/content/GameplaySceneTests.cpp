@@ -33,6 +33,7 @@
 #include "game/services/Toaster.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
+#include "game/world/ChangeDressPack.h"
 #include "game/world/DetectionManager.h"
 #include "game/world/HumanoidIKController.h"
 #include "game/world/Pickable.h"
@@ -369,6 +370,65 @@ TEST_F(GameplaySceneTest, TheKeyOpensTheCupboardWhichBringsOutTheSheetMusicWitho
     EXPECT_EQ(Detector()->currentInteraction, game::DetectionManager::InteractionType::Pickup);
 }
 
+TEST_F(GameplaySceneTest, TheDressTakenByVideoGetsTheRegularFinishAndNoShotCameraStaysOn) {
+    StartLevel(GameMode::HIGHSCHOOL, 0);
+    const game::LevelInfo& level = controller->currentLevelRef;
+    ASSERT_TRUE(level.showDressChangePanel);
+    ASSERT_TRUE(level.finishCutscene && level.alternativeFinishCutscene);
+    ASSERT_NE(game::GameManager::Instance().selectedPlayerIndex, level.dressToEquip);
+    GameObject* panel = controller->changeDressPanel.Get();
+    ASSERT_TRUE(panel->ActiveInHierarchy());
+    controller->HideObjective();
+
+    // What the video's reward does: her dress's own character takes her place.
+    panel->GetComponent<game::ChangeDressPack>()->OnVideoComplete();
+    Run(2);
+    EXPECT_FALSE(panel->ActiveInHierarchy()) << "nothing left to offer";
+    EXPECT_EQ(controller->WornDress(), level.dressToEquip);
+
+    controller->LevelComplete(0);
+    Run(36);  // the screen is dark at 0.5 s and the cutscene starts
+    EXPECT_TRUE(level.finishCutscene->IsPlaying());
+    EXPECT_FALSE(level.alternativeFinishCutscene->IsPlaying());
+    for (int frame = 0; frame < 60 * 10 && !controller->levelCompleteScreen->ActiveInHierarchy();
+         ++frame)
+        Run();
+    ASSERT_TRUE(controller->levelCompleteScreen->ActiveInHierarchy());
+    for (const CutscenePlayer* cutscene :
+         {level.finishCutscene.Get(), level.alternativeFinishCutscene.Get()}) {
+        const Transform* camera = cutscene->GetTransform().Find("ShotCamera");
+        ASSERT_NE(camera, nullptr);
+        EXPECT_FALSE(camera->GetGameObject().ActiveInHierarchy()) << cutscene->Name();
+    }
+}
+
+TEST_F(GameplaySceneTest, FrozenWithoutEnergyTheRefillStaysWithinReach) {
+    StartLevel(GameMode::CAREER, 0);
+    controller->HideObjective();
+    Run(2);
+    GameObject* panel = controller->energyFillPanel.Get();
+    GameObject* refill =
+        content::FindDeep(GameObject::Find("GameplayCanvas")->GetTransform(), "EnergyRefillButton");
+    ASSERT_NE(refill, nullptr);
+    EXPECT_EQ(controller->energyRefillBtn.Get(), refill);
+    EXPECT_FALSE(refill->ActiveInHierarchy());
+
+    controller->energy = 0;
+    Run(2);
+    ASSERT_TRUE(Player()->GetComponent<game::CharacterAnimator>()->IsFrozen());
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    content::FindDeep(panel->GetTransform(), "CloseEnergyPanel")
+        ->GetComponent<Button>()
+        ->onClick.Invoke();
+    Run(2);
+    EXPECT_FALSE(panel->ActiveInHierarchy());
+    EXPECT_TRUE(refill->ActiveInHierarchy());
+    refill->GetComponent<Button>()->onClick.Invoke();
+    Run(2);
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    EXPECT_FALSE(refill->ActiveInHierarchy());
+}
+
 TEST_F(GameplaySceneTest, BootGoesOnToTheModeAndLevelTheFlagsChose) {
     auto parsed = app::ParseCommandLine({"--mode", "career", "--level", "2"});
     ASSERT_TRUE(parsed.options) << parsed.error;
@@ -440,6 +500,7 @@ TEST_F(GameplaySceneTest, EveryButtonOfTheScreenIsWiredAndPauseAndResumeWork) {
         {"GameplayCanvas", "PauseButton"},
         {"GameplayCanvas", "WatchVideoEnergy"},
         {"GameplayCanvas", "CloseEnergyPanel"},
+        {"GameplayCanvas", "EnergyRefillButton"},
         {"GameplayCanvas", "FillSpeedButton"},
         {"GameplayCanvas", "ConvertButton"},
         {"GameplayCanvas", "ConvertStepsButton"},

@@ -213,6 +213,13 @@ void BuildEconomyPanels(GameplayScreen& s, Transform* root) {
           {0, 20}, {520, 120}, Color(0.2f, 0.2f, 0.25f));
     MakeButton(box, "WatchVideoEnergy", "Watch video", kGreen, {0.5f, 0}, {130, 40}, {240, 84}, 28);
     MakeButton(box, "CloseEnergyPanel", "Close", kPink, {0.5f, 0}, {-130, 40}, {200, 84}, 28);
+    // Part of the HUD, shown by the level controller while she stands frozen with the panel
+    // closed.
+    Button* refill =
+        MakeButton(&s.hud->GetTransform(), "EnergyRefillButton", "Out of energy: refill", kYellow,
+                   {0.5f, 0.5f}, {0, 160}, {380, 96}, 28);
+    refill->GetGameObject().SetActive(false);
+    s.energyRefillButton = &refill->GetGameObject();
 
     s.convertionPanel = Panel(root, "ConvertionPanel", {600, 420}, box);
     Label(box, "Title", "Steps for coins", 40, {0.5f, 1}, {0, -40}, {540, 60});
@@ -378,6 +385,7 @@ void WireGameplayScreen(game::GameplayController& controller, const GameplayScre
     controller.levelFailSfx = s.levelFailSfx;
     controller.energyBar = s.energyBar;
     controller.energyFillPanel = s.energyFillPanel;
+    controller.energyRefillBtn = s.energyRefillButton;
     controller.speedEnergyBar = s.speedEnergyBar;
     controller.superSpeedBtn = s.superSpeedButton;
     controller.fillSpeedEnergyBtn = s.fillSpeedEnergyButton;
@@ -426,6 +434,7 @@ void WireGameplayScreen(game::GameplayController& controller, const GameplayScre
     Bind(failed, "MainMenu", call(&GC::GotoMainMenu));
     Bind(root, "WatchVideoEnergy", call(&GC::WatchAdToFillEnergy));
     Bind(root, "CloseEnergyPanel", hide(s.energyFillPanel));
+    Bind(root, "EnergyRefillButton", call(&GC::ShowEnergyFillPanel));
     Bind(root, "FillSpeedButton", call(&GC::FillSpeedEnergyWithAd));
     Bind(root, "ConvertButton", call(&GC::OpenConvertStepPanel));
     Bind(root, "ConvertStepsButton", call(&GC::ConvertStepsToCoinsBtn));
