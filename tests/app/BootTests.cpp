@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/Boot.h"
 #include "engine/core/Engine.h"
@@ -14,6 +16,7 @@
 #include "engine/platform/Random.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
+#include "support/TestFolder.h"
 
 TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
     const auto folder =
@@ -82,6 +85,60 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     game::GameManager::ResetForNewSession();
     engine::DataFolder::SetOverride({});
     std::filesystem::remove_all(folder);
+}
+
+// A fresh data folder for one headless run of five frames; the save record and the data
+// folder go back to their defaults afterwards.
+struct HeadlessRunInFolder {
+    testsupport::TestFolder folder{"boot"};
+    app::Options options;
+    HeadlessRunInFolder() {
+        game::GameDataManager::ResetForTests();
+        options.headless = true;
+        options.frames = 5;
+        options.dataDir = folder.Path().string();
+    }
+    ~HeadlessRunInFolder() {
+        game::GameDataManager::ResetForTests();
+        engine::DataFolder::SetOverride({});
+    }
+};
+
+// A run starts by taking the data folder; what earlier, killed runs left behind there is
+// removed, and the earlier runs' logs are kept under numbered names.
+TEST(BootTest, ARunClearsStaleTemporariesAndKeepsTheEarlierLogs) {
+    const HeadlessRunInFolder run;
+    const std::filesystem::path& folder = run.folder.Path();
+    for (const char* name : {"GameData.json.tmp-4242-1", "GameData.json.tmp-00ff00ff00ff00ff"})
+        std::ofstream(folder / name) << "{\"coins\": 1";
+    std::ofstream(folder / "schoolday.log") << "an earlier run\n";
+
+    EXPECT_EQ(app::RunGame(run.options), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json.tmp-4242-1"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json.tmp-00ff00ff00ff00ff"));
+    std::ifstream earlier(folder / "schoolday.log.1");
+    std::string line;
+    std::getline(earlier, line);
+    EXPECT_EQ(line, "an earlier run");
+}
+
+TEST(BootTest, AFolderHeldByAnotherCopyIsRefusedWithoutTouchingIt) {
+    const HeadlessRunInFolder run;
+    const std::filesystem::path& folder = run.folder.Path();
+    std::ofstream(folder / "schoolday.log") << "the other copy's log\n";
+    std::ofstream(folder / "GameData.json.tmp-0123456789abcdef") << "being written";
+    engine::LogCapture log;
+    {
+        const engine::DataFolderLock other(folder);
+        ASSERT_EQ(other.GetState(), engine::DataFolderLock::State::Held);
+        EXPECT_EQ(app::RunGame(run.options), 3);
+    }
+    EXPECT_TRUE(
+        log.HasFragment(engine::LogLevel::Error,
+                        "The game is already running on the data folder " + folder.string()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json")) << "no save was written";
+    EXPECT_FALSE(std::filesystem::exists(folder / "schoolday.log.1")) << "its log stays";
+    EXPECT_TRUE(std::filesystem::exists(folder / "GameData.json.tmp-0123456789abcdef"));
 }
 
 TEST(BootTest, UnknownSceneIsRefused) {
