@@ -6,12 +6,31 @@
 #include "game/ads/AdLoadingNotifier.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/MaxMediationManager.h"
+#include "game/ads/ZentariAds.h"
 #include "game/analytics/SolarEngineAnalytics.h"
 
 namespace content {
 
 using namespace engine;
 using game::ZentariStudio::AdSettings;
+
+game::ZentariStudio::ZentariAds* BuildMediationController() {
+    using namespace game::ZentariStudio;
+    const AdSettings& settings = AdSettings::Current();
+    auto* ads = GameObject::Create("ZentariAds")->AddComponent<ZentariAds>();
+    ads->appName = settings.appName;
+    ads->bundleIdentifier = settings.EffectiveBundleIdentifier();
+    ads->appleId = settings.appleId;
+    ads->platform = settings.platform;
+    ads->adIds = settings.adIds;
+    ads->appOpenAd = AppOpenAdNetwork::Admob;
+    // The server's "scenes" may replace these; without a server they are the whole
+    // configuration.
+    ads->placements = {Placement{.name = PlacementName::Gameplay,
+                                 .interstitialAdSequence = {InterstitialAdNetwork::Admob},
+                                 .rewardedVideoAdSequence = {RewardedVideoAdNetwork::Admob}}};
+    return ads;
+}
 
 void BuildMaxMediation(const std::string& testUnitPrefix) {
     const AdSettings& settings = AdSettings::Current();
@@ -46,6 +65,7 @@ void BuildAdLoadingNotice(int sortingOrder) {
 }
 
 void BuildAdServices() {
+    BuildMediationController();
     BuildMaxMediation();
     BuildAdLoadingNotice();
 }

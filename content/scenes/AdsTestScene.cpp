@@ -12,7 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "game/ads/AdLoadingNotifier.h"
-#include "game/ads/AdSettings.h"
 #include "game/ads/Demo.h"
 #include "game/ads/MaxMediationDemo.h"
 #include "game/ads/MaxMediationManager.h"
@@ -39,17 +38,9 @@ Button* AddButton(Transform* root, const std::string& name, const std::string& l
 
 // Every stand-in fills every load; rewarded videos run 5 s and may be closed early (no reward).
 void BuildAdsTestServices() {
-    const auto& settings = game::ZentariStudio::AdSettings::Current();
-
-    GameObject* adsObject = GameObject::Create("ZentariAds");
-    auto* ads = adsObject->AddComponent<ZentariAds>();
-    ads->appName = settings.appName;
-    ads->bundleIdentifier = settings.bundleIdentifier;
-    ads->platform = settings.platform;
-    ads->adIds = settings.adIds;
-    ads->useTestAds = true;
-    ads->appOpenAd = game::ZentariStudio::AppOpenAdNetwork::Admob;
     using namespace game::ZentariStudio;
+    ZentariAds* ads = BuildMediationController();
+    ads->useTestAds = true;
     ads->placements = {Placement{.name = PlacementName::Gameplay,
                                  .bannerAd = BannerAdNetwork::Admob,
                                  .bannerAdPosition = AdPosition::Bottom,

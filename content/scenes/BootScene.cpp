@@ -1,7 +1,9 @@
-// The first scene of the build until the menus exist: it opens the save record (creating
-// "GameData.json" on the first run of a fresh data folder), reports what it holds, and goes on
-// to the gameplay scene, which plays the session's mode and level (--mode, --level).
+// The first scene of the build until the menus exist: it starts the ad-mediation controller,
+// opens the save record (creating "GameData.json" on the first run of a fresh data folder),
+// reports what it holds, and goes on to the gameplay scene, which plays the session's mode and
+// level (--mode, --level).
 #include "content/BuildList.h"
+#include "content/prefabs/AdServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -33,6 +35,9 @@ void BuildBootScene() {
     engine::GameObject* analytics = engine::GameObject::Create("Analytics");
     analytics->AddComponent<game::FirebaseManager>();
     analytics->AddComponent<game::PreemptANRs>();
+    // The mediation controller's start-up (with its configuration fetch) belongs before play,
+    // and the MAX manager reads the ad switch it decides.
+    BuildMediationController();
     engine::GameObject::Create("Save Record")->AddComponent<SaveRecordReport>();
 }
 

@@ -18,6 +18,8 @@ void AdLoadingNotifier::Show(float duration, bool timescaleIndipendant, bool wit
     if (ZentariStudio::ZentariAds::Instance().stopShowingAds) return;
     GameObject* panel = adLoadingPanel.Get();
     if (!panel) return;
+    // A notice announces its interstitial: one that pacing holds back goes with it.
+    if (withAd && !MaxMediationManager::Instance().InterstitialPacingAllows()) return;
     panel->SetActive(true);
     StartCoroutine(HideLater(duration, timescaleIndipendant, withAd));
 }

@@ -4,16 +4,14 @@
 #include "game/ads/AdSettings.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/ContentFolder.h"
 
 namespace game::ZentariStudio {
@@ -155,6 +153,53 @@ void ReadSimulation(const Json& object, AdSettings::Simulation& simulation,
         "true or false");
 }
 
+// Lays every field of a parsed settings object over `settings`.
+void ReadFields(const Json& document, AdSettings& settings, const std::filesystem::path& file) {
+    for (const TextField& field : kTextFields)
+        ReadText(document, field.key, settings.*field.field, file, field.key);
+
+    if (auto found = document.find("platform"); found != document.end() && !found->is_null()) {
+        std::optional<Platform> platform;
+        if (found->is_string()) platform = TryParseEnum<Platform>(found->get<std::string>());
+        if (platform)
+            settings.platform = *platform;
+        else
+            WrongType(file, "platform", "\"Google\" or \"Apple\"");
+    }
+
+    if (auto found = document.find("adIds"); found != document.end() && !found->is_null()) {
+        if (found->is_object()) {
+            for (const IdField& field : kIdFields)
+                ReadText(*found, field.key, settings.adIds.*field.field, file,
+                         std::string("adIds.") + field.key);
+        } else {
+            WrongType(file, "adIds", "an object");
+        }
+    }
+
+    if (auto found = document.find("minSecondsBetweenInterstitials");
+        found != document.end() && !found->is_null()) {
+        if (auto seconds = NumberIn(*found, 0.0, std::numeric_limits<float>::max()))
+            settings.minSecondsBetweenInterstitials = static_cast<float>(*seconds);
+        else
+            WrongType(file, "minSecondsBetweenInterstitials", "a number of seconds, 0 or more");
+    }
+    if (auto found = document.find("noInterstitialBeforeFirstCompletedLevel");
+        found != document.end() && !found->is_null()) {
+        if (found->is_boolean())
+            settings.noInterstitialBeforeFirstCompletedLevel = found->get<bool>();
+        else
+            WrongType(file, "noInterstitialBeforeFirstCompletedLevel", "true or false");
+    }
+
+    if (auto found = document.find("simulation"); found != document.end() && !found->is_null()) {
+        if (found->is_object())
+            ReadSimulation(*found, settings.simulation, file);
+        else
+            WrongType(file, "simulation", "an object");
+    }
+}
+
 std::mutex currentMutex;
 std::optional<AdSettings> current;
 
@@ -180,20 +225,22 @@ std::filesystem::path AdSettings::DefaultPath() {
 }
 
 AdSettings AdSettings::Load(const std::filesystem::path& file) {
-    AdSettings settings;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        Log::Error("Ad settings file " + file.string() + " is missing; the defaults are used");
-        return settings;
+    engine::AtomicFile::ReadResult read = engine::AtomicFile::ReadRegularFile(file);
+    switch (read.status) {
+        case engine::AtomicFile::ReadStatus::Read:
+            return Parse(read.text, file);
+        case engine::AtomicFile::ReadStatus::Missing:
+            Log::Error("Ad settings file " + file.string() + " is missing; the defaults are used");
+            return AdSettings{};
+        default:
+            Log::Error("Ad settings file " + file.string() +
+                       " could not be read; the defaults are used");
+            return AdSettings{};
     }
-    std::ifstream stream(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (!stream && !stream.eof()) {
-        Log::Error("Ad settings file " + file.string() +
-                   " could not be read; the defaults are used");
-        return settings;
-    }
+}
 
+AdSettings AdSettings::Parse(std::string_view text, const std::filesystem::path& file) {
+    AdSettings settings;
     Json document;
     try {
         document = Json::parse(text);
@@ -201,40 +248,23 @@ AdSettings AdSettings::Load(const std::filesystem::path& file) {
         Log::Error("Ad settings file " + file.string() + " is damaged (not JSON, at byte " +
                    std::to_string(failure.byte) + "); the defaults are used");
         return settings;
+    } catch (const Json::exception&) {
+        // A number beyond what the reader holds (1e999); its message would quote the text.
+        Log::Error("Ad settings file " + file.string() +
+                   " is damaged (a number out of range); the defaults are used");
+        return settings;
     }
     if (!document.is_object()) {
         Log::Error("Ad settings file " + file.string() +
                    " is damaged (not a JSON object); the defaults are used");
         return settings;
     }
-
-    for (const TextField& field : kTextFields)
-        ReadText(document, field.key, settings.*field.field, file, field.key);
-
-    if (auto found = document.find("platform"); found != document.end() && !found->is_null()) {
-        std::optional<Platform> platform;
-        if (found->is_string()) platform = TryParseEnum<Platform>(found->get<std::string>());
-        if (platform)
-            settings.platform = *platform;
-        else
-            WrongType(file, "platform", "\"Google\" or \"Apple\"");
-    }
-
-    if (auto found = document.find("adIds"); found != document.end() && !found->is_null()) {
-        if (found->is_object()) {
-            for (const IdField& field : kIdFields)
-                ReadText(*found, field.key, settings.adIds.*field.field, file,
-                         std::string("adIds.") + field.key);
-        } else {
-            WrongType(file, "adIds", "an object");
-        }
-    }
-
-    if (auto found = document.find("simulation"); found != document.end() && !found->is_null()) {
-        if (found->is_object())
-            ReadSimulation(*found, settings.simulation, file);
-        else
-            WrongType(file, "simulation", "an object");
+    try {
+        ReadFields(document, settings, file);
+    } catch (const Json::exception&) {
+        Log::Error("Ad settings file " + file.string() +
+                   " is damaged (a value the reader cannot take); the defaults are used");
+        return AdSettings{};
     }
     return settings;
 }

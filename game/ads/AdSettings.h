@@ -1,15 +1,16 @@
 // The ad and analytics settings a build ships with, read from "content/ads/settings.json" in
 // place of values compiled into the game: the ad-configuration server's base address, the app's
 // identity and store ids, the MAX SDK key and ad-unit ids, the Mintegral ids, the SolarEngine
-// app key, the network ids the mediation controller starts with and how the ad SDK stand-ins
-// behave (the "simulation" object). A missing or damaged file, or a field of the wrong type,
-// logs an error and leaves the defaults below in place. No value of the file is ever logged:
-// keys and ids may be private to the studio.
+// app key, the network ids the mediation controller starts with, the pacing of interstitials
+// and how the ad SDK stand-ins behave (the "simulation" object). A missing or damaged file, or a
+// field of the wrong type, logs an error and leaves the defaults below in place. No value of the
+// file is ever logged: keys and ids may be private to the studio.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "game/Common.h"
 #include "game/ads/AdTypes.h"
@@ -46,6 +47,12 @@ struct AdSettings {
     // object of the file, keyed by the AdIds field names).
     AdIds adIds;
 
+    // Interstitial pacing, both off by default so every pause and failure may show one.
+    // The least real seconds from one interstitial shown to the next, 0 or more; 0: no limit.
+    float minSecondsBetweenInterstitials = 0;
+    // No interstitial until the player has completed a level.
+    bool noInterstitialBeforeFirstCompletedLevel = false;
+
     // How the ad SDK stand-ins behave (the "simulation" object of the file), so a build can be
     // tried with ads that always fill, never fill or fail at random.
     struct Simulation {
@@ -76,8 +83,11 @@ struct AdSettings {
     // Reads a settings file: every field present with the right type replaces its default,
     // unknown keys are ignored. Missing file, unreadable file, text that is not a JSON object,
     // or a field of the wrong type (or a number out of its range): one error line each (naming the
-    // file or the key, never a value), and the defaults for what could not be read.
+    // file or the key, never a value), and the defaults for what could not be read. Any error
+    // of the JSON reader (a number beyond its range such as 1e999 included) is a damaged file.
     static AdSettings Load(const std::filesystem::path& file);
+    // The same for text already read; `file` names the source in the error lines.
+    static AdSettings Parse(std::string_view text, const std::filesystem::path& file);
     // The settings of DefaultPath(), read on first use and kept.
     static const AdSettings& Current();
     // Replaces the kept settings (tests, a --ad-settings flag).

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/time/Time.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/ZentariAds.h"
 #include "game/analytics/SolarEngineAnalytics.h"
+#include "game/state/GameDataManager.h"
 #include "sdk/mintegral/Mintegral.h"
 
 namespace game {
@@ -19,6 +22,17 @@ using sdk::max::MaxSdk;
 using sdk::max::MaxSdkCallbacks;
 using ZentariStudio::PlacementName;
 using ZentariStudio::ZentariAds;
+
+namespace {
+
+// "30", "12.5": a settings value as a person wrote it.
+std::string FormatSeconds(float seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+}  // namespace
 
 MaxMediationManager::MaxMediationManager() {
     const ZentariStudio::AdSettings& settings = ZentariStudio::AdSettings::Current();
@@ -31,6 +45,8 @@ MaxMediationManager::MaxMediationManager() {
     MTG_APP_ID = settings.mintegralAppId;
     MTG_APP_KEY = settings.mintegralAppKey;
     MTG_USER_ID = settings.mintegralUserId;
+    minSecondsBetweenInterstitials = settings.minSecondsBetweenInterstitials;
+    noInterstitialBeforeFirstCompletedLevel = settings.noInterstitialBeforeFirstCompletedLevel;
 }
 
 template <class List, class Handler>
@@ -61,6 +77,9 @@ void MaxMediationManager::OnDestroy() {
 
 Routine MaxMediationManager::StartUp() {
     co_await WaitForSeconds(3.0f);
+    // The controller decides the switch in its start-up (network reachability, the server's
+    // "hide_ads"); one that has not started yet, or is made here, would give a stale answer.
+    co_await WaitUntil([] { return ZentariAds::Instance().StartUpSettled(); });
     stopShowingAds_ = ZentariAds::Instance().stopShowingAds;
     Subscribe(
         MaxSdkCallbacks::OnSdkInitializedEvent, sdkSubscriptions_,
@@ -172,15 +191,36 @@ void MaxMediationManager::LoadInterstitial() {
 }
 
 void MaxMediationManager::ShowInterstitial() {
-    if (stopShowingAds_) return;
+    if (stopShowingAds_ || !InterstitialPacingAllows()) return;
     if (!MaxSdk::IsInterstitialReady(InterstitialAdUnitId)) {
         Log::Info("Interstitial Ad not ready!");
-        ZentariAds::Instance().ShowInterstitial(PlacementName::Gameplay);
-        return;
+        if (!ZentariAds::Instance().ShowInterstitial(PlacementName::Gameplay)) return;
+    } else {
+        Log::Info("Showing Interstital Ad...");
+        MaxSdk::ShowInterstitial(InterstitialAdUnitId);
     }
-    Log::Info("Showing Interstital Ad...");
-    MaxSdk::ShowInterstitial(InterstitialAdUnitId);
+    // Whichever path showed it, the return from it is no occasion for an app-open ad.
     canShowAppOpenAd = false;
+    lastInterstitialRealTime_ = Time::RealTimeAsDouble();
+}
+
+bool MaxMediationManager::InterstitialPacingAllows() const {
+    if (lastInterstitialRealTime_ && minSecondsBetweenInterstitials > 0 &&
+        Time::RealTimeAsDouble() - *lastInterstitialRealTime_ < minSecondsBetweenInterstitials) {
+        Log::Info("Interstitial skipped: the last one was less than " +
+                  FormatSeconds(minSecondsBetweenInterstitials) + " seconds ago");
+        return false;
+    }
+    if (noInterstitialBeforeFirstCompletedLevel) {
+        // Completing a level opens the one after it, so a mode with a second level open means
+        // the player has completed one.
+        const GameData& data = GameDataManager::Instance().gameData;
+        if (data.unlockedCareerModeLevels <= 1 && data.unlockedHighSchoolLevels <= 1) {
+            Log::Info("Interstitial skipped: no level completed yet");
+            return false;
+        }
+    }
+    return true;
 }
 
 // ---- Rewarded ----
@@ -248,10 +288,12 @@ void MaxMediationManager::ShowRewardedVideo(std::function<void()> onComplete) {
     OnRewarded = onComplete;
     if (!MaxSdk::IsRewardedAdReady(RewardedAdUnitId)) {
         Log::Info("Rewarded Ad not ready");
-        ZentariAds::Instance().ShowRewardedVideo(PlacementName::Gameplay, std::move(onComplete));
-        return;
+        if (!ZentariAds::Instance().ShowRewardedVideo(PlacementName::Gameplay,
+                                                      std::move(onComplete)))
+            return;
+    } else {
+        MaxSdk::ShowRewardedAd(RewardedAdUnitId);
     }
-    MaxSdk::ShowRewardedAd(RewardedAdUnitId);
     canShowAppOpenAd = false;
 }
 
@@ -299,7 +341,8 @@ void MaxMediationManager::HideBannerAd() {
 }
 
 void MaxMediationManager::DestroyBannerAd() {
-    if (!isBannerShowing) return;
+    // A hidden banner still exists in the SDK and must go too.
+    if (!isBannerShowing && !bannerInitialized) return;
     bannerInitialized = false;
     Unsubscribe(bannerSubscriptions_);
     MaxSdk::DestroyBanner(BannerAdUnitId);

@@ -1,15 +1,17 @@
 // The one entry point through which screens ask for rewarded videos and the ad-loading notice
 // asks for interstitials, driving the MAX SDK directly: it initialises MAX three seconds after
-// it starts, keeps one interstitial and one rewarded video loaded (retrying failed loads after
-// 2, 4, 8 ... 64 seconds), hands a request to ZentariAds (placement Gameplay) when MAX has
-// nothing ready, shows an app-open ad when the application returns to the foreground, keeps an
-// optional banner and MREC, and reports every paid impression and click to SolarEngine and
-// every paid impression to Mintegral's revenue SDK. One instance for the whole run
-// (PersistentSingleton). The SDK key and ad-unit ids come from the ad settings and are never
-// logged.
+// it starts (once the mediation controller's start-up has decided whether ads are stopped), keeps
+// one interstitial and one rewarded video loaded (retrying failed loads after 2, 4, 8 ... 64
+// seconds), hands a request to ZentariAds (placement Gameplay) when MAX has nothing ready, shows an
+// app-open ad when the application returns to the foreground, keeps an optional banner and MREC,
+// and reports every paid impression and click to SolarEngine and every paid impression to
+// Mintegral's revenue SDK. Interstitials may be paced by the ad settings (a least interval, none
+// before the first completed level). One instance for the whole run (PersistentSingleton). The SDK
+// key and ad-unit ids come from the ad settings and are never logged.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,11 @@ public:
     std::string MTG_APP_ID;
     std::string MTG_APP_KEY;
     std::string MTG_USER_ID;
+    // Interstitial pacing; 0 and false (the defaults) let every request show one.
+    // Least real seconds from one interstitial shown to the next.
+    float minSecondsBetweenInterstitials = 0;
+    // No interstitial until the player has completed a level.
+    bool noInterstitialBeforeFirstCompletedLevel = false;
 
     // Raised after every MAX reward, after the request's own callback.
     static inline CallbackList<> OnRewardedVideoCompleted;
@@ -67,8 +74,12 @@ public:
     // With nothing ready at MAX the request goes to ZentariAds for placement Gameplay. Shows no
     // message itself: callers ask IsRewardedVideoLoaded() first and toast when it is false.
     void ShowRewardedVideo(std::function<void()> onComplete);
-    // Shows an interstitial (falling back to ZentariAds) unless ads were stopped at start.
+    // Shows an interstitial (falling back to ZentariAds) unless ads were stopped at start or
+    // pacing holds it back.
     void ShowInterstitial();
+    // Whether pacing lets an interstitial be shown now; when not, logs why. The ad-loading
+    // notice asks before it covers the screen, so a held-back interstitial shows no notice.
+    bool InterstitialPacingAllows() const;
     void ShowAppOpenAdIfReady();
     // The next return to the foreground shows no app-open ad (a full-screen ad is coming).
     void SkipNextAppOpenAdShowCall();
@@ -110,6 +121,8 @@ private:
     static void Unsubscribe(std::vector<std::function<void()>>& group);
 
     bool stopShowingAds_ = false;
+    // Real time of the last interstitial shown, by MAX or through the fall-back.
+    std::optional<double> lastInterstitialRealTime_;
     std::vector<std::function<void()>> sdkSubscriptions_;
     std::vector<std::function<void()>> bannerSubscriptions_;
     std::vector<std::function<void()>> mrecSubscriptions_;

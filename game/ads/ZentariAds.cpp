@@ -81,6 +81,15 @@ bool Loaded(AdNetworkBase& adapter, bool interstitial) {
     return loaded;
 }
 
+// Asks the adapter for a rewarded video unless it has one; what it throws is logged.
+void LoadRewardedOn(AdNetworkBase& adapter) {
+    Guarded("loading rewarded", adapter, [&] {
+        if (adapter.IsRewardedVideoLoaded()) return;
+        Log::Info("Loading Rewarded Network: " + adapter.FullTypeName());
+        adapter.LoadRewardedVideo();
+    });
+}
+
 // The completion callback a rewarded request hands the adapter: the caller's own, or else the
 // OnRewardedVideoComplete listeners registered now (empty when there are none).
 std::function<void()> RewardCallback(std::function<void()> own) {
@@ -118,16 +127,29 @@ const ZentariAds::Registration* ZentariAds::RegistrationFor(std::string_view net
 void ZentariAds::Start() {
     // A later scene's copy is being destroyed: it must not touch the server or the adapters.
     if (!IsInstance()) return;
+    StartUp();
+    startUpSettled_ = true;
+}
 
+void ZentariAds::StartUp() {
     if (Application::InternetReachability() == NetworkReachability::NotReachable) {
         stopShowingAds = true;
         return;
     }
     if (stopShowingAds) return;
 
-    // Loaded into a copy, so a reply that is not applied leaves the scene's values untouched.
-    AdConfiguration config = *this;
-    if (LoadIdsFromServer(config)) static_cast<AdConfiguration&>(*this) = config;
+    // A build without a server (a development build) runs on the configuration it was built
+    // with; that is not a failure worth an error on every launch.
+    if (ServerCommunicator::LinkBase().empty()) {
+        Log::Info(
+            "No ad-configuration server address is configured; the built-in ad configuration "
+            "is used");
+    } else {
+        // Loaded into a copy, so a reply that is not applied leaves the scene's values
+        // untouched.
+        AdConfiguration config = *this;
+        if (LoadIdsFromServer(config)) static_cast<AdConfiguration&>(*this) = config;
+    }
 
     // The server may have stopped ads; the adapters are still created and initialised so that
     // rewarded videos keep working.
@@ -204,6 +226,20 @@ Routine ZentariAds::InitializeAdNetworks() {
         // start-up frames short.
         co_await WaitForSeconds(0.5f);
     }
+    // Adapters preload interstitials and app-open ads on their own but load a rewarded video
+    // only when asked, and show operations never ask: without this load a rewarded request
+    // (the MAX manager's fall-back above all) could never be served.
+    for (const auto& adapter : adNetworks)
+        if (ServesRewardedVideos(*adapter)) LoadRewardedOn(*adapter);
+}
+
+bool ZentariAds::ServesRewardedVideos(const AdNetworkBase& adapter) const {
+    for (const Placement& p : placements) {
+        if (FindRewardedAdNetwork(p.failOverRewardedAd) == &adapter) return true;
+        for (RewardedVideoAdNetwork network : p.rewardedVideoAdSequence)
+            if (FindRewardedAdNetwork(network) == &adapter) return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- look-ups
@@ -318,23 +354,20 @@ void ZentariAds::LoadInterstitial() {
 }
 
 void ZentariAds::LoadRewardedVideo() {
-    for (const auto& adapter : adNetworks)
-        Guarded("loading rewarded", *adapter, [&] {
-            if (adapter->IsRewardedVideoLoaded()) return;
-            Log::Info("Loading Rewarded Network: " + adapter->FullTypeName());
-            adapter->LoadRewardedVideo();
-        });
+    for (const auto& adapter : adNetworks) LoadRewardedOn(*adapter);
 }
 
 // ---------------------------------------------------------------- interstitial and rewarded
 
 // The selection rule shared by interstitials and rewarded videos. `show(adapter, failOver)`
-// logs the success line and shows; it returns normally whether or not the adapter threw.
+// logs the success line and shows; it returns false when the adapter threw. A show that threw
+// still serves the request (the fail-over is not tried), but it is not reported as shown.
 template <class E, class Show>
-void ZentariAds::ShowBySelection(int placementIndex, const std::vector<E>& sequence, E failOver,
+bool ZentariAds::ShowBySelection(int placementIndex, const std::vector<E>& sequence, E failOver,
                                  int& counter, bool interstitial, Show show) {
     const std::string_view kind = interstitial ? "interstitial" : "rewarded video";
     bool served = false;
+    bool shown = false;
     if (adShowMechanism == AdShowMechanism::RoundRobin && !sequence.empty()) {
         // The counter is shared by placements with sequences of different lengths: one left
         // past this sequence's end wraps around it, so every position keeps its turn and none
@@ -344,7 +377,7 @@ void ZentariAds::ShowBySelection(int placementIndex, const std::vector<E>& seque
         const E network = sequence[position];
         if (AdNetworkBase* adapter = FindByNetworkName(ToString(network))) {
             if (Loaded(*adapter, interstitial)) {
-                show(*adapter, false);
+                shown = show(*adapter, false);
                 served = true;
             } else {
                 LogNotLoaded(kind, *adapter, placementIndex);
@@ -364,47 +397,48 @@ void ZentariAds::ShowBySelection(int placementIndex, const std::vector<E>& seque
                 LogNotLoaded(kind, *adapter, placementIndex);
                 continue;
             }
-            show(*adapter, false);
+            shown = show(*adapter, false);
             served = true;
             break;
         }
     }
-    if (served) return;
+    if (served) return shown;
 
     AdNetworkBase* adapter = FindByNetworkName(ToString(failOver));
-    if (adapter && Loaded(*adapter, interstitial)) show(*adapter, true);
+    return adapter && Loaded(*adapter, interstitial) && show(*adapter, true);
 }
 
-void ZentariAds::ShowInterstitial(int placementIndex) {
-    if (stopShowingAds || !ValidIndex(placementIndex)) return;
+bool ZentariAds::ShowInterstitial(int placementIndex) {
+    if (stopShowingAds || !ValidIndex(placementIndex)) return false;
     const Placement& p = placements[placementIndex];
-    ShowBySelection(placementIndex, p.interstitialAdSequence, p.failOverInterstitialAd,
-                    roundRobinInterstitialAdIndex, true,
-                    [placementIndex](AdNetworkBase& adapter, bool failOver) {
-                        Guarded("showing interstitial", adapter, [&] {
-                            LogSuccess(failOver ? "Showing failover interstitial ad"
-                                                : "Showing interstitial ad",
-                                       adapter, placementIndex);
-                            adapter.ShowInterstitial();
-                            if (OnInterstitialAdShown.Count() > 0) OnInterstitialAdShown.Invoke();
-                        });
-                    });
+    return ShowBySelection(placementIndex, p.interstitialAdSequence, p.failOverInterstitialAd,
+                           roundRobinInterstitialAdIndex, true,
+                           [placementIndex](AdNetworkBase& adapter, bool failOver) {
+                               return Guarded("showing interstitial", adapter, [&] {
+                                   LogSuccess(failOver ? "Showing failover interstitial ad"
+                                                       : "Showing interstitial ad",
+                                              adapter, placementIndex);
+                                   adapter.ShowInterstitial();
+                                   if (OnInterstitialAdShown.Count() > 0)
+                                       OnInterstitialAdShown.Invoke();
+                               });
+                           });
 }
 
-void ZentariAds::ShowRewardedVideo(int placementIndex, std::function<void()> _onRewarded) {
-    if (!ValidIndex(placementIndex)) return;
+bool ZentariAds::ShowRewardedVideo(int placementIndex, std::function<void()> _onRewarded) {
+    if (!ValidIndex(placementIndex)) return false;
     const Placement& p = placements[placementIndex];
-    ShowBySelection(placementIndex, p.rewardedVideoAdSequence, p.failOverRewardedAd,
-                    roundRobinRewardedVideoAdIndex, false,
-                    [&](AdNetworkBase& adapter, bool failOver) {
-                        Guarded("showing rewarded", adapter, [&] {
-                            LogSuccess(failOver ? "Showing failover rewarded video ad"
-                                                : "Showing rewarded video ad",
-                                       adapter, placementIndex);
-                            adapter.ShowRewardedVideo(RewardCallback(_onRewarded));
-                            if (OnRewardedAdShown.Count() > 0) OnRewardedAdShown.Invoke();
-                        });
-                    });
+    return ShowBySelection(placementIndex, p.rewardedVideoAdSequence, p.failOverRewardedAd,
+                           roundRobinRewardedVideoAdIndex, false,
+                           [&](AdNetworkBase& adapter, bool failOver) {
+                               return Guarded("showing rewarded", adapter, [&] {
+                                   LogSuccess(failOver ? "Showing failover rewarded video ad"
+                                                       : "Showing rewarded video ad",
+                                              adapter, placementIndex);
+                                   adapter.ShowRewardedVideo(RewardCallback(_onRewarded));
+                                   if (OnRewardedAdShown.Count() > 0) OnRewardedAdShown.Invoke();
+                               });
+                           });
 }
 
 template <class E>
@@ -463,12 +497,16 @@ ZENTARI_BY_NAME(DestroyBanner)
 ZENTARI_BY_NAME(ShowMREC)
 ZENTARI_BY_NAME(HideMREC)
 ZENTARI_BY_NAME(DestroyMREC)
-ZENTARI_BY_NAME(ShowInterstitial)
 #undef ZENTARI_BY_NAME
 
-void ZentariAds::ShowRewardedVideo(PlacementName placementName, std::function<void()> _onRewarded) {
+bool ZentariAds::ShowInterstitial(PlacementName placementName) {
     const int index = FindPlacementIndex(placementName);
-    if (index >= 0) ShowRewardedVideo(index, std::move(_onRewarded));
+    return index >= 0 && ShowInterstitial(index);
+}
+
+bool ZentariAds::ShowRewardedVideo(PlacementName placementName, std::function<void()> _onRewarded) {
+    const int index = FindPlacementIndex(placementName);
+    return index >= 0 && ShowRewardedVideo(index, std::move(_onRewarded));
 }
 
 bool ZentariAds::IsInterstitialLoaded(PlacementName placementName) {

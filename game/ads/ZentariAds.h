@@ -1,11 +1,12 @@
-// The game's ad-mediation controller: one component for the whole run (a PersistentSingleton)
-// that, when it starts, refreshes its configuration from the ad-configuration server, creates
-// one adapter per network the configuration names, hands each its ids and retry policy and
-// initialises them one after another, half a second of game time apart. Screens then ask it for
-// banners, MRECs, interstitials, rewarded videos and app-open ads by placement; it picks the
-// network by priority or round robin, falls back to the placement's fail-over network and logs
-// every outcome with colour-tagged lines. No operation throws: what an adapter throws is caught
-// and logged.
+// The game's ad-mediation controller: one component for the whole run (a PersistentSingleton,
+// built by the boot) that, when it starts, refreshes its configuration from the ad-configuration
+// server (when the build names one), creates one adapter per network the configuration names,
+// hands each its ids and retry policy and initialises them one after another, half a second of
+// game time apart, then has each adapter that serves rewarded videos load one (adapters preload
+// the other formats themselves). Screens then ask it for banners, MRECs, interstitials, rewarded
+// videos and app-open ads by placement; it picks the network by priority or round robin, falls
+// back to the placement's fail-over network and logs every outcome with colour-tagged lines. No
+// operation throws: what an adapter throws is caught and logged.
 //
 // Adapters are registered by network name (the enumeration text, e.g. "Admob") before the
 // controller starts; the AdMob adapter registers itself under "Admob" at application start-up,
@@ -63,6 +64,10 @@ public:
     // Start-up runs when the component first starts; a later scene's copy destroys itself on
     // waking (PersistentSingleton) and never starts up.
     void Start() override;
+    // True once start-up has run and stopShowingAds holds its value for the run (network
+    // reachability, the scene and the server have had their say); the adapters may still be
+    // initialising.
+    bool StartUpSettled() const { return startUpSettled_; }
 
     // Builds the pushed configuration document, logs it, pushes it and returns the server's
     // reply (empty on failure).
@@ -89,12 +94,13 @@ public:
     void LoadInterstitial();
     void LoadRewardedVideo();
 
-    void ShowInterstitial(int placementIndex);
-    void ShowInterstitial(PlacementName placementName);
+    // Both return true when an adapter was asked to show an ad and did so without throwing.
+    bool ShowInterstitial(int placementIndex);
+    bool ShowInterstitial(PlacementName placementName);
     // `_onRewarded` is called by the adapter when the user earns the reward, never when nothing
     // could be shown.
-    void ShowRewardedVideo(int placementIndex, std::function<void()> _onRewarded = {});
-    void ShowRewardedVideo(PlacementName placementName, std::function<void()> _onRewarded = {});
+    bool ShowRewardedVideo(int placementIndex, std::function<void()> _onRewarded = {});
+    bool ShowRewardedVideo(PlacementName placementName, std::function<void()> _onRewarded = {});
     // Whether some network of the placement's sequence, or else its fail-over, could show one
     // now; ignores the mechanism, the counters and stopShowingAds.
     bool IsInterstitialLoaded(int placementIndex);
@@ -131,6 +137,7 @@ private:
     static const Registration* RegistrationFor(std::string_view networkName);
     static inline std::vector<Registration> registrations_;
 
+    void StartUp();
     void CacheAllAdNetworks();
     template <class E>
     void CacheAdNetwork(E network);
@@ -138,18 +145,20 @@ private:
     void AssignIdsToEachNetwork();
     void ApplySettingsToEachNetwork();
     Routine InitializeAdNetworks();
+    bool ServesRewardedVideos(const AdNetworkBase& adapter) const;
 
     AdNetworkBase* FindByNetworkName(std::string_view networkName) const;
     int FindPlacementIndex(PlacementName name) const;
     bool ValidIndex(int placementIndex) const;
 
     template <class E, class Show>
-    void ShowBySelection(int placementIndex, const std::vector<E>& sequence, E failOver,
+    bool ShowBySelection(int placementIndex, const std::vector<E>& sequence, E failOver,
                          int& counter, bool interstitial, Show show);
     template <class E>
     bool IsLoadedBySequence(const std::vector<E>& sequence, E failOver, bool interstitial) const;
 
     std::vector<std::unique_ptr<AdNetworkBase>> adNetworks;
+    bool startUpSettled_ = false;
 };
 
 template <class T>

@@ -56,7 +56,7 @@ void CharacterAnimator::Awake() {
     c->onFootstep.AddListener([self] {
         if (self.IsGone()) return;
         GameDataManager& data = GameDataManager::Instance();
-        data.gameData.footStepsCount += 1;
+        AddToCounter(data.gameData.footStepsCount, 1);
         data.SaveProgress();
     });
     c->maxHorizontalSpeed = kWalkMaxSpeed;
@@ -85,6 +85,12 @@ void CharacterAnimator::ApplyEnergyFreeze() {
     frozen_ = freeze;
     c->SetEnabled(!freeze);
     if (freeze) {
+        // The panel may have been closed since the drain opened it: offer the refill again,
+        // as nothing else can move her now.
+        if (GameplayController* level = GameplayController::Instance.Get()) {
+            level->shownEnergyFillPanel = true;
+            level->ShowEnergyFillPanel();
+        }
         // Holding the Animator keeps her pose: no animation update while frozen.
         Animator* anim = c->animator.Get();
         if (anim != nullptr && anim->Enabled()) {

@@ -4,7 +4,8 @@
 // super-speed energy, caps her speed per state (4 walking, 6 running, 12 at super speed), moves
 // the player camera's field of view (70 at super speed, back to 60 otherwise), shows the speed
 // particles, drains and saves the super-speed energy, opens the energy panel once per drain,
-// freezes her completely while the level's energy is 0 or less, and saves every footstep heard.
+// freezes her completely while the level's energy is 0 or less (opening the energy panel again
+// as she freezes), and saves every footstep heard.
 //
 // Frame order. Nothing here depends on whether this component was added before or after the
 // controller on the character's object:
@@ -56,8 +57,8 @@ public:
     Ref<GameObject> speedParticles;
 
     // Freezes the character (controller and Animator off) while the level's energy is 0 or
-    // less and lets her go again once it is above; the level controller calls it wherever it
-    // changes the energy.
+    // less, opening the energy panel as she freezes, and lets her go again once it is above;
+    // the level controller calls it wherever it changes the energy.
     void ApplyEnergyFreeze();
     // The character is frozen for lack of energy.
     bool IsFrozen() const { return frozen_; }

@@ -3,6 +3,7 @@
 // operations and the scene-loading routine behind the loading screen).
 #include "game/level/GameplayController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -91,7 +92,7 @@ void GameplayController::Start() {
     if (ScreenFader* fader = ScreenFader::Instance.Get()) fader->DoFade(1, 0, 1, nullptr, true);
 
     GameDataManager& data = GameDataManager::Instance();
-    data.gameData.gameplaySessionCount += 1;
+    AddToCounter(data.gameData.gameplaySessionCount, 1);
     data.SaveProgress();
 
     GameManager& session = GameManager::Instance();
@@ -306,17 +307,37 @@ std::string GameplayController::LevelEventName(std::string_view suffix) const {
            std::to_string(currentLvl + 1) + std::string(suffix);
 }
 
+int GameplayController::WornDress() const {
+    return swappedInDress >= 0 ? swappedInDress : GameManager::Instance().selectedPlayerIndex;
+}
+
 Ref<CutscenePlayer> GameplayController::ChosenFinishCutscene() const {
     const LevelInfo& level = currentLevelRef;
-    const bool wantsOtherDress = level.showDressChangePanel &&
-                                 GameManager::Instance().selectedPlayerIndex != level.dressToEquip;
+    // The dress she wears, which a dress offer may have changed without touching the session.
+    const bool wantsOtherDress = level.showDressChangePanel && WornDress() != level.dressToEquip;
     if ((wantsOtherDress || !level.finishCutscene) && level.alternativeFinishCutscene)
         return level.alternativeFinishCutscene;
     return level.finishCutscene;
 }
 
+void GameplayController::LogIgnoredEnd(std::string_view call) const {
+    const GameState state = GameManager::Instance().currentGameState;
+    const char* why = state == GameState::Won      ? "has already been won"
+                      : state == GameState::Failed ? "has already failed"
+                                                   : "is not being played";
+    Log::Info("GameplayController: " + std::string(call) + " ignored: " + LevelEventName("") + " " +
+              why);
+}
+
 void GameplayController::LevelComplete(float callDelay) {
     GameManager& session = GameManager::Instance();
+    // A level ends once: a completion after a failure (a placement finishing its motion, an
+    // activity's event list) must not turn it into a win, nor a second one log a second win.
+    if (session.currentGameState == GameState::Won ||
+        session.currentGameState == GameState::Failed) {
+        LogIgnoredEnd("LevelComplete");
+        return;
+    }
     if (session.currentGameState == GameState::Playing)
         StartCoroutine(CompletionRoutine(callDelay));
     session.currentGameState = GameState::Won;
@@ -409,8 +430,7 @@ void GameplayController::OnFinishCutsceneComplete(CutscenePlayer& cutscene) {
         StartCoroutine(SeatRoutine());
         return;
     }
-    if (CutscenePlayer* finish = currentLevelRef.finishCutscene.Get())
-        finish->GetGameObject().SetActive(false);
+    HideFinishCutscenes();
     ShowLevelCompleteScreen();
 }
 
@@ -427,9 +447,15 @@ Routine GameplayController::SeatRoutine() {
         if (Animator* anim = controller->playerAnim.Get()) anim->Play("Sit");
     });
     co_await WaitForSeconds(3.0f);
-    if (CutscenePlayer* finish = currentLevelRef.finishCutscene.Get())
-        finish->GetGameObject().SetActive(false);
+    HideFinishCutscenes();
     ShowLevelCompleteScreen();
+}
+
+void GameplayController::HideFinishCutscenes() {
+    // Each cutscene's camera is its own child: left shown, it would draw over the screen.
+    for (const Ref<CutscenePlayer>* cutscene :
+         {&currentLevelRef.finishCutscene, &currentLevelRef.alternativeFinishCutscene})
+        if (CutscenePlayer* finish = cutscene->Get()) finish->GetGameObject().SetActive(false);
 }
 
 void GameplayController::ShowLevelCompleteScreen() {
@@ -443,7 +469,14 @@ void GameplayController::ShowLevelCompleteScreen() {
         unlocked = &data.gameData.unlockedHighSchoolLevels;
     else if (session.currentGameMode == GameMode::CAREER)
         unlocked = &data.gameData.unlockedCareerModeLevels;
-    if (unlocked && session.selectedLevelIndex + 1 >= *unlocked) *unlocked += 1;
+    // Every level up to the one after this is open now, also when a skipped level left a gap
+    // (open 1, level 2 skipped to and finished: open 3); a replay opens nothing. The count
+    // stops at the largest 32-bit value.
+    if (unlocked) {
+        int next = session.selectedLevelIndex;
+        AddToCounter(next, 2);
+        *unlocked = std::max(*unlocked, next);
+    }
 
     if (currentLvl == static_cast<int>(levels.size()) - 1) {
         if (GameObject* next = Helper::FindChild(levelCompleteScreen.Get(), "Next"))
@@ -461,8 +494,8 @@ void GameplayController::ShowLevelCompleteScreen() {
             Log::Error("GameplayController: the level-complete screen has no DelayedCounter");
     }
 
-    data.gameData.coins += currentLevelRef.coinsReward;
-    data.gameData.gems += currentLevelRef.gemsReward;
+    AddToCounter(data.gameData.coins, currentLevelRef.coinsReward);
+    AddToCounter(data.gameData.gems, currentLevelRef.gemsReward);
     data.SaveProgress();
     ShowCoins();
     ShowMrec();
@@ -471,7 +504,10 @@ void GameplayController::ShowLevelCompleteScreen() {
 
 void GameplayController::LevelFailed(float callDelay, int reasonIndex) {
     GameManager& session = GameManager::Instance();
-    if (session.currentGameState != GameState::Playing) return;
+    if (session.currentGameState != GameState::Playing) {
+        LogIgnoredEnd("LevelFailed");
+        return;
+    }
     StartCoroutine(FailureRoutine(reasonIndex, callDelay));
     session.currentGameState = GameState::Failed;
     FirebaseManager::LogEvent(LevelEventName("_failed"));

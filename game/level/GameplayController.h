@@ -66,6 +66,9 @@ public:
     // Run-time: the spawned character and its Animator (refreshed every frame).
     Ref<GameObject> spawnedPlayer;
     Ref<Animator> playerAnim;
+    // Run-time: the dress number of the character a dress offer swapped in (her entry of
+    // playersPrefabs), or -1 while she is the wardrobe's character.
+    int swappedInDress = -1;
     // The camera following the character; hiding it means hiding its object.
     Ref<Camera> playerCamera;
     // Root of the gameplay screen (controls, counters).
@@ -118,6 +121,9 @@ public:
     float energy = 100;
     Ref<Image> energyBar;
     Ref<GameObject> energyFillPanel;
+    // Optional: shown while she is frozen for lack of energy and the energy panel is closed;
+    // the scene binds it to ShowEnergyFillPanel, so the refill stays within reach.
+    Ref<GameObject> energyRefillBtn;
     // Run-time: the energy panel was opened since the last refill.
     bool shownEnergyFillPanel = false;
     // Run-time: registered by the character's CharacterAnimator when it starts.
@@ -155,11 +161,15 @@ public:
     // Writes the saved coins into every coinsTxt label and the saved gems into every gemsTxt
     // label.
     void ShowCoins();
+    // The dress number she wears now: the swapped-in character's dress, else the session's.
+    int WornDress() const;
 
     // ---- Level end (GameplayController.cpp) ----
-    // Ends the level as won; the completion routine starts once, the rest runs on every call.
+    // Ends the level as won; the completion routine starts only while the level is being
+    // played, and a call once it was won or failed is ignored (and logged).
     void LevelComplete(float callDelay);
-    // Ends the level as failed with reason `reasonIndex`; ignored unless it is being played.
+    // Ends the level as failed with reason `reasonIndex`; ignored (and logged) unless the level
+    // is being played.
     void LevelFailed(float callDelay, int reasonIndex);
     void OnFinishCutsceneComplete(CutscenePlayer& cutscene);
     void Next();
@@ -177,6 +187,8 @@ public:
     void UpdateEnergyBar();
     void UpdateCountStepUI();
     void CheckEnergy();
+    // Opens the energy panel (the character animator at low energy and on freezing; the
+    // refill button).
     void ShowEnergyFillPanel();
     void WatchAdToFillEnergy();
     void FillEnergy();
@@ -230,6 +242,10 @@ private:
     Routine LoadSceneRoutine(std::string sceneName);
     void RepositionPlayerForCutscene();
     void ShowLevelCompleteScreen();
+    // Hides both finish cutscenes' objects (and so their cameras) before the complete screen.
+    void HideFinishCutscenes();
+    // Logs, as information, that `call` came when the level was not being played.
+    void LogIgnoredEnd(std::string_view call) const;
     // The finish cutscene this level plays (finishCutscene or alternativeFinishCutscene).
     Ref<CutscenePlayer> ChosenFinishCutscene() const;
     std::string LevelEventName(std::string_view suffix) const;

@@ -81,6 +81,10 @@ void GameplayController::UpdateEnergyBar() {
         energy -= kWalkDrain * dt;
     // The character stops in the very frame her energy runs out, whichever updates first.
     animator->ApplyEnergyFreeze();
+    // Frozen with the energy panel closed she could never move again: the refill button
+    // stands in for the panel until she has energy.
+    const GameObject* panel = energyFillPanel.Get();
+    ShowIf(energyRefillBtn, animator->IsFrozen() && (panel == nullptr || !panel->ActiveSelf()));
     Image* bar = energyBar.Get();
     if (bar == nullptr || energyRefillTween.IsActive()) return;
     energyBarTween.Kill();
@@ -164,10 +168,12 @@ void GameplayController::ConvertStepsToCoinsBtn() {
         // The steps may have been spent while the video played.
         if (saved.footStepsCount < kStepsPerExchange) return;
         saved.footStepsCount -= kStepsPerExchange;
-        saved.coins += kCoinsPerExchange;
+        AddToCounter(saved.coins, kCoinsPerExchange);
         Data().SaveProgress();
         GameplayController* level = self.Get();
         if (level == nullptr) return;
+        // The coins earned are on the counters the moment the video pays them.
+        level->ShowCoins();
         if (Button* button = level->convertCountStep.Get())
             button->interactable = saved.footStepsCount >= kStepsPerExchange;
         ShowIf(level->convertionPanel, false);
@@ -180,7 +186,7 @@ void GameplayController::WatchVideoGetCoins(int coins) {
     Ref<GameObject> pressed = EventSystem::CurrentSelected();
     Ref<GameplayController> self = this;
     level::OfferRewardedVideo([self, pressed, coins] {
-        Data().gameData.coins += coins;
+        AddToCounter(Data().gameData.coins, coins);
         Data().SaveProgress();
         if (GameObject* go = pressed.Get())
             if (auto* button = go->GetComponent<Button>()) button->interactable = false;

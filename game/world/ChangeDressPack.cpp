@@ -69,6 +69,8 @@ void ChangeDressPack::OnVideoComplete() {
     }
     ApplyItem();
     if (Button* button = watchVideoBtn.Get()) button->GetGameObject().SetActive(false);
+    // The offer is taken: a panel left open would hold nothing but its "No, thanks".
+    GetGameObject().SetActive(false);
 }
 
 void ChangeDressPack::ApplyItem() {
@@ -92,6 +94,9 @@ void ChangeDressPack::ApplyItem() {
     }
     Destroy(controller->spawnedPlayer.Get());
     controller->spawnedPlayer = Instantiate(prefabs[itemIndex], pos, rot);
+    // She now wears this dress although the session's choice is unchanged; the level's finish
+    // asks the controller which dress she wears.
+    controller->swappedInDress = itemIndex;
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // The level's dress-change panel: the level controller opens it at the start of a level that
 // offers a dress and tells it which one; watching a rewarded video swaps the character for the
 // offered dress's character at the same pose (or puts on a hairstyle or glasses). The panel
-// hides itself when the offered dress is already unlocked.
+// hides itself when the offered dress is already unlocked, and closes once its offer is taken.
 #pragma once
 
 #include <string>
@@ -35,9 +35,11 @@ public:
     void ChangeDressSelection(int index);
     // Shows a rewarded video when one is ready, else toasts a warning (bound to watchVideoBtn).
     void WatchVideo();
-    // Completion of the video: records the character's pose, applies the item, hides the button.
+    // Completion of the video: records the character's pose, applies the item, hides the button
+    // and closes the panel.
     void OnVideoComplete();
-    // "Players" replaces the spawned character with playersPrefabs[itemIndex] at pos/rot;
+    // "Players" replaces the spawned character with playersPrefabs[itemIndex] at pos/rot and
+    // tells the level controller she wears that dress now;
     // "Hairs" and "Glasses" write, save and re-apply the session record's selection.
     void ApplyItem();
 };

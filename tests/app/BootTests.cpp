@@ -1,27 +1,36 @@
-// Running the game headless, end to end: the first run of a fresh data folder creates the save;
-// and the built game run offscreen as a whole process.
+// Running the game headless, end to end: the first run of a fresh data folder creates the save
+// and starts the ad-mediation controller without an error; and the built game run offscreen as
+// a whole process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "app/Boot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Random.h"
 #include "engine/render/OffscreenSupport.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
 #include "support/GameProcess.h"
-#include "support/TempFolder.h"
+#include "support/TestFolder.h"
 
 TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("boot-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     game::GameDataManager::ResetForTests();
+    // The controller's start-up looks at the network first; this run must not depend on it.
+    engine::Application::SetReachabilityOverride(
+        engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::LogCapture log;
 
     app::Options options;
@@ -36,8 +45,12 @@ TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
         log.Has(engine::LogLevel::Info,
                 "Save record: 100 coins, 0 gems, career levels open 1, high school levels open 1"));
     EXPECT_TRUE(log.Has(engine::LogLevel::Info, "Stopped after 5 frames"));
+    // The mediation controller starts in the first frames, without a server and without an error.
+    EXPECT_TRUE(
+        log.Has(engine::LogLevel::Info, "Initializing Network: ZentariStudio.AdmobAdsController"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 
+    engine::Application::SetReachabilityOverride(std::nullopt);
     game::GameDataManager::ResetForTests();
     engine::DataFolder::SetOverride({});
     std::filesystem::remove_all(folder);
@@ -67,8 +80,9 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
                                 "Autoplay: the run ended during highschool level 1"));
     EXPECT_FALSE(log.HasFragment(engine::LogLevel::Error, "Autoplay"));
     const game::GameData& saved = game::GameDataManager::Instance().gameData;
-    // Completing the furthest open level opens one more, whichever level it was.
-    EXPECT_EQ(saved.unlockedCareerModeLevels, 2);
+    // Completing level 3 opens every level up to the one after it, although only the first
+    // was open when the run began.
+    EXPECT_EQ(saved.unlockedCareerModeLevels, 4);
     EXPECT_EQ(saved.unlockedHighSchoolLevels, 1);
     EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::HIGHSCHOOL);
 
@@ -76,6 +90,60 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     game::GameManager::ResetForNewSession();
     engine::DataFolder::SetOverride({});
     std::filesystem::remove_all(folder);
+}
+
+// A fresh data folder for one headless run of five frames; the save record and the data
+// folder go back to their defaults afterwards.
+struct HeadlessRunInFolder {
+    testsupport::TestFolder folder{"boot"};
+    app::Options options;
+    HeadlessRunInFolder() {
+        game::GameDataManager::ResetForTests();
+        options.headless = true;
+        options.frames = 5;
+        options.dataDir = folder.Path().string();
+    }
+    ~HeadlessRunInFolder() {
+        game::GameDataManager::ResetForTests();
+        engine::DataFolder::SetOverride({});
+    }
+};
+
+// A run starts by taking the data folder; what earlier, killed runs left behind there is
+// removed, and the earlier runs' logs are kept under numbered names.
+TEST(BootTest, ARunClearsStaleTemporariesAndKeepsTheEarlierLogs) {
+    const HeadlessRunInFolder run;
+    const std::filesystem::path& folder = run.folder.Path();
+    for (const char* name : {"GameData.json.tmp-4242-1", "GameData.json.tmp-00ff00ff00ff00ff"})
+        std::ofstream(folder / name) << "{\"coins\": 1";
+    std::ofstream(folder / "schoolday.log") << "an earlier run\n";
+
+    EXPECT_EQ(app::RunGame(run.options), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json.tmp-4242-1"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json.tmp-00ff00ff00ff00ff"));
+    std::ifstream earlier(folder / "schoolday.log.1");
+    std::string line;
+    std::getline(earlier, line);
+    EXPECT_EQ(line, "an earlier run");
+}
+
+TEST(BootTest, AFolderHeldByAnotherCopyIsRefusedWithoutTouchingIt) {
+    const HeadlessRunInFolder run;
+    const std::filesystem::path& folder = run.folder.Path();
+    std::ofstream(folder / "schoolday.log") << "the other copy's log\n";
+    std::ofstream(folder / "GameData.json.tmp-0123456789abcdef") << "being written";
+    engine::LogCapture log;
+    {
+        const engine::DataFolderLock other(folder);
+        ASSERT_EQ(other.GetState(), engine::DataFolderLock::State::Held);
+        EXPECT_EQ(app::RunGame(run.options), 3);
+    }
+    EXPECT_TRUE(
+        log.HasFragment(engine::LogLevel::Error,
+                        "The game is already running on the data folder " + folder.string()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json")) << "no save was written";
+    EXPECT_FALSE(std::filesystem::exists(folder / "schoolday.log.1")) << "its log stays";
+    EXPECT_TRUE(std::filesystem::exists(folder / "GameData.json.tmp-0123456789abcdef"));
 }
 
 TEST(BootTest, UnknownSceneIsRefused) {
@@ -108,13 +176,21 @@ TEST(BootTest, ScriptedTapsPressForOneFrame) {
 // build also means the leak checker found nothing at its exit (the OpenGL driver's blocks are
 // the driver's own, kept for the process's life; tests/lsan.supp names its libraries).
 TEST(BootTest, AnOffscreenRunEndsCleanly) {
-    testsupport::TempFolder data("schoolday-offscreen");
-    const testsupport::Finished run = testsupport::RunTheGame(
-        {"--offscreen", "--frames", "30", "--data-dir", data.Path().string()});
-    if (run.status == 1 &&
-        (run.output.find("Could not open an offscreen window") != std::string::npos ||
-         run.output.find("Could not create an OpenGL") != std::string::npos))
+    const testsupport::TestFolder folder("offscreen");
+    const std::filesystem::path data = folder / "data";
+    testsupport::GameProcess game({"--offscreen", "--frames", "30", "--data-dir", data.string()},
+                                  folder.Path());
+    ASSERT_TRUE(game.Started());
+    const std::optional<int> status = game.WaitFor(std::chrono::seconds(60));
+    ASSERT_TRUE(status) << "the run did not end";
+    const std::string errors = game.Stderr();
+    const int exitStatus = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    if (exitStatus == 1 &&
+        (errors.find("Could not open an offscreen window") != std::string::npos ||
+         errors.find("Could not create an OpenGL") != std::string::npos))
         SKIP_OR_FAIL_WITHOUT_GL();
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("Stopped after 30 frames"), std::string::npos) << run.output;
+    EXPECT_EQ(exitStatus, 0) << errors;
+    EXPECT_NE(
+        testsupport::GameProcess::ReadAll(data / "schoolday.log").find("Stopped after 30 frames"),
+        std::string::npos);
 }

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Boot.h"
 #include "app/CommandLine.h"
@@ -15,7 +20,7 @@
 #include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
 #include "support/GameProcess.h"
-#include "support/TempFolder.h"
+#include "support/TestFolder.h"
 
 using app::ParseCommandLine;
 
@@ -160,42 +165,59 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
     }
 }
 
+namespace {
+
+// The built game run to its end with `args`: its exit status (-1 when a signal ended it) and
+// what it wrote to standard error. Its output files go into `folder`.
+std::pair<int, std::string> RunToTheEnd(const std::vector<std::string>& args,
+                                        const std::filesystem::path& folder,
+                                        const std::string& name) {
+    testsupport::GameProcess game(args, folder, name);
+    if (!game.Started()) return {-1, "the game did not start"};
+    const std::optional<int> status = game.WaitFor(std::chrono::seconds(60));
+    if (!status || !WIFEXITED(*status)) return {-1, game.Stderr()};
+    return {WEXITSTATUS(*status), game.Stderr()};
+}
+
+}  // namespace
+
 // --content-dir: the game reads its levels and settings from the folder given (here an empty
 // one, so both readers name their missing file in it), and a folder that does not exist ends
 // the run at once with the reason and the usage, and a non-zero status.
 TEST(CommandLineTest, ContentDirIsTheFolderTheGameReadsOrAClearError) {
-    testsupport::TempFolder content("schoolday-content");
-    testsupport::TempFolder data("schoolday-data");
+    const testsupport::TestFolder content("content");
+    const testsupport::TestFolder data("data");
     auto parsed = ParseCommandLine({"--content-dir", content.Path().string()});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->contentDir, content.Path().string());
 
-    const testsupport::Finished played = testsupport::RunTheGame(
-        {"--headless", "--scene", "Gameplay", "--frames", "5", "--content-dir",
-         content.Path().string(), "--data-dir", data.Path().string()});
-    EXPECT_EQ(played.status, 0) << played.output;
-    const std::string log = testsupport::ReadFile(data.Path() / "schoolday.log");
+    const auto [played, playErrors] =
+        RunToTheEnd({"--headless", "--scene", "Gameplay", "--frames", "5", "--content-dir",
+                     content.Path().string(), "--data-dir", data.Path().string()},
+                    data.Path(), "played");
+    EXPECT_EQ(played, 0) << playErrors;
+    const std::string log = testsupport::GameProcess::ReadAll(data / "schoolday.log");
     EXPECT_NE(log.find("Content folder: " + content.Path().string() + "\n"), std::string::npos)
         << log;
-    EXPECT_NE(log.find("Level file " + (content.Path() / "levels" / "levels.json").string() +
+    EXPECT_NE(log.find("Level file " + (content / "levels" / "levels.json").string() +
                        ": the file is missing"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("Ad settings file " + (content.Path() / "ads" / "settings.json").string() +
+    EXPECT_NE(log.find("Ad settings file " + (content / "ads" / "settings.json").string() +
                        " is missing"),
               std::string::npos)
         << log;
 
-    const std::filesystem::path missing = content.Path() / "not-here";
-    const testsupport::Finished refused =
-        testsupport::RunTheGame({"--headless", "--frames", "5", "--content-dir", missing.string(),
-                                 "--data-dir", data.Path().string()});
-    EXPECT_EQ(refused.status, 2);
-    EXPECT_NE(
-        refused.output.find("schoolday: --content-dir " + missing.string() + " is not a folder"),
-        std::string::npos)
-        << refused.output;
-    EXPECT_NE(refused.output.find("Usage: schoolday"), std::string::npos) << refused.output;
+    const std::filesystem::path missing = content / "not-here";
+    const auto [refused, refusal] =
+        RunToTheEnd({"--headless", "--frames", "5", "--content-dir", missing.string(), "--data-dir",
+                     data.Path().string()},
+                    data.Path(), "refused");
+    EXPECT_EQ(refused, 2);
+    EXPECT_NE(refusal.find("schoolday: --content-dir " + missing.string() + " is not a folder"),
+              std::string::npos)
+        << refusal;
+    EXPECT_NE(refusal.find("Usage: schoolday"), std::string::npos) << refusal;
     EXPECT_NE(app::UsageText().find("--content-dir DIR"), std::string::npos);
 }
 

@@ -19,6 +19,6 @@ if(count GREATER 0)
   list(SORT left)
   list(JOIN left "\n  " names)
   message(FATAL_ERROR "The tests left ${count} entries in their temporary folder ${FOLDER}:\n"
-                      "  ${names}\nA test removes what it creates (tests/support/TempFolder.h).")
+                      "  ${names}\nA test removes what it creates (tests/support/TestFolder.h).")
 endif()
 message(STATUS "The temporary folder ${FOLDER} is empty")

@@ -3,9 +3,12 @@
 // item, a stand-in detector showing the action buttons), so the bot's walking, path finding and
 // tapping are proven apart from the game; then the gameplay scene: the whole slice in order with
 // the save file and the analytics journal checked afterwards, an energy bar running dry on the
-// way, the timed level lost on the way (the bot says why) and lost by standing still.
+// way, the timed level lost on the way (the bot says why) and lost by standing still; last, the
+// ad start-up of a launch from the boot scene (the mediation controller built there from the ad
+// settings, the ad switch the MAX manager takes from it, and the fall-back it serves).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,6 +17,7 @@
 
 #include "app/PlayBot.h"
 #include "content/BuildList.h"
+#include "content/GameplaySliceFixture.h"
 #include "content/levels/LevelTable.h"
 #include "engine/anim/Animator.h"
 #include "engine/character/FollowCamera.h"
@@ -30,7 +34,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdSettings.h"
 #include "game/ads/AdmobAdsController.h"
+#include "game/ads/MaxMediationManager.h"
 #include "game/ads/ZentariAds.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/level/GameplayController.h"
@@ -38,12 +44,12 @@
 #include "game/state/GameManager.h"
 #include "game/world/WatchVideoToGetItem.h"
 #include "sdk/common/AdSimulator.h"
+#include "sdk/common/TestAdScreens.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/max/MaxSdk.h"
 #include "support/EngineFixture.h"
 #include "support/StandInAds.h"
-#include "support/TempFolder.h"
 
 using namespace engine;
 using app::PlayBot;
@@ -243,84 +249,7 @@ TEST_F(PlayBotRoomTest, AnUnreachableItemRunsOutTheBudgetWithWhereAndWhat) {
 
 using game::GameMode;
 
-// A first launch: a fresh data folder and session, Firebase ready before the first level
-// starts (so its started event is recorded), ad stand-ins that fill every load on the next
-// frame with half-second rewarded videos, and the back-ends the app installs.
-class GameplaySliceTest : public testsupport::EngineTest {
-protected:
-    void SetUp() override {
-        DataFolder::SetOverride(folder_.Path());
-        game::GameDataManager::ResetForTests();
-        game::GameManager::ResetForNewSession();
-        game::FirebaseManager::ResetForTests();
-        sdk::firebase::FirebaseApp::ResetForTests();
-        sdk::firebase::FirebaseApp::SetCheckDelay(std::chrono::milliseconds(1));
-        testsupport::standinads::Prepare(testsupport::standinads::Quick());
-        game::ZentariStudio::AdmobAdsController::Register();
-        game::GameplayController::rateUsCount = 0;
-        Input::Reset();
-        UiSystem::Install();
-        Physics::Install(Frames());
-        Animation::Install(Frames());
-        content::RegisterBuildList();
-    }
-    void TearDown() override {
-        game::FirebaseManager::ResetForTests();
-        sdk::firebase::FirebaseApp::ResetForTests();
-        EngineTest::TearDown();
-        Input::Reset();
-        Overlay2D::SetProvider(nullptr);
-        testsupport::standinads::Restore();
-        game::GameplayController::rateUsCount = 0;
-        game::GameDataManager::ResetForTests();
-        game::GameManager::ResetForNewSession();
-        DataFolder::SetOverride({});
-    }
-    // The session record as the level selection leaves it, then the gameplay scene, with
-    // Firebase made ready first by a manager that survives the load (as the boot leaves it).
-    void StartGameplay(GameMode mode, int levelIndex) {
-        GameObject::Create("Firebase")->AddComponent<game::FirebaseManager>();
-        Run(1);
-        sdk::firebase::FirebaseApp::JoinPendingChecks();
-        Run(1);
-        ASSERT_TRUE(game::FirebaseManager::isReady);
-        game::GameManager::Instance().currentGameMode = mode;
-        game::GameManager::Instance().selectedLevelIndex = levelIndex;
-        SceneManager::LoadScene("Gameplay");
-        Run(2);
-        ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
-    }
-    nlohmann::json SaveFile() const {
-        std::ifstream in(folder_.Path() / "GameData.json");
-        EXPECT_TRUE(in.good()) << "no save file";
-        return in.good() ? nlohmann::json::parse(in) : nlohmann::json::object();
-    }
-    // The level and rating events of the analytics journal, in order.
-    std::vector<std::string> LevelEvents() const {
-        std::vector<std::string> names;
-        std::ifstream in(folder_.Path() / sdk::firebase::FirebaseAnalytics::kFileName);
-        for (std::string line; std::getline(in, line);) {
-            const std::string name = nlohmann::json::parse(line).value("name", "");
-            if (name.find("_level_") != std::string::npos ||
-                name.find("_star_review_submitted") != std::string::npos)
-                names.push_back(name);
-        }
-        return names;
-    }
-    // Rewards of the levels in the shipped level file, summed over every level.
-    static std::pair<int, int> FileRewards() {
-        std::ifstream in(content::LevelTable::DefaultPath());
-        const nlohmann::json file = nlohmann::json::parse(in);
-        int coins = 0, gems = 0;
-        for (const nlohmann::json& level : file.at("levels")) {
-            coins += level.at("coinsReward").get<int>();
-            gems += level.at("gemsReward").get<int>();
-        }
-        return {coins, gems};
-    }
-
-    testsupport::TempFolder folder_{"play-through"};
-};
+using testsupport::GameplaySliceTest;
 
 struct SliceStage {
     GameMode mode;
@@ -402,7 +331,8 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
     // A submitted rating is reported between the level it followed and the next one.
     if (GetParam().submitRating) expected.insert(expected.begin() + 10, "5_star_review_submitted");
     EXPECT_EQ(LevelEvents(), expected);
-    // The dress offer was answered as asked: a video watched to its end, or the panel closed.
+    // The dress offer was answered as asked: a video watched to its end, which closes the
+    // panel, or the panel closed by hand.
     auto tapped = [&](const std::string& what) {
         for (const std::string& line : bot.Journal())
             if (line.find("tap " + what) != std::string::npos) return true;
@@ -410,7 +340,7 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
     };
     EXPECT_EQ(tapped("WatchVideoDress"), GetParam().watchVideos);
     EXPECT_EQ(tapped("HairVideoButton"), GetParam().watchVideos);
-    EXPECT_TRUE(tapped("CloseDressPanel"));
+    EXPECT_EQ(tapped("CloseDressPanel"), !GetParam().watchVideos);
 }
 
 INSTANTIATE_TEST_SUITE_P(StickAndKeys, GameplaySliceByPlayerTest,
@@ -475,6 +405,96 @@ TEST_F(GameplaySliceTest, ALevelLostOnTheWayEndsThePlayWithTheReasonShown) {
     EXPECT_NE(bot.Failure().find("the level failed: \"" + table.levelFailReasons[0] + "\""),
               std::string::npos)
         << bot.Failure();
+}
+
+// ---- The ad start-up at boot ----
+
+using game::ZentariStudio::AdSettings;
+using game::ZentariStudio::ZentariAds;
+
+// A first launch from the boot scene, with ad settings no other test uses, so the mediation
+// controller visibly took them.
+class BootAdsTest : public GameplaySliceTest {
+protected:
+    void SetUp() override {
+        GameplaySliceTest::SetUp();
+        saved_ = AdSettings::Current();
+        AdSettings settings = saved_;
+        settings.appName = "Boot Test";
+        settings.bundleIdentifier = "com.example.boottest";
+        settings.adIds.admobRewardedVideoId = "boot-rewarded";
+        AdSettings::SetCurrent(settings);
+    }
+    void TearDown() override {
+        GameplaySliceTest::TearDown();
+        AdSettings::SetCurrent(saved_);
+    }
+    // Loads the boot scene and runs the frame in which it starts; returns the scene the
+    // controller was built in, empty when there was none or it did not start up.
+    std::string Boot() {
+        SceneManager::LoadScene("Boot");
+        Run(1);  // the boot scene is built at the end of this frame
+        const std::string scene = SceneManager::GetActiveScene().Name();
+        const auto built = FindObjectsOfType<ZentariAds>();
+        if (built.size() != 1) return {};
+        Ref<ZentariAds> controller = built.front();
+        Run(1);  // its start-up runs as the boot asks for the level
+        return controller && controller->StartUpSettled() ? scene : std::string();
+    }
+
+    AdSettings saved_;
+};
+
+TEST_F(BootAdsTest, TheControllerStartsAtBootFromTheAdSettingsAndServesTheFallBack) {
+    // MAX never fills, so its rewarded requests go to the controller.
+    sdk::common::AdSimulation never = sdk::common::AdSimulation::Global();
+    never.fillRate = 0;
+    sdk::max::MaxSdk::Configure(never);
+
+    EXPECT_EQ(Boot(), "Boot");
+    ZentariAds* boot = &ZentariAds::Instance();
+    EXPECT_EQ(boot->appName, "Boot Test");
+    EXPECT_EQ(boot->bundleIdentifier, "com.example.boottest");
+    EXPECT_EQ(boot->adIds, AdSettings::Current().adIds);
+    EXPECT_FALSE(boot->stopShowingAds);
+    const auto gameplay =
+        std::find_if(boot->placements.begin(), boot->placements.end(), [](const auto& placement) {
+            return placement.name == game::ZentariStudio::PlacementName::Gameplay;
+        });
+    ASSERT_NE(gameplay, boot->placements.end());
+    ASSERT_NE(boot->FindAdnetworkFromNetworksList<game::ZentariStudio::AdmobAdsController>(),
+              nullptr);
+
+    // Into the level: one controller, the boot's, and the MAX manager up with ads running.
+    Frames().RunSeconds(4);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
+    EXPECT_EQ(FindObjectsOfType<ZentariAds>().size(), 1u);
+    EXPECT_EQ(&ZentariAds::Instance(), boot);
+    game::MaxMediationManager& max = game::MaxMediationManager::Instance();
+    EXPECT_FALSE(max.AdsStopped());
+
+    // The controller loaded a rewarded video after its start-up; MAX hands it the request.
+    ASSERT_FALSE(max.IsRewardedVideoLoaded());
+    ASSERT_TRUE(boot->IsRewardedVideoLoaded(game::ZentariStudio::PlacementName::Gameplay));
+    bool rewarded = false;
+    max.ShowRewardedVideo([&] { rewarded = true; });
+    Run(2);
+    sdk::common::TestAdScreen* screen = sdk::common::TestAdScreen::Showing();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetOptions().kind, sdk::common::FullScreenKind::Rewarded);
+    screen->FinishCountdown();
+    Run(2);
+    EXPECT_TRUE(rewarded);
+}
+
+TEST_F(BootAdsTest, ANetworkUnreachableAtBootStopsTheMaxManagerToo) {
+    Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+    EXPECT_EQ(Boot(), "Boot");
+    EXPECT_TRUE(ZentariAds::Instance().stopShowingAds);
+    Frames().RunSeconds(4);
+    game::MaxMediationManager& max = game::MaxMediationManager::Instance();
+    EXPECT_TRUE(max.AdsStopped());
+    EXPECT_FALSE(sdk::max::MaxSdk::IsInterstitialReady(max.InterstitialAdUnitId));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/platform/ContentFolder.h"
-#include "support/TempFolder.h"
+#include "support/TestFolder.h"
 
 namespace engine {
 namespace {
@@ -31,7 +31,7 @@ TEST_F(ContentFolderTest, AnUninstalledBuildReadsTheSourceTreesContent) {
 }
 
 TEST_F(ContentFolderTest, AnOverrideWinsAndIsKeptAsAnAbsoluteFolder) {
-    testsupport::TempFolder folder("schoolday-content");
+    testsupport::TestFolder folder("content");
     ContentFolder::SetOverride(folder.Path());
     EXPECT_EQ(ContentFolder::Path(), folder.Path());
 

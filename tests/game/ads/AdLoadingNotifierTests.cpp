@@ -1,14 +1,19 @@
 // Tests for the ad-loading notice and the two ad test consoles: the notice's panel and the
-// interstitial after it (on game or real time, and not at all while ads are stopped), the
+// interstitial after it (on game or real time, not at all while ads are stopped, and neither
+// while interstitial pacing holds the interstitial back), the
 // ZentariAds console's placement-index check and drop-down, and the MAX console's buttons.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiFactory.h"
 #include "game/ads/AdLoadingNotifier.h"
@@ -17,6 +22,7 @@
 #include "game/ads/MaxMediationManager.h"
 #include "game/ads/ServerCommunicator.h"
 #include "game/ads/ZentariAds.h"
+#include "game/state/GameDataManager.h"
 #include "sdk/common/AdSimulator.h"
 #include "sdk/common/TestAdScreens.h"
 #include "sdk/max/MaxSdk.h"
@@ -159,6 +165,105 @@ TEST_F(AdLoadingNotifierTest, PausedGameWaitsOnRealTimeOnlyWhenAsked) {
     Frames().RunSeconds(0.2);
     EXPECT_EQ(requests(), 2);
     EXPECT_EQ(Fake().calls.back(), "ShowInterstitial");
+}
+
+// ---------------------------------------------------------------- pacing
+
+// MAX never fills, so every interstitial comes from the fake through the fall-back.
+class InterstitialPacingTest : public AdLoadingNotifierTest {
+protected:
+    InterstitialPacingTest() {
+        sdk::common::AdSimulation never = sdk::common::AdSimulation::Global();
+        never.fillRate = 0;
+        sdk::max::MaxSdk::Configure(never);
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("ad-pacing-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        DataFolder::SetOverride(folder_);
+        GameDataManager::ResetForTests();
+        Build();
+        Fake().interstitialLoaded = true;
+        Fake().calls.clear();
+    }
+    void TearDown() override {
+        AdLoadingNotifierTest::TearDown();
+        GameDataManager::ResetForTests();
+        DataFolder::SetOverride({});
+        std::filesystem::remove_all(folder_);
+    }
+    int Interstitials() {
+        return static_cast<int>(
+            std::count(Fake().calls.begin(), Fake().calls.end(), "ShowInterstitial"));
+    }
+    // A notice of half a second on real time, as a pause asks for one; true when it covered the
+    // screen. Runs until its interstitial would have been asked for.
+    bool Notice() {
+        notifier_->ShowAdLoadingPanelWithAd(0.5f, true);
+        const bool covered = panel_->ActiveSelf();
+        Frames().RunSeconds(0.6);
+        return covered;
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_F(InterstitialPacingTest, WithPacingOffEveryRequestShowsOne) {
+    EXPECT_EQ(manager_->minSecondsBetweenInterstitials, 0.0f);
+    EXPECT_FALSE(manager_->noInterstitialBeforeFirstCompletedLevel);
+    for (int request = 1; request <= 3; ++request) {
+        EXPECT_TRUE(Notice());
+        EXPECT_EQ(Interstitials(), request);
+    }
+}
+
+TEST_F(InterstitialPacingTest, TheLeastIntervalSkipsTheNoticeWithItsInterstitial) {
+    manager_->minSecondsBetweenInterstitials = 30;
+    EXPECT_TRUE(Notice());
+    ASSERT_EQ(Interstitials(), 1);
+
+    engine::LogCapture log;
+    Frames().RunSeconds(28.5);  // 28.6 s after the interstitial
+    EXPECT_FALSE(Notice());
+    EXPECT_EQ(Interstitials(), 1);
+    EXPECT_TRUE(
+        log.Has(LogLevel::Info, "Interstitial skipped: the last one was less than 30 seconds ago"));
+    // A request that reaches the manager itself is held back the same way.
+    manager_->ShowInterstitial();
+    EXPECT_EQ(Interstitials(), 1);
+
+    Frames().RunSeconds(1.0);  // 30.2 s after it
+    EXPECT_TRUE(Notice());
+    EXPECT_EQ(Interstitials(), 2);
+    // The interval counts from the newest interstitial, on real time also while time stands.
+    Time::SetTimeScale(0);
+    Frames().RunSeconds(10);
+    EXPECT_FALSE(Notice());
+    Frames().RunSeconds(20);
+    EXPECT_TRUE(Notice());
+    EXPECT_EQ(Interstitials(), 3);
+}
+
+TEST_F(InterstitialPacingTest, NoneBeforeThePlayersFirstCompletedLevel) {
+    manager_->noInterstitialBeforeFirstCompletedLevel = true;
+    struct Case {
+        int careerOpen;
+        int highSchoolOpen;
+        bool shown;
+    };
+    // Completing a level opens the next one of its mode.
+    const Case cases[] = {{1, 1, false}, {2, 1, true}, {1, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.careerOpen) + " " + std::to_string(c.highSchoolOpen));
+        GameData& data = GameDataManager::Instance().gameData;
+        data.unlockedCareerModeLevels = c.careerOpen;
+        data.unlockedHighSchoolLevels = c.highSchoolOpen;
+        engine::LogCapture log;
+        const int before = Interstitials();
+        EXPECT_EQ(Notice(), c.shown);
+        EXPECT_EQ(Interstitials(), before + (c.shown ? 1 : 0));
+        EXPECT_EQ(log.Has(LogLevel::Info, "Interstitial skipped: no level completed yet"),
+                  !c.shown);
+    }
 }
 
 // ---------------------------------------------------------------- consoles

@@ -1,6 +1,7 @@
 // Tests for the ad settings file: defaults when it is missing, per-field overrides, damaged
-// files and wrong-typed fields falling back to defaults, no value ever reaching the log, and the
-// "simulation" object that sets how the ad SDK stand-ins behave.
+// files and wrong-typed fields falling back to defaults, no value ever reaching the log, the two
+// interstitial pacing settings, and the "simulation" object that sets how the ad SDK stand-ins
+// behave.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,6 +90,9 @@ TEST_F(AdSettingsFileTest, DamagedFileLogsWithoutItsTextAndGivesTheDefaults) {
         R"({"maxSdkKey": "SDK_KEY_SECRET")",
         R"(["SDK_KEY_SECRET"])",
         "",
+        // Numbers beyond what the JSON reader holds.
+        R"({"maxSdkKey": "SDK_KEY_SECRET", "simulation": {"fillRate": 1e999}})",
+        R"({"maxSdkKey": "SDK_KEY_SECRET", "simulation": {"latencySeconds": -1e999}})",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
@@ -127,6 +131,39 @@ TEST_F(AdSettingsFileTest, ShippedFileLoadsWithoutErrors) {
     EXPECT_EQ(settings.bundleIdentifier, "com.zentaristudio.schoolday");
     EXPECT_EQ(settings.maxAppOpenAdUnitId, "ENTER_APP_OPEN_AD_UNIT_ID_HERE");
     EXPECT_EQ(settings.simulation, AdSettings::Simulation{});
+    // Pacing ships off: every pause and failure may show an interstitial.
+    EXPECT_EQ(settings.minSecondsBetweenInterstitials, 0.0f);
+    EXPECT_FALSE(settings.noInterstitialBeforeFirstCompletedLevel);
+}
+
+TEST_F(AdSettingsFileTest, InterstitialPacingIsOffUnlessTheFileTurnsItOn) {
+    LogCapture log;
+    const AdSettings absent = AdSettings::Load(Write("{}"));
+    EXPECT_EQ(absent.minSecondsBetweenInterstitials, 0.0f);
+    EXPECT_FALSE(absent.noInterstitialBeforeFirstCompletedLevel);
+    const AdSettings on = AdSettings::Load(Write(
+        R"({"minSecondsBetweenInterstitials": 45.5, "noInterstitialBeforeFirstCompletedLevel": true})"));
+    EXPECT_FLOAT_EQ(on.minSecondsBetweenInterstitials, 45.5f);
+    EXPECT_TRUE(on.noInterstitialBeforeFirstCompletedLevel);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    // A value that cannot be one keeps the default (off) and names its key.
+    const char* const bad[] = {
+        R"("minSecondsBetweenInterstitials": -1)",
+        R"("minSecondsBetweenInterstitials": "30")",
+        R"("minSecondsBetweenInterstitials": true)",
+        R"("minSecondsBetweenInterstitials": 1e39)",
+        R"("noInterstitialBeforeFirstCompletedLevel": "yes")",
+        R"("noInterstitialBeforeFirstCompletedLevel": 1)",
+    };
+    for (const std::string field : bad) {
+        LogCapture badLog;
+        const AdSettings settings = AdSettings::Load(Write("{" + field + "}"));
+        EXPECT_EQ(settings, AdSettings{}) << field;
+        EXPECT_EQ(badLog.Count(LogLevel::Error), 1) << field;
+        const std::string key = field.substr(0, field.find(':'));
+        EXPECT_TRUE(badLog.HasFragment(LogLevel::Error, key)) << field;
+    }
 }
 
 TEST_F(AdSettingsFileTest, SimulationDefaultsWhenTheObjectIsAbsent) {

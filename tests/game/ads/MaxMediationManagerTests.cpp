@@ -1,10 +1,12 @@
 // Tests for MaxMediationManager against the MAX, Mintegral and SolarEngine stand-ins, with a
 // fake adapter as ZentariAds' AdMob network for the fall-back: start-up three seconds in, the
-// reward callback only on a reward, the hand-over to ZentariAds when MAX has nothing ready, the
-// stop flag, app-open arming and skipping, the load back-off and its reset, banner hide and
-// destroy, and every paid impression and click reported with its ad-type code.
+// stop flag read once the controller's start-up has decided it, the reward callback only on a
+// reward, the hand-over to ZentariAds when MAX has nothing ready, app-open arming and skipping
+// (also after an ad shown through the fall-back), the load back-off and its reset, banner hide
+// and destroy, and every paid impression and click reported with its ad-type code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -154,15 +156,40 @@ TEST_F(MaxMediationManagerTest, IdsDefaultFromTheAdSettings) {
     settings.maxSdkKey = "key_of_the_build";
     settings.maxRewardedAdUnitId = "0123456789abcdef";
     settings.mintegralUserId = "54321";
+    settings.minSecondsBetweenInterstitials = 90;
+    settings.noInterstitialBeforeFirstCompletedLevel = true;
     AdSettings::SetCurrent(settings);
     auto* manager = GameObject::Create("Max")->AddComponent<MaxMediationManager>();
     AdSettings::SetCurrent(saved);
     EXPECT_EQ(manager->MaxSdkKey, "key_of_the_build");
     EXPECT_EQ(manager->RewardedAdUnitId, "0123456789abcdef");
     EXPECT_EQ(manager->MTG_USER_ID, "54321");
+    EXPECT_EQ(manager->minSecondsBetweenInterstitials, 90.0f);
+    EXPECT_TRUE(manager->noInterstitialBeforeFirstCompletedLevel);
     EXPECT_EQ(manager->AppOpenAdUnitId, settings.maxAppOpenAdUnitId);
     EXPECT_EQ(manager->bannerPos, sdk::max::AdViewPosition::BottomCenter);
     EXPECT_EQ(manager->mrecPosition, sdk::max::AdViewPosition::BottomLeft);
+}
+
+TEST_F(MaxMediationManagerTest, TheStopSwitchIsReadOnceTheControllersStartUpHasDecidedIt) {
+    // No controller exists when the manager reads the switch three seconds in: the one it makes
+    // starts a frame later and finds the network unreachable, which must stop MAX too.
+    engine::Application::SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+    engine::LogCapture log;
+    auto* manager = GameObject::Create("Max")->AddComponent<MaxMediationManager>();
+    manager->InterstitialAdUnitId = "inter-unit";
+    manager->RewardedAdUnitId = "rewarded-unit";
+    manager->AppOpenAdUnitId = "appopen-unit";
+    Frames().RunSeconds(3.0);
+    EXPECT_FALSE(log.Has(LogLevel::Info, "MAX SDK Initialized"));
+    Frames().RunSeconds(0.5);
+    ASSERT_TRUE(log.Has(LogLevel::Info, "MAX SDK Initialized"));
+    EXPECT_TRUE(ZentariAds::Instance().StartUpSettled());
+    EXPECT_TRUE(ZentariAds::Instance().stopShowingAds);
+    EXPECT_TRUE(manager->AdsStopped());
+    EXPECT_FALSE(MaxSdk::IsInterstitialReady("inter-unit"));
+    EXPECT_FALSE(MaxSdk::IsAppOpenAdReady("appopen-unit"));
+    EXPECT_TRUE(manager->IsRewardedVideoLoaded());
 }
 
 // ---------------------------------------------------------------- rewarded videos
@@ -310,6 +337,46 @@ TEST_F(MaxMediationManagerTest, AppOpenNotReadyAtMaxGoesToZentariAdsAndLoads) {
     EXPECT_FALSE(manager.canShowAppOpenAd);
 }
 
+TEST_F(MaxMediationManagerTest, AFullScreenAdShownThroughTheFallBackSkipsTheNextAppOpenAd) {
+    struct Case {
+        const char* what;
+        bool rewarded;
+        bool fallBackHasOne;  // ZentariAds serves the request
+        bool appOpenOnReturn;
+    };
+    const Case cases[] = {
+        {"interstitial served by the fall-back", false, true, false},
+        {"rewarded video served by the fall-back", true, true, false},
+        // Nothing was shown, so the next return is an ordinary one.
+        {"interstitial the fall-back has none of", false, false, true},
+        {"rewarded video the fall-back has none of", true, false, true},
+    };
+    MaxMediationManager& manager = Started(false, 0.0f);
+    FakeAdNetwork& fake = Fake();
+    fake.appOpenLoaded = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager.canShowAppOpenAd = true;  // as after an earlier return
+        fake.interstitialLoaded = fake.rewardedLoaded = c.fallBackHasOne;
+        fake.calls.clear();
+        if (c.rewarded)
+            manager.ShowRewardedVideo([] {});
+        else
+            manager.ShowInterstitial();
+        // The fake records a show only when it reports one loaded.
+        EXPECT_EQ(!fake.calls.empty(), c.fallBackHasOne);
+        EXPECT_EQ(manager.canShowAppOpenAd, !c.fallBackHasOne);
+
+        // Back from the ad: an app-open ad (here through the fall-back) only when none was shown.
+        fake.calls.clear();
+        Resume();
+        const bool appOpen =
+            std::find(fake.calls.begin(), fake.calls.end(), "ShowAppOpenAd") != fake.calls.end();
+        EXPECT_EQ(appOpen, c.appOpenOnReturn);
+        EXPECT_TRUE(manager.canShowAppOpenAd);
+    }
+}
+
 // ---------------------------------------------------------------- back-off
 
 TEST_F(MaxMediationManagerTest, FailedLoadsRetryAfterDoublingDelaysUpTo64SecondsThenReset) {
@@ -361,7 +428,7 @@ TEST_F(MaxMediationManagerTest, FailedLoadsRetryAfterDoublingDelaysUpTo64Seconds
 
 // ---------------------------------------------------------------- banner and MREC
 
-TEST_F(MaxMediationManagerTest, BannerShowsOnBlackAndAHiddenBannerIsNotDestroyed) {
+TEST_F(MaxMediationManagerTest, BannerShowsOnBlackAndAHiddenBannerCanBeDestroyed) {
     MaxMediationManager& manager = Started();
     engine::LogCapture log;
     manager.ShowBannerAd();
@@ -370,20 +437,33 @@ TEST_F(MaxMediationManagerTest, BannerShowsOnBlackAndAHiddenBannerIsNotDestroyed
     EXPECT_TRUE(MaxSdk::IsAdViewVisible("banner-unit"));
     EXPECT_EQ(MaxSdk::BannerBackgroundColor("banner-unit"), Color(0, 0, 0, 1));
 
+    // Hidden, then destroyed: it is gone, and the next show creates a new one.
     manager.HideBannerAd();
+    EXPECT_FALSE(MaxSdk::IsAdViewVisible("banner-unit"));
     manager.DestroyBannerAd();
     Run(1);
-    EXPECT_NE(MaxSdk::AdViewBox("banner-unit"), nullptr);
-    EXPECT_FALSE(MaxSdk::IsAdViewVisible("banner-unit"));
-    EXPECT_TRUE(manager.bannerInitialized);
+    EXPECT_EQ(MaxSdk::AdViewBox("banner-unit"), nullptr);
+    EXPECT_FALSE(manager.bannerInitialized);
+    EXPECT_FALSE(manager.isBannerShowing);
+    log.Clear();
     manager.ShowBannerAd();
+    Run(2);
+    EXPECT_TRUE(manager.bannerInitialized);
     EXPECT_TRUE(MaxSdk::IsAdViewVisible("banner-unit"));
+    // The new banner's handlers are subscribed once.
+    const auto entries = log.Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const auto& entry) { return entry.text == "Banner ad loaded"; }),
+              1);
 
     manager.DestroyBannerAd();
     Run(1);
     EXPECT_EQ(MaxSdk::AdViewBox("banner-unit"), nullptr);
     EXPECT_FALSE(manager.bannerInitialized);
     EXPECT_FALSE(manager.isBannerShowing);
+    // Nothing left to destroy.
+    manager.DestroyBannerAd();
+    EXPECT_FALSE(manager.bannerInitialized);
 
     // MREC: hide and destroy act whatever the showing state.
     manager.ShowMrecAd();

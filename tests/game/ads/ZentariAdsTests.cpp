@@ -4,11 +4,13 @@
 // one adapter after another, priority and round-robin selection with the fail-over, the shared
 // round-robin counter past a sequence's end, the stop switch and what it leaves working, the
 // is-loaded queries and the placement-not-found line, banners, MRECs, loading, app-open ads,
-// rewarded callbacks, and a later scene's copy of the controller. No test touches a network:
-// the server address is empty, so the configuration fetch fails at once, except in the tests
-// of the server's answer, which use the developer server in-process on a loopback port.
+// rewarded callbacks, the rewarded videos loaded after initialisation, whether a show request
+// showed an ad, and a later scene's copy of the controller. No test touches a network: the
+// server address is empty, so start-up skips the configuration fetch, except in the tests of
+// the server's answer, which use the developer server in-process on a loopback port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +40,8 @@ const std::string kFake = "<color=blue>ZentariStudio.FakeAdNetwork</color>";
 const std::string kSecond = "<color=blue>ZentariStudio.SecondFakeAdNetwork</color>";
 const std::string kPlacementNotFound =
     "<color=red><b>ERROR:</b></color> Scene/Placeholder not found! <color=blue>";
+const std::string kNoServer =
+    "No ad-configuration server address is configured; the built-in ad configuration is used";
 
 std::string Success(const std::string& action, const std::string& network, int index) {
     return "<color=green><b>SUCCESS:</b></color> " + action + " " + network + " at scene index " +
@@ -154,6 +158,33 @@ TEST_F(ZentariAdsTest, StopShowingAdsInTheSceneAsksNoServerAndCreatesNoAdapters)
     EXPECT_TRUE(log.Entries().empty());
 }
 
+TEST_F(ZentariAdsTest, StartUpSettlesTheStopSwitchOnEveryPath) {
+    struct Case {
+        const char* what;
+        NetworkReachability reachability;
+        bool stoppedInTheScene;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"a normal start", NetworkReachability::ReachableViaLocalAreaNetwork, false, false},
+        {"no network", NetworkReachability::NotReachable, false, true},
+        {"stopped in the scene", NetworkReachability::ReachableViaLocalAreaNetwork, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Application::SetReachabilityOverride(c.reachability);
+        ZentariAds* ads = GameObject::Create("Ads")->AddComponent<ZentariAds>();
+        ads->placements = {AllAdmob(PlacementName::Gameplay)};
+        ads->stopShowingAds = c.stoppedInTheScene;
+        EXPECT_FALSE(ads->StartUpSettled());
+        Run(1);
+        EXPECT_TRUE(ads->StartUpSettled());
+        EXPECT_EQ(ads->stopShowingAds, c.stopped);
+        Destroy(&ads->GetGameObject());
+        Run(1);
+    }
+}
+
 TEST_F(ZentariAdsTest, OneAdapterPerClassWithIdsAndSettings) {
     engine::LogCapture log;
     ZentariAds* ads = GameObject::Create("Ads")->AddComponent<ZentariAds>();
@@ -170,9 +201,10 @@ TEST_F(ZentariAdsTest, OneAdapterPerClassWithIdsAndSettings) {
         Settings{.retryAfterFailingToLoadAd = true, .maxRetryCount = 7, .retryInterval = 2.5f};
     Run(1);
 
-    // The empty server address makes the fetch fail at once; start-up goes on with the scene's
-    // configuration.
-    EXPECT_TRUE(log.HasFragment(LogLevel::Error, "ERROR: Couldn't download the json. "));
+    // With no server address there is nothing to fetch; start-up goes on with the scene's
+    // configuration and logs no error.
+    EXPECT_TRUE(log.Has(LogLevel::Info, kNoServer));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(ads->placements.size(), 2u);
     ASSERT_EQ(ads->AdNetworks().size(), 1u);
     FakeAdNetwork& fake = Fake(*ads);
@@ -206,11 +238,8 @@ TEST_F(ZentariAdsTest, NetworksWithoutAnAdapterCreateNone) {
                 .mrecAd = MRECAdNetwork::LevelPlay};
     ZentariAds& ads = Started({p});
     EXPECT_TRUE(ads.AdNetworks().empty());
-    std::vector<std::string> startUp;
-    for (const auto& text : Texts(log))
-        if (text.find("ERROR: Couldn't download") == std::string::npos) startUp.push_back(text);
-    EXPECT_EQ(startUp, (std::vector<std::string>{"Trying to caching ad networks",
-                                                 "Initialization Start... "}));
+    EXPECT_EQ(Texts(log), (std::vector<std::string>{kNoServer, "Trying to caching ad networks",
+                                                    "Initialization Start... "}));
 }
 
 TEST_F(ZentariAdsTest, AdaptersInitialiseOneAfterAnotherAndAThrowingInitIsLogged) {
@@ -729,6 +758,86 @@ TEST_F(ZentariAdsTest, RewardedCallbacksEventsAndFailures) {
                       kSecond + ". Exeption: adapter failed"}));
     EXPECT_EQ(shown, 4);
     EXPECT_EQ(own, 1);
+}
+
+TEST_F(ZentariAdsTest, AfterInitialisationEachAdapterServingRewardedVideosLoadsOne) {
+    RegisterSecondAsLevelPlay();
+    struct Case {
+        const char* what;
+        Placement placement;
+        bool admobLoads;
+        bool levelPlayLoads;
+    };
+    const Case cases[] = {
+        {"AdMob in the rewarded sequence",
+         Placement{.name = PlacementName::Gameplay,
+                   .bannerAd = BannerAdNetwork::LevelPlay,
+                   .rewardedVideoAdSequence = {Rewarded::Admob}},
+         true, false},
+        {"LevelPlay as the rewarded fail-over",
+         Placement{.name = PlacementName::Gameplay,
+                   .interstitialAdSequence = {Inter::Admob},
+                   .failOverRewardedAd = Rewarded::LevelPlay},
+         false, true},
+        {"no rewarded network",
+         Placement{.name = PlacementName::Gameplay,
+                   .bannerAd = BannerAdNetwork::LevelPlay,
+                   .interstitialAdSequence = {Inter::Admob}},
+         false, false},
+    };
+    auto loads = [](const FakeAdNetwork& adapter) {
+        return std::count(adapter.calls.begin(), adapter.calls.end(), "LoadRewardedVideo");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        ZentariAds& ads = Started({c.placement});
+        ASSERT_EQ(ads.AdNetworks().size(), 2u);
+        // Two adapters initialise half a second apart; the loads follow the last one's wait.
+        Frames().RunSeconds(0.9);
+        EXPECT_EQ(loads(Fake(ads)) + loads(Second(ads)), 0);
+        Frames().RunSeconds(0.2);
+        EXPECT_EQ(loads(Fake(ads)), c.admobLoads ? 1 : 0);
+        EXPECT_EQ(loads(Second(ads)), c.levelPlayLoads ? 1 : 0);
+        EXPECT_EQ(log.Has(LogLevel::Info, "Loading Rewarded Network: ZentariStudio.FakeAdNetwork"),
+                  c.admobLoads);
+        Destroy(&ads.GetGameObject());
+        Run(1);
+    }
+}
+
+TEST_F(ZentariAdsTest, ShowRequestsTellWhetherAnAdWasShown) {
+    ZentariAds& ads = Started({AllAdmob(PlacementName::Gameplay)});
+    FakeAdNetwork& fake = Fake(ads);
+    struct Case {
+        const char* what;
+        bool loaded;
+        bool throws;
+        bool stopped;
+        PlacementName placement;
+        bool interstitialShown;
+        bool rewardedShown;
+    };
+    const Case cases[] = {
+        {"loaded", true, false, false, PlacementName::Gameplay, true, true},
+        {"nothing loaded", false, false, false, PlacementName::Gameplay, false, false},
+        {"the adapter throws", true, true, false, PlacementName::Gameplay, false, false},
+        // The stop switch leaves rewarded videos alone.
+        {"ads stopped", true, false, true, PlacementName::Gameplay, false, true},
+        {"no such placement", true, false, false, PlacementName::Loading, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.interstitialLoaded = fake.rewardedLoaded = c.loaded;
+        fake.throwOnShow = c.throws;
+        ads.stopShowingAds = c.stopped;
+        EXPECT_EQ(ads.ShowInterstitial(c.placement), c.interstitialShown);
+        EXPECT_EQ(ads.ShowRewardedVideo(c.placement, [] {}), c.rewardedShown);
+        if (c.placement == PlacementName::Gameplay) {
+            EXPECT_EQ(ads.ShowInterstitial(0), c.interstitialShown);
+            EXPECT_EQ(ads.ShowRewardedVideo(0), c.rewardedShown);
+        }
+    }
 }
 
 TEST_F(ZentariAdsTest, LoadingAsksOnlyAdaptersWithoutALoadedAdAndSurvivesFailures) {

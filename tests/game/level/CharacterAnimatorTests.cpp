@@ -1,7 +1,7 @@
 // The character animator on a running level: registration, energy drain while walking, the
-// stop of running and the energy panel at low energy, the freeze at none and the refill, the
-// speed cap and flags per run state, super-speed energy spent and saved every frame, the
-// camera's field of view, and every footstep heard counted and saved.
+// stop of running and the energy panel at low energy, the freeze at none with the refill offered
+// again, the refill, the speed cap and flags per run state, super-speed energy spent and saved
+// every frame, the camera's field of view, and every footstep heard counted and saved.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,7 +43,7 @@ TEST_F(CharacterAnimatorTest, WalkingDrainsEnergyAndTheBarFollows) {
     EXPECT_FLOAT_EQ(c->energy, still) << "standing costs nothing";
 }
 
-TEST_F(CharacterAnimatorTest, LowEnergyStopsRunningOpensThePanelOnceAndNoneFreezesHer) {
+TEST_F(CharacterAnimatorTest, LowEnergyStopsRunningAndOpensThePanelNoneFreezesHerAndReoffersIt) {
     auto* c = Started();
     Hold(true, true);
     RunSeconds(0.5f);
@@ -61,18 +61,34 @@ TEST_F(CharacterAnimatorTest, LowEnergyStopsRunningOpensThePanelOnceAndNoneFreez
     c->energyFillPanel->SetActive(false);  // closed by its own control
     Run(10);
     EXPECT_FALSE(Shown(c->energyFillPanel)) << "once per drain";
+    EXPECT_FALSE(Shown(c->energyRefillBtn)) << "she can still walk";
 
-    // Still walking, the last unit runs out and she stops dead.
+    // Still walking, the last unit runs out and she stops dead; the refill is offered again.
     RunSeconds(1);
     ASSERT_LE(c->energy, 0);
     EXPECT_TRUE(Animator()->IsFrozen());
     EXPECT_FALSE(Mover()->Enabled());
     EXPECT_FALSE(c->playerAnim->Enabled()) << "no animation update";
+    EXPECT_TRUE(Shown(c->energyFillPanel)) << "opened again as she freezes";
     const Vector3 at = PlayerPosition();
     const int steps = Saved().footStepsCount;
     RunSeconds(2);
     EXPECT_EQ(PlayerPosition(), at);
     EXPECT_EQ(Saved().footStepsCount, steps);
+
+    // Closed again, the panel leaves the refill button in its place, which opens it.
+    c->energyFillPanel->SetActive(false);
+    Run();
+    EXPECT_TRUE(Shown(c->energyRefillBtn));
+    RunSeconds(2);
+    EXPECT_FALSE(Shown(c->energyFillPanel)) << "the player may look around first";
+    EXPECT_TRUE(Shown(c->energyRefillBtn));
+    c->ShowEnergyFillPanel();  // the button's binding
+    Run();
+    EXPECT_TRUE(Shown(c->energyFillPanel));
+    EXPECT_FALSE(Shown(c->energyRefillBtn));
+    c->energyFillPanel->SetActive(false);
+    Run();
 
     c->FillEnergy();
     EXPECT_FALSE(Animator()->IsFrozen());
@@ -80,6 +96,7 @@ TEST_F(CharacterAnimatorTest, LowEnergyStopsRunningOpensThePanelOnceAndNoneFreez
     EXPECT_TRUE(c->playerAnim->Enabled());
     RunSeconds(0.5f);
     EXPECT_GT(Distance(PlayerPosition(), at), 0.5f);
+    EXPECT_FALSE(Shown(c->energyRefillBtn)) << "refilled, she needs no offer";
 
     // The next drain opens the panel again.
     c->energy = 1;

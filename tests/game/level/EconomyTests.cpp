@@ -76,6 +76,14 @@ TEST_F(EconomyTest, ExchangeVideoTurnsFiftyFootstepsIntoAHundredCoins) {
         c->ConvertStepsToCoinsBtn();
         Run(2);
         EXPECT_EQ(Saved().footStepsCount, k.steps) << "nothing before the reward";
+        // Frame by frame to the reward: the counters show the coins in the frame they are paid.
+        sdk::common::TestAdScreen* screen = sdk::common::TestAdScreen::Showing();
+        ASSERT_NE(screen, nullptr);
+        screen->FinishCountdown();
+        for (int frame = 0; frame < 10 && Saved().coins == coins; ++frame) Run();
+        ASSERT_EQ(Saved().coins, coins + 100);
+        for (const Ref<Text>& label : c->coinsTxt)
+            EXPECT_EQ(label->text, std::to_string(coins + 100)) << k.steps;
         WatchVideo();
         const game::GameData saved = FromFile();
         EXPECT_EQ(saved.footStepsCount, k.steps - 50);

@@ -120,25 +120,85 @@ TEST_F(LevelEndTest, HighSchoolCutscenesPlayWithoutACareerPose) {
     EXPECT_FALSE(Shown(c->spawnedPlayer->GetComponent<game::CharacterCustomizer>()->mic));
 }
 
-TEST_F(LevelEndTest, TheAlternativeFinishPlaysWhenTheAskedDressIsNotWorn) {
+TEST_F(LevelEndTest, TheFinishFollowsTheDressSheWearsAndLeavesNoCutsceneOverTheScreen) {
     struct Case {
+        const char* name;
+        int level;  // 1 is the second level, whose finish ends with the seat routine
         bool asksForDress;
-        int worn;
+        int chosenInWardrobe;
+        bool dressTakenByVideo;
         bool alternative;
     };
-    for (const Case& k : {Case{true, 0, true}, Case{true, 2, false}, Case{false, 0, false}}) {
-        SCOPED_TRACE(std::to_string(k.asksForDress) + " worn " + std::to_string(k.worn));
+    const Case cases[] = {
+        {"not the asked dress", 0, true, 0, false, true},
+        {"the asked dress from the wardrobe", 0, true, 4, false, false},
+        {"the asked dress by video", 0, true, 0, true, false},
+        {"no dress asked", 0, false, 0, false, false},
+        {"not the asked dress, then seated", 1, true, 0, false, true},
+        {"the asked dress by video, then seated", 1, true, 0, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
         careerLevels = Levels(3);
-        careerLevels[0].finishCutscene = true;
-        careerLevels[0].alternativeFinishCutscene = true;
-        careerLevels[0].showDressChangePanel = k.asksForDress;
-        careerLevels[0].dressToEquip = 2;
-        Session().selectedPlayerIndex = k.worn;
-        GameplayController* c = StartLevel();
+        careerLevels[k.level].finishCutscene = true;
+        careerLevels[k.level].alternativeFinishCutscene = true;
+        careerLevels[k.level].showDressChangePanel = k.asksForDress;
+        careerLevels[k.level].dressToEquip = 4;
+        Session().selectedPlayerIndex = k.chosenInWardrobe;
+        GameplayController* c = StartLevel(GameMode::CAREER, k.level);
+        EXPECT_EQ(Shown(c->changeDressPanel), k.asksForDress);
+        if (k.dressTakenByVideo) {
+            Ref<engine::GameObject> before = c->spawnedPlayer;
+            c->changeDressPanel->GetComponent<game::ChangeDressPack>()->OnVideoComplete();
+            Run();
+            EXPECT_FALSE(before) << "the dress's own character took her place";
+            EXPECT_EQ(c->WornDress(), 4);
+            EXPECT_EQ(Session().selectedPlayerIndex, k.chosenInWardrobe);
+            EXPECT_FALSE(Shown(c->changeDressPanel)) << "the panel closes once its offer is taken";
+        }
+        const testsupport::LevelParts& level = careerParts[k.level];
         c->LevelComplete(0);
         RunSeconds(0.55f);
-        EXPECT_EQ(careerParts[0].alternativeFinishCutscene->IsPlaying(), k.alternative);
-        EXPECT_EQ(careerParts[0].finishCutscene->IsPlaying(), !k.alternative);
+        EXPECT_EQ(level.alternativeFinishCutscene->IsPlaying(), k.alternative);
+        EXPECT_EQ(level.finishCutscene->IsPlaying(), !k.alternative);
+        for (int frame = 0; frame < 60 * 10 && !Shown(c->levelCompleteScreen); ++frame) Run();
+        ASSERT_TRUE(Shown(c->levelCompleteScreen));
+        // Hidden with its object, a cutscene's camera no longer draws over the screen.
+        EXPECT_FALSE(Shown(&level.finishCutscene->GetGameObject()));
+        EXPECT_FALSE(Shown(&level.alternativeFinishCutscene->GetGameObject()));
+        engine::SceneManager::ClearBuildList();
+    }
+}
+
+TEST_F(LevelEndTest, CompletingALevelOpensEveryLevelUpToTheOneAfterIt) {
+    struct Case {
+        const char* name;
+        GameMode mode;
+        int open;
+        int index;
+        int openAfter;
+    };
+    const Case cases[] = {
+        {"the furthest open level", GameMode::CAREER, 2, 1, 3},
+        {"a level skipped to", GameMode::CAREER, 1, 1, 3},
+        {"two levels past the open ones", GameMode::HIGHSCHOOL, 1, 2, 4},
+        {"a replay", GameMode::HIGHSCHOOL, 4, 1, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        careerLevels = Levels(5);
+        highSchoolLevels = Levels(5);
+        Saved().unlockedCareerModeLevels = k.open;
+        Saved().unlockedHighSchoolLevels = k.open;
+        GameplayController* c = StartLevel(k.mode, k.index);
+        c->LevelComplete(0);
+        Run();
+        ASSERT_TRUE(Shown(c->levelCompleteScreen));
+        const int career = k.mode == GameMode::CAREER ? k.openAfter : k.open;
+        const int highSchool = k.mode == GameMode::HIGHSCHOOL ? k.openAfter : k.open;
+        game::GameDataManager::ResetForTests();
+        EXPECT_EQ(Saved().unlockedCareerModeLevels, career) << "as saved";
+        EXPECT_EQ(Saved().unlockedHighSchoolLevels, highSchool) << "as saved";
         engine::SceneManager::ClearBuildList();
     }
 }
@@ -156,7 +216,7 @@ TEST_F(LevelEndTest, ReplayingLevelOneWithFiveOpenOpensNothing) {
     EXPECT_EQ(Saved().coins, 120);
 }
 
-TEST_F(LevelEndTest, CompletingTwiceRunsOneRoutineLogsTwiceAndPaysOnce) {
+TEST_F(LevelEndTest, CompletingTwiceRunsOneRoutineLogsOnceAndPaysOnce) {
     careerLevels = Levels(3);
     careerLevels[0].coinsReward = 30;
     careerLevels[0].gemsReward = 3;
@@ -166,7 +226,7 @@ TEST_F(LevelEndTest, CompletingTwiceRunsOneRoutineLogsTwiceAndPaysOnce) {
     RunSeconds(1);
     c->LevelComplete(0.1f);
     RunSeconds(1);
-    EXPECT_EQ(CountEvent("career_level_1_completed"), 3);
+    EXPECT_EQ(CountEvent("career_level_1_completed"), 1);
     EXPECT_EQ(Saved().coins, 130);
     EXPECT_EQ(Saved().gems, 3);
     EXPECT_EQ(Saved().unlockedCareerModeLevels, 2);
@@ -183,6 +243,52 @@ TEST_F(LevelEndTest, FailingAfterCompletingChangesNothing) {
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(CountEvent("career_level_1_failed"), 0);
     EXPECT_TRUE(Shown(c->levelCompleteScreen));
+}
+
+TEST_F(LevelEndTest, ALevelEndsOnceAndEveryLaterEndIsIgnoredAsInformation) {
+    struct Case {
+        const char* name;
+        bool firstWins;
+        bool thenWins;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"failed, then completed", false, true,
+         "GameplayController: LevelComplete ignored: career_level_1 has already failed"},
+        {"failed twice", false, false,
+         "GameplayController: LevelFailed ignored: career_level_1 has already failed"},
+        {"completed, then failed", true, false,
+         "GameplayController: LevelFailed ignored: career_level_1 has already been won"},
+        {"completed twice", true, true,
+         "GameplayController: LevelComplete ignored: career_level_1 has already been won"},
+    };
+    auto end = [](GameplayController* c, bool wins) {
+        if (wins)
+            c->LevelComplete(0);
+        else
+            c->LevelFailed(0, 0);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        careerLevels = Levels(3);
+        std::filesystem::remove(folder_ / sdk::firebase::FirebaseAnalytics::kFileName);
+        const int coins = Saved().coins;
+        GameplayController* c = StartLevel();
+        end(c, k.firstWins);
+        Run();
+        engine::LogCapture log;
+        end(c, k.thenWins);
+        RunSeconds(1);
+        EXPECT_TRUE(log.Has(engine::LogLevel::Info, k.logged));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+        EXPECT_EQ(Session().currentGameState, k.firstWins ? GameState::Won : GameState::Failed);
+        EXPECT_EQ(CountEvent("career_level_1_completed"), k.firstWins ? 1 : 0);
+        EXPECT_EQ(CountEvent("career_level_1_failed"), k.firstWins ? 0 : 1);
+        EXPECT_EQ(Shown(c->levelCompleteScreen), k.firstWins);
+        EXPECT_EQ(Shown(c->levelFailedScreen), !k.firstWins);
+        EXPECT_EQ(Saved().coins, coins + (k.firstWins ? 10 : 0));
+        engine::SceneManager::ClearBuildList();
+    }
 }
 
 TEST_F(LevelEndTest, FailureShowsTheReasonAfterItsDelayFreezesTimeAndPaysNothing) {

@@ -318,6 +318,8 @@ private:
         c->env = Child(host, "Environment", false);
         c->levelObject = Child(host, "CareerOnly", false);
         c->highSchoolGirl = PlayerTemplate();
+        // One character per dress number, as a dress offer swaps them in.
+        c->playersPrefabs.assign(8, c->highSchoolGirl);
         c->playerCamera = GameObject::Create("PlayerCamera")->AddComponent<Camera>();
         GameObject* sit = GameObject::Create("SitPos");
         sit->GetTransform().SetPosition(SitPosition());
@@ -357,6 +359,7 @@ private:
 
         c->energyBar = Widget<Image>(canvas, "EnergyBar");
         c->energyFillPanel = Child(canvas, "EnergyFillPanel", false);
+        c->energyRefillBtn = Child(canvas, "EnergyRefillBtn", false);
         c->speedEnergyBar = Widget<Image>(canvas, "SpeedEnergyBar");
         c->superSpeedBtn = Child(canvas, "SuperSpeedBtn");
         c->fillSpeedEnergyBtn = Child(canvas, "FillSpeedEnergyBtn", false);

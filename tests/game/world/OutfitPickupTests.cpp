@@ -349,7 +349,10 @@ TEST_F(OutfitPickupTest, DressVideoSwapsTheCharacterAtHerPose) {
     EXPECT_LT(Vector3::Distance(swapped->GetTransform().Position(), pose), 1e-4f);
     EXPECT_GT(std::abs(Quaternion::Dot(swapped->GetTransform().Rotation(), turn)), 0.9999f);
     EXPECT_FALSE(pack->watchVideoBtn->GetGameObject().ActiveSelf());
-    // The swap is for this level only: no selection, nothing saved.
+    EXPECT_FALSE(pack->GetGameObject().ActiveSelf()) << "the offer taken, the panel closes";
+    // The swap is for this level only: no selection, nothing saved; the level knows she wears
+    // dress 6 now.
+    EXPECT_EQ(controller->WornDress(), 6);
     EXPECT_EQ(GameManager::Instance().selectedPlayerIndex, 0);
     EXPECT_NE(ReloadedSave().coins, 777);
 }

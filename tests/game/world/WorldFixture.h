@@ -31,7 +31,7 @@
 #include "game/state/GameManager.h"
 #include "game/world/DetectionManager.h"
 #include "support/EngineFixture.h"
-#include "support/TempFolder.h"
+#include "support/TestFolder.h"
 
 namespace worldtest {
 
@@ -137,7 +137,7 @@ protected:
     DetectionManager* detector = nullptr;
 
 private:
-    testsupport::TempFolder folder_{"schoolday-world"};
+    testsupport::TestFolder folder_{"world"};
 };
 
 }  // namespace worldtest
