@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/Boot.h"
 #include "app/CommandLine.h"
@@ -143,6 +144,11 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--mode", "career", "--level", "4"},
          "--level 4 is past the last level: career has 3 levels"},
         {{"--level", "9"}, "--level 9 is past the last level: highschool has 3 levels"},
+        {{"--ad-settings"}, "--ad-settings needs a settings file"},
+        {{"--ad-settings", ""}, "--ad-settings needs a settings file"},
+        {{"--ad-settings", "/no/such/settings.json"},
+         "--ad-settings: there is no file /no/such/settings.json"},
+        {{"--ad-settings", "/tmp"}, "--ad-settings: there is no file /tmp"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -264,6 +270,20 @@ TEST_F(BootAdSimulationTest, FileSettingsReachTheStandIns) {
     EXPECT_EQ(applied.seed, 99u);
     EXPECT_FLOAT_EQ(applied.rewardedSeconds, 8.0f);
     EXPECT_FALSE(applied.rewardedCanBeSkipped);
+}
+
+TEST_F(BootAdSimulationTest, AdSettingsFlagReplacesTheShippedFile) {
+    std::filesystem::create_directories(folder_);
+    const std::filesystem::path file = folder_ / "ads.json";
+    std::ofstream(file) << R"({"linkBase": "http://127.0.0.1:8080/",
+                               "bundleIdentifier": "com.example.trial",
+                               "simulation": {"fillRate": 0.25, "seed": 12}})";
+    Run({"--ad-settings", file.string(), "--ad-seed", "3"});
+    EXPECT_EQ(game::ZentariStudio::AdSettings::Current().linkBase, "http://127.0.0.1:8080/");
+    EXPECT_EQ(game::ZentariStudio::AdSettings::Current().bundleIdentifier, "com.example.trial");
+    const sdk::common::AdSimulation& applied = sdk::common::AdSimulation::Global();
+    EXPECT_FLOAT_EQ(applied.fillRate, 0.25f);
+    EXPECT_EQ(applied.seed, 3u);  // the flags still win over the file
 }
 
 TEST_F(BootAdSimulationTest, FlagsWinOverTheFile) {
