@@ -50,7 +50,9 @@ bool Same(const CallSite& a, const CallSite& b) {
     return a.object == b.object && a.callback == b.callback && a.detail == b.detail;
 }
 
-std::string ExceptionText() {
+}  // namespace
+
+std::string CurrentExceptionText() {
     try {
         throw;
     } catch (const std::exception& e) {
@@ -59,8 +61,6 @@ std::string ExceptionText() {
         return "unknown exception";
     }
 }
-
-}  // namespace
 
 CallSiteScope::CallSiteScope(const CallSite& site) noexcept : site_(site), outer_(innermost) {
     innermost = this;
@@ -80,7 +80,7 @@ void LogCallbackException(const CallSite& site) noexcept {
             line += ", during " + Describe(scope->site_);
             last = &scope->site_;
         }
-        line += ": " + ExceptionText();
+        line += ": " + CurrentExceptionText();
         Log::Error(line);
     } catch (...) {
         // Out of memory while describing the failure: nothing more can be said.

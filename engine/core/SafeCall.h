@@ -12,6 +12,7 @@
 // Main thread only: the record of the calls running is per thread.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -48,6 +49,10 @@ private:
 // Logs the exception being handled as thrown by the code at `site`, with the calls it ran
 // inside. Only from a catch block or a coroutine's unhandled_exception.
 void LogCallbackException(const CallSite& site) noexcept;
+
+// The text of the exception being handled: what() of a std::exception, else "unknown
+// exception". Only from a catch block.
+std::string CurrentExceptionText();
 
 // Runs `call` as the game code at `site`. Returns false when it threw; the exception is logged
 // and stops there.

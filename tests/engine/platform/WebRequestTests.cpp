@@ -12,10 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,11 +21,13 @@
 #include "engine/core/Log.h"
 #include "engine/platform/WebRequest.h"
 #include "support/RefusingPort.h"
+#include "support/ScopedEnv.h"
 
 namespace engine {
 namespace {
 
 using testsupport::RefusingPort;
+using testsupport::ScopedEnv;
 
 class WebRequestTest : public ::testing::Test {};
 
@@ -324,31 +324,12 @@ TEST_F(WebRequestServerTest, PlainHttpReachesTheServerUnderEachLoopbackName) {
     EXPECT_EQ(ipv6.helloHits.load(), 1);
 }
 
-// Sets a variable of the environment for one scope, and puts the old value back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST_F(WebRequestServerTest, PlainHttpToThisMachineNeverGoesThroughAProxy) {
     RefusingPort proxy;
     const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.Port());
-    ScopedEnvironment http("http_proxy", proxyUrl);
-    ScopedEnvironment all("ALL_PROXY", proxyUrl);
-    ScopedEnvironment none("no_proxy", "");
+    ScopedEnv http("http_proxy", proxyUrl);
+    ScopedEnv all("ALL_PROXY", proxyUrl);
+    ScopedEnv none("no_proxy", "");
 
     WebResponse response = WebRequest::Get(server_.Url("/hello"));
     EXPECT_TRUE(response.Ok()) << response.error;
