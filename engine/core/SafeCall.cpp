@@ -15,8 +15,6 @@
 namespace engine {
 namespace {
 
-thread_local const CallSiteScope* innermost = nullptr;
-
 // The class name without its namespaces ("DoorOpener" for game::DoorOpener); template names
 // are kept whole.
 std::string TypeName(const std::type_info& type) {
@@ -62,23 +60,16 @@ std::string CurrentExceptionText() {
     }
 }
 
-CallSiteScope::CallSiteScope(const CallSite& site) noexcept : site_(site), outer_(innermost) {
-    innermost = this;
-}
-
-CallSiteScope::~CallSiteScope() {
-    innermost = outer_;
-}
-
 void LogCallbackException(const CallSite& site) noexcept {
     try {
         std::string line = "Exception in " + Describe(site);
         // The scope of the call that threw is the innermost one; what it ran inside follows.
         const CallSite* last = &site;
-        for (const CallSiteScope* scope = innermost; scope != nullptr; scope = scope->outer_) {
-            if (Same(scope->site_, *last)) continue;
-            line += ", during " + Describe(scope->site_);
-            last = &scope->site_;
+        for (const CallSiteScope* scope = detail::innermostCall; scope != nullptr;
+             scope = scope->outer_) {
+            if (Same(*scope->site_, *last)) continue;
+            line += ", during " + Describe(*scope->site_);
+            last = scope->site_;
         }
         line += ": " + CurrentExceptionText();
         Log::Error(line);

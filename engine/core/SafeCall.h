@@ -30,19 +30,30 @@ struct CallSite {
     std::string_view detail;
 };
 
+class CallSiteScope;
+
+namespace detail {
+// The innermost call of game code running on this thread.
+inline constinit thread_local const CallSiteScope* innermostCall = nullptr;
+}  // namespace detail
+
 // Marks `site` as the innermost call of game code while it exists, so a line logged inside it
-// says what it ran in. SafeCall opens one; a routine's resumption opens one too, since its
-// exceptions are caught inside the routine itself.
+// says what it ran in; `site` must outlive the scope. SafeCall opens one; a routine's
+// resumption opens one too, since its exceptions are caught inside the routine itself. Cheap
+// (two pointer moves): it stands around every entry point of every component, every frame.
 class CallSiteScope {
 public:
-    explicit CallSiteScope(const CallSite& site) noexcept;
-    ~CallSiteScope();
+    explicit CallSiteScope(const CallSite& site) noexcept
+        : site_(&site), outer_(detail::innermostCall) {
+        detail::innermostCall = this;
+    }
+    ~CallSiteScope() { detail::innermostCall = outer_; }
     CallSiteScope(const CallSiteScope&) = delete;
     CallSiteScope& operator=(const CallSiteScope&) = delete;
 
 private:
     friend void LogCallbackException(const CallSite& site) noexcept;
-    CallSite site_;
+    const CallSite* site_;
     const CallSiteScope* outer_;
 };
 

@@ -1,25 +1,12 @@
 #include "engine/core/World.h"
 
-#include <string_view>
 #include <unordered_set>
-#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/SafeCall.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
-namespace {
-
-// Calls one entry point of a component as game code: what it throws is logged, and the
-// engine's bookkeeping around the call goes on as if it had returned.
-template <class... Params, class... Args>
-void Call(Component* c, std::string_view name, void (Component::*entry)(Params...),
-          Args&&... args) {
-    SafeCall({c, name}, [&] { (c->*entry)(std::forward<Args>(args)...); });
-}
-
-}  // namespace
 
 World& World::Get() {
     static World world;
@@ -37,7 +24,7 @@ void World::ComponentAttached(Component* c) {
     GameObject* go = c->gameObject_;
     if (go->underConstruction_ || !go->activeInHierarchy_) return;
     c->awoken_ = true;
-    Call(c, "Awake", &Component::Awake);
+    SafeCall({c, "Awake"}, [c] { c->Awake(); });
     if (c->enabled_ && !c->enabledState_ && go->activeInHierarchy_ && !c->IsDestroyPending())
         EnableComponent(c);
 }
@@ -48,7 +35,7 @@ void World::EnabledChanged(Component* c) {
     if (c->enabled_) {
         if (!c->awoken_) {
             c->awoken_ = true;
-            Call(c, "Awake", &Component::Awake);
+            SafeCall({c, "Awake"}, [c] { c->Awake(); });
         }
         if (c->enabled_ && !c->enabledState_ && go->activeInHierarchy_) EnableComponent(c);
     } else if (c->enabledState_) {
@@ -67,7 +54,7 @@ void World::EnableComponent(Component* c) {
         lateUpdaters_.push_back(c);
     }
     if (!c->started_) pendingStart_.push_back(c);
-    Call(c, "OnEnable", &Component::OnEnable);
+    SafeCall({c, "OnEnable"}, [c] { c->OnEnable(); });
 }
 
 void World::DisableComponent(Component* c) {
@@ -82,7 +69,7 @@ void World::DisableComponent(Component* c) {
         c->lateUpdateIndex_ = -1;
         listsDirty_ = true;
     }
-    Call(c, "OnDisable", &Component::OnDisable);
+    SafeCall({c, "OnDisable"}, [c] { c->OnDisable(); });
 }
 
 void World::Wake(GameObject* go) {
@@ -93,7 +80,7 @@ void World::Wake(GameObject* go) {
         if (c->IsDestroyPending()) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
-            Call(c, "Awake", &Component::Awake);
+            SafeCall({c, "Awake"}, [c] { c->Awake(); });
         }
         if (c->enabled_ && !c->enabledState_ && go->activeInHierarchy_) EnableComponent(c);
     }
@@ -182,7 +169,7 @@ void World::RunStart() {
         // Disabled before it started: it comes back to this list when it is enabled again.
         if (c->started_ || !c->enabledState_) continue;
         c->started_ = true;
-        Call(c, "Start", &Component::Start);
+        SafeCall({c, "Start"}, [c] { c->Start(); });
     }
 }
 
@@ -191,7 +178,7 @@ void World::RunUpdate() {
     const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = updaters_[i];
-        if (c != nullptr && c->started_) Call(c, "Update", &Component::Update);
+        if (c != nullptr && c->started_) SafeCall({c, "Update"}, [c] { c->Update(); });
     }
 }
 
@@ -199,7 +186,7 @@ void World::RunLateUpdate() {
     const size_t count = lateUpdaters_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = lateUpdaters_[i];
-        if (c != nullptr && c->started_) Call(c, "LateUpdate", &Component::LateUpdate);
+        if (c != nullptr && c->started_) SafeCall({c, "LateUpdate"}, [c] { c->LateUpdate(); });
     }
 }
 
@@ -214,12 +201,12 @@ void World::RunApplicationPause(bool paused) {
         false);
     for (const Ref<Component>& ref : targets)
         if (Component* c = ref.Get())
-            Call(c, "OnApplicationPause", &Component::OnApplicationPause, paused);
+            SafeCall({c, "OnApplicationPause"}, [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void World::DestroyComponentNow(Component* c) {
     if (c->enabledState_) DisableComponent(c);
-    if (c->awoken_) Call(c, "OnDestroy", &Component::OnDestroy);
+    if (c->awoken_) SafeCall({c, "OnDestroy"}, [c] { c->OnDestroy(); });
     RoutineScheduler::Get().StopAllOf(c);
     RoutineScheduler::Get().CancelInvokesOf(c);
     if (!c->started_) std::erase(pendingStart_, c);
@@ -254,7 +241,7 @@ void World::DestroyNow(GameObject* go) {
     for (GameObject* g : subtree)
         for (size_t i = 1; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
-            if (c->awoken_) Call(c, "OnDestroy", &Component::OnDestroy);
+            if (c->awoken_) SafeCall({c, "OnDestroy"}, [c] { c->OnDestroy(); });
             RoutineScheduler::Get().StopAllOf(c);
             RoutineScheduler::Get().CancelInvokesOf(c);
             dying.insert(c);

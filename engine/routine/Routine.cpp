@@ -98,7 +98,8 @@ void RoutineScheduler::Resume(RoutineState& state) {
     std::coroutine_handle<> h = state.current;
     {
         // The routine catches its own exceptions; the scope names it around what it calls.
-        CallSiteScope scope(SiteOf(state, state.root.handle_.promise().function));
+        const CallSite site = SiteOf(state, state.root.handle_.promise().function);
+        CallSiteScope scope(site);
         h.resume();
     }
     state.running = false;
