@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdLoadingNotifier.h"
+#include "game/ads/AdSettings.h"
 #include "game/ads/MaxMediationManager.h"
 #include "game/ads/ServerCommunicator.h"
 #include "game/ads/ZentariAds.h"
@@ -194,15 +195,23 @@ protected:
         std::ofstream(*served) << R"({"hide_ads": 1, "serving_affected_version": 0,
                                       "ad_show_mechanism": "RoundRobin"})";
         game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(server_->BaseUrl());
+        // The scene's controller takes the run's identity from the ad settings.
+        savedSettings_ = game::ZentariStudio::AdSettings::Current();
+        game::ZentariStudio::AdSettings settings = savedSettings_;
+        settings.bundleIdentifier = kBundle;
+        settings.platform = game::ZentariStudio::Platform::Google;
+        game::ZentariStudio::AdSettings::SetCurrent(settings);
     }
     void TearDown() override {
         AdsTestSceneTest::TearDown();
+        game::ZentariStudio::AdSettings::SetCurrent(savedSettings_);
         server_->Stop();
         std::filesystem::remove_all(serverFolder_);
     }
     static constexpr const char* kBundle = "com.zentaristudio.schoolday";
     std::filesystem::path serverFolder_;
     std::unique_ptr<tools::AdConfigServer> server_;
+    game::ZentariStudio::AdSettings savedSettings_;
 };
 
 TEST_F(AdsTestSceneServerTest, ConsoleTakesTheServersConfigurationAndPushesItBack) {
