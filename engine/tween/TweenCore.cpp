@@ -76,10 +76,10 @@ bool ApplyAt(TweenCore& c, Where where, bool movingBack, SeekMode mode) {
     const float eased = Easing::Evaluate(c.ease, linear, c.overshoot);
     if (c.isSequence)
         return MovePlayhead(c, std::clamp(static_cast<double>(eased), 0.0, 1.0) * d, mode);
-    if (c.driver && !c.TargetGone() && !CallDriver(c, [&] {
-            c.driver->Apply({eased, linear, mirrored != movingBack});
-        }))
-        return false;
+    if (c.driver && !c.TargetGone()) {
+        const TweenSample sample{eased, linear, mirrored != movingBack};
+        if (!CallDriver(c, [&] { c.driver->Apply(sample); })) return false;
+    }
     return true;
 }
 
