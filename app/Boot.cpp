@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AdmobAdsController.h"
+#include "game/dialogue/DialogueManager.h"
 #include "game/level/GameplayController.h"
 #include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
@@ -57,12 +58,19 @@ void Autoplay(engine::Engine& engine, const Options& options, int64_t& frames, d
         engine::Log::Info("Autoplay: " + why + " at frame " + std::to_string(frames));
     };
 
-    // The first scenes (boot, loading) come before a level is in play.
+    // The first scenes (boot, loading) come before a level is in play. A scene with dialogues
+    // and no level (the dialogue test scene) is talked through instead.
     while (!botOptions.stopWhen()) {
         const game::GameplayController* level = game::GameplayController::Instance.Get();
         if (level != nullptr &&
             game::GameManager::Instance().currentGameState == game::GameState::Playing)
             break;
+        if (level == nullptr && game::DialogueManager::instance.Get() != nullptr) {
+            if (bot.TalkToEveryone()) return finish("every conversation was played");
+            if (bot.Stopped()) return finish("the run ended during a conversation");
+            engine::Log::Error("Autoplay: " + bot.Failure());
+            return finish("stopped");
+        }
         engine.RunFrame();
     }
     for (;;) {

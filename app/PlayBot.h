@@ -5,7 +5,9 @@
 // down one frame, up the next), only when the button is shown and nothing covers it. It reads
 // the scene to decide, as a player looks at the screen: which items and spots are out, which
 // buttons and panels show, the game state, and the "NavPoints" the scene marks at doorways
-// and room centres, which it paths over with physics line-of-sight checks.
+// and room centres, which it paths over with physics line-of-sight checks. A dialogue that opens
+// is read line by line and continued with Space (moving with the keys) or a tap on the panel or
+// its Next button (moving with the stick, as a touch player does).
 //
 // Every wait has a frame budget; when it runs out the bot stops and Failure() tells where the
 // character was, what it was trying and the last lines of its journal.
@@ -61,6 +63,8 @@ public:
         // Asked before every frame; once it answers true the bot runs no more frames and its
         // waits give up (the window was closed, the run's frame limit was reached).
         std::function<bool()> stopWhen;
+        // Frames a dialogue line is read before the next one is asked for.
+        int dialogueReadFrames = 45;
     };
 
     // Names of the scene elements the bot looks for.
@@ -77,6 +81,10 @@ public:
         std::string starPrefix = "Star";
         std::string submitRating = "Submit";
         std::string rateLater = "Later";
+        // The dialogue panel (a tap on it continues), its Next button, the talk prompts' group.
+        std::string dialoguePanel = "DialoguePanel";
+        std::string dialogueContinue = "DialogueContinue";
+        std::string talkPrompts = "TalkPrompts";
     };
 
     explicit PlayBot(engine::Engine& engine);
@@ -98,6 +106,14 @@ public:
     // Closes the objective if it is open, then stands still until the level-failed screen shows;
     // the fail reason shown is kept in FailReasonShown().
     bool StandStillUntilFailed(int frames);
+    // Reads the open dialogue (if one is open) to its end and waits for it to close.
+    bool StepThroughDialogue(int frames = 60 * 60);
+    // Talks to everyone with a dialogue zone in the scene, nearest first, each once: reads an
+    // open dialogue first, then walks into each zone, talks ("I", or a tap on the zone's
+    // prompt when moving with the stick) and reads the dialogue to its end.
+    bool TalkToEveryone(int frames = 60 * 180);
+    // Every dialogue line the bot has read, "<shown speaker>: <line>", in order.
+    const std::vector<std::string>& DialogueLinesRead() const { return dialogueLines_; }
 
     const std::string& Failure() const { return failure_; }
     // stopWhen answered true: the bot runs no more frames.
@@ -134,6 +150,9 @@ private:
     bool HandleEnergyPanel();
     bool HandleActionButtons();
     bool HandleOutfitOffer();
+    // While a dialogue is open: reads its line, then continues it.
+    bool HandleDialogue();
+    bool OpenDialogueHere();
     Target ChooseTarget(const LevelPlan& plan);
     void WalkTowards(const Target& target);
     void Steer(engine::Vector3 direction);
@@ -153,6 +172,10 @@ private:
     Names names_;
     std::string failure_;
     std::string failReasonShown_;
+    std::vector<std::string> dialogueLines_;
+    std::string lineShown_;
+    int64_t lineShownAt_ = 0;
+    int dialogueTaps_ = 0;
     std::vector<std::string> journal_;
     int64_t frames_ = 0;
     bool stopped_ = false;

@@ -14,6 +14,7 @@ void RegisterBuildList() {
     engine::SceneManager::AddToBuildList("MainMenu", BuildMainMenuScene);
     engine::SceneManager::AddToBuildList("ModeSelection", BuildModeSelectionScene);
     engine::SceneManager::AddToBuildList("LevelSelection", BuildLevelSelectionScene);
+    engine::SceneManager::AddToBuildList("DialogueTest", BuildDialogueTestScene);
 }
 
 }  // namespace content

@@ -16,5 +16,7 @@ void BuildGameplayScene();
 void BuildMainMenuScene();
 void BuildModeSelectionScene();
 void BuildLevelSelectionScene();
+// The developer scene of the dialogue system (DialogueTestScene.cpp).
+void BuildDialogueTestScene();
 
 }  // namespace content
