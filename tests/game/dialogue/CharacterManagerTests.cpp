@@ -83,8 +83,9 @@ TEST_F(CharacterManagerTest, TrailingDigitsAreRemovedFromTheShownNameWhenAsked) 
 
 TEST_F(CharacterManagerTest, RemoveEndingNumberStripsOnlyTheTrailingRunOfDigits) {
     const std::pair<const char*, const char*> cases[] = {
-        {"teacher2", "teacher"}, {"mia12", "mia"}, {"2b", "2b"},   {"a1b2", "a1b"},
-        {"42", ""},              {"", ""},         {"Sam", "Sam"}, {"pupil 3", "pupil "}};
+        {"teacher2", "teacher"}, {"mia12", "mia"},     {"2b", "2b"},
+        {"a1b2", "a1b"},         {"42", ""},           {"", ""},
+        {"Sam", "Sam"},          {"pupil 3", "pupil "}};
     for (const auto& [input, output] : cases)
         EXPECT_EQ(CharacterManager::RemoveEndingNumber(input), output) << input;
 }
