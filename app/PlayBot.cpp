@@ -183,6 +183,16 @@ bool PlayBot::TapButton(Button& button, std::string_view why) {
     return true;
 }
 
+bool PlayBot::PressKey(KeyCode key, std::string_view why) {
+    StopMoving();
+    Note("press " + std::string(why));
+    Input::FeedKey(key, true);
+    Frame();
+    Input::FeedKey(key, false);
+    Frame();
+    return true;
+}
+
 bool PlayBot::Tap(std::string_view name, int frames) {
     trying_ = "tap " + std::string(name);
     for (int i = 0; i < frames && !stopped_; ++i) {
@@ -585,14 +595,7 @@ bool PlayBot::HandleDialogue() {
         return true;
     }
     lineShownAt_ = frames_;
-    if (options_.movement == Movement::Keys) {
-        Note("press Space - next line");
-        Input::FeedKey(KeyCode::Space, true);
-        Frame();
-        Input::FeedKey(KeyCode::Space, false);
-        Frame();
-        return true;
-    }
+    if (options_.movement == Movement::Keys) return PressKey(KeyCode::Space, "Space - next line");
     // A touch player taps the Next button and the panel itself in turn.
     Button* next = VisibleButton(names_.dialogueContinue);
     Button* panel = VisibleButton(names_.dialoguePanel);
@@ -611,14 +614,7 @@ bool PlayBot::StepThroughDialogue(int frames) {
 }
 
 bool PlayBot::OpenDialogueHere() {
-    if (options_.movement == Movement::Keys) {
-        Note("press I - talk");
-        Input::FeedKey(KeyCode::I, true);
-        Frame();
-        Input::FeedKey(KeyCode::I, false);
-        Frame();
-        return true;
-    }
+    if (options_.movement == Movement::Keys) return PressKey(KeyCode::I, "I - talk");
     GameObject* prompts = GameObject::Find(names_.talkPrompts);
     for (Button* prompt :
          prompts ? prompts->GetComponentsInChildren<Button>() : std::vector<Button*>{})

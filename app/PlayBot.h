@@ -24,6 +24,7 @@
 
 namespace engine {
 class Button;
+enum class KeyCode;
 class ThirdPersonController;
 }  // namespace engine
 
@@ -141,6 +142,8 @@ private:
     void Frame();
     void TapAt(engine::Vector2 point);
     bool TapButton(engine::Button& button, std::string_view why);
+    // The key held for one frame, as a tap is.
+    bool PressKey(engine::KeyCode key, std::string_view why);
     // One decision, and the frames it takes (one, or two for a tap).
     void Step(const LevelPlan& plan);
     bool HandlePanels();

@@ -10,8 +10,7 @@
 #include "content/prefabs/DialoguePrefabs.h"
 #include "content/prefabs/Primitives.h"
 #include "content/prefabs/SharedServices.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/character/FollowCamera.h"
+#include "content/prefabs/WalkingPlayer.h"
 #include "engine/character/Humanoid.h"
 #include "engine/character/ThirdPersonController.h"
 #include "engine/input/TouchControls.h"
@@ -32,43 +31,37 @@ constexpr float kHalfDepth = 7.0f;  // and from -7 to 7 on Z
 constexpr float kWallHeight = 5.0f;
 constexpr Vector3 kStart{0, 0, -2.2f};
 
-HumanoidLook PlayerLook() {
+// The people of the room, as figures and as portraits.
+HumanoidLook Look(int hairStyle, Color hair, Color dress, Color ribbon, int glasses = 0) {
     HumanoidLook look;
+    look.hairStyle = hairStyle;
+    look.hair = hair;
+    look.dress = dress;
+    look.ribbon = ribbon;
+    look.glasses = glasses;
+    return look;
+}
+
+HumanoidLook PlayerLook() {
+    HumanoidLook look = Look(1, HumanoidLook{}.hair, {0.36f, 0.45f, 0.82f}, {0.95f, 0.3f, 0.45f});
     look.name = "Body";
-    look.hairStyle = 1;
-    look.dress = {0.36f, 0.45f, 0.82f};
-    look.ribbon = {0.95f, 0.3f, 0.45f};
     return look;
 }
 
 HumanoidLook TeacherLook() {
-    HumanoidLook look;
-    look.hairStyle = 4;
-    look.hair = {0.3f, 0.18f, 0.12f};
-    look.glasses = 2;
+    HumanoidLook look = Look(4, {0.3f, 0.18f, 0.12f}, {0.3f, 0.32f, 0.45f}, {0.55f, 0.3f, 0.6f}, 2);
     look.blouse = {0.96f, 0.93f, 0.86f};
-    look.dress = {0.3f, 0.32f, 0.45f};
-    look.ribbon = {0.55f, 0.3f, 0.6f};
     return look;
 }
 
 HumanoidLook MiaLook() {
-    HumanoidLook look;
-    look.hairStyle = 2;
-    look.hair = {0.62f, 0.3f, 0.14f};
-    look.dress = {0.35f, 0.68f, 0.45f};
-    look.ribbon = {0.98f, 0.8f, 0.3f};
-    return look;
+    return Look(2, {0.62f, 0.3f, 0.14f}, {0.35f, 0.68f, 0.45f}, {0.98f, 0.8f, 0.3f});
 }
 
 HumanoidLook SamLook() {
-    HumanoidLook look;
-    look.hairStyle = 6;
-    look.hair = {0.1f, 0.08f, 0.08f};
+    HumanoidLook look =
+        Look(6, {0.1f, 0.08f, 0.08f}, {0.92f, 0.55f, 0.3f}, {0.3f, 0.45f, 0.85f}, 1);
     look.skin = {0.84f, 0.64f, 0.5f};
-    look.glasses = 1;
-    look.dress = {0.92f, 0.55f, 0.3f};
-    look.ribbon = {0.3f, 0.45f, 0.85f};
     return look;
 }
 
@@ -103,31 +96,15 @@ void BuildRoom() {
 }
 
 ThirdPersonController* BuildPlayer(Camera*& cameraOut) {
-    GameObject* player = GameObject::Create("Player");
-    player->tag = "Player";
-    player->GetTransform().SetPosition(kStart);
-    auto* capsule = player->AddComponent<CapsuleCollider>(0.3f, 1.6f);
-    capsule->center = {0, 0.8f, 0};
-    capsule->isBody = true;
-    player->AddComponent<AudioSource>()->volume = 0.6f;
-    auto* controller = player->AddComponent<ThirdPersonController>();
-    controller->walkFootsteps = Footsteps("footstep_walk_");
-    controller->runFootsteps = Footsteps("footstep_run_");
-    Humanoid::Build(&player->GetTransform(), PlayerLook());
-    HoldStillInDialogues(*controller);
-
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraOut = cameraObject->AddComponent<Camera>();
-    cameraOut->clearColor = {0.62f, 0.82f, 0.98f, 1.0f};
-    auto* follow = cameraObject->AddComponent<FollowCamera>();
-    follow->target = &player->GetTransform();
+    const WalkingPlayer player = BuildWalkingPlayer(kStart, PlayerLook());
+    HoldStillInDialogues(*player.controller);
     // Where the camera follows her from. The announcement holds it from the first frame on,
     // before it would have got there by itself.
-    cameraObject->GetTransform().SetPosition(kStart +
-                                             Vector3{0, follow->height, -follow->distance});
-    cameraObject->GetTransform().LookAt(kStart + Vector3{0, follow->lookHeight, 0});
-    controller->cameraTransform = &cameraObject->GetTransform();
-    return controller;
+    Transform& camera = player.camera->GetTransform();
+    camera.SetPosition(kStart + Vector3{0, player.follow->height, -player.follow->distance});
+    camera.LookAt(kStart + Vector3{0, player.follow->lookHeight, 0});
+    cameraOut = player.camera;
+    return player.controller;
 }
 
 GameObject* BuildTeacher() {

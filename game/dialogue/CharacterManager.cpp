@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "game/dialogue/SingleInstance.h"
+
 namespace game {
 namespace {
 
@@ -16,13 +18,11 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 void CharacterManager::Awake() {
-    if (CharacterManager* previous = instance.Get(); previous != nullptr && previous != this)
-        Destroy(previous);
-    instance = this;
+    TakeInstanceSlot(instance, this);
 }
 
 void CharacterManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    LeaveInstanceSlot(instance, this);
 }
 
 std::shared_ptr<Character> CharacterManager::CurrentSpeakingCharacter() {

@@ -1,15 +1,15 @@
 #include "game/dialogue/ChoiceSystem.h"
 
+#include "game/dialogue/SingleInstance.h"
+
 namespace game {
 
 void ChoiceSystem::Awake() {
-    if (ChoiceSystem* previous = Instance.Get(); previous != nullptr && previous != this)
-        Destroy(previous);
-    Instance = this;
+    TakeInstanceSlot(Instance, this);
 }
 
 void ChoiceSystem::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
+    LeaveInstanceSlot(Instance, this);
 }
 
 void ChoiceSystem::SetChoiceSystem(Prefab choiceTemplate, Ref<GameObject> container) {

@@ -4,6 +4,7 @@
 #include "engine/routine/Routine.h"
 #include "game/dialogue/ChoiceSystem.h"
 #include "game/dialogue/InputManagerDialogue.h"
+#include "game/dialogue/SingleInstance.h"
 
 namespace game {
 
@@ -15,9 +16,7 @@ bool DialogueManager::IsDialogueOpen() {
 // ---- Lifecycle ----
 
 void DialogueManager::Awake() {
-    if (DialogueManager* previous = instance.Get(); previous != nullptr && previous != this)
-        Destroy(previous);
-    instance = this;
+    TakeInstanceSlot(instance, this);
     if (ChoiceSystem* choices = ChoiceSystem::Instance.Get())
         choices->SetChoiceSystem(choicePrefab, choicesContainer);
     else
@@ -40,7 +39,7 @@ void DialogueManager::OnDisable() {
 
 void DialogueManager::OnDestroy() {
     CancelPending();
-    if (instance.Get() == this) instance.Reset();
+    LeaveInstanceSlot(instance, this);
 }
 
 // ---- Opening, advancing, closing ----

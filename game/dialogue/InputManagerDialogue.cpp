@@ -1,7 +1,7 @@
 #include "game/dialogue/InputManagerDialogue.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "game/dialogue/SingleInstance.h"
 
 namespace game {
 namespace {
@@ -22,13 +22,11 @@ bool InputManagerDialogue::isContinuing() {
 }
 
 void InputManagerDialogue::Awake() {
-    if (InputManagerDialogue* previous = instance.Get(); previous != nullptr && previous != this)
-        Destroy(previous);
-    instance = this;
+    TakeInstanceSlot(instance, this);
 }
 
 void InputManagerDialogue::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    LeaveInstanceSlot(instance, this);
 }
 
 }  // namespace game

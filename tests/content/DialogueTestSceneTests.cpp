@@ -89,12 +89,6 @@ protected:
         player->GetTransform().SetPosition(at + Vector3{at.x < 0 ? 1.2f : -1.2f, 0, -0.4f});
         Run(3);
     }
-    void Press(KeyCode key) {
-        Input::FeedKey(key, true);
-        Run();
-        Input::FeedKey(key, false);
-        Run();
-    }
     bool Shown(const char* name) const { return GameObject::Find(name) != nullptr; }
 
     testsupport::TestFolder data_{"dialogue-scene"};

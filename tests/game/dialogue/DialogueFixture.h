@@ -59,13 +59,6 @@ protected:
                                                   std::string fileName = "dialogue/test.txt") {
         return TextAsset::FromText(std::move(fileName), std::move(text));
     }
-    // A key held for one frame.
-    void Press(KeyCode key) {
-        Input::FeedKey(key, true);
-        Run();
-        Input::FeedKey(key, false);
-        Run();
-    }
     bool PanelShown() const { return panel->ActiveSelf(); }
 
     GameObject* panel = nullptr;
