@@ -89,6 +89,21 @@ void BuildRoom() {
              Plain(Color(0.7f, 0.49f, 0.32f)), room);
     Shape("Apple", PrimitiveType::Sphere, {1.1f, 0.9f, 4.6f}, {0.16f, 0.15f, 0.16f},
           Plain(Color(0.9f, 0.18f, 0.2f)), room);
+    // A notice board on the left wall and windows on the right one.
+    const float inner = kHalfWidth - 0.02f;
+    Shape("NoticeBoard", PrimitiveType::Box, {-inner, 1.7f, 2.6f}, {0.04f, 1.3f, 2.2f},
+          Plain(Color(0.78f, 0.58f, 0.38f)), room);
+    const Color notes[] = {{1.0f, 0.95f, 0.6f}, {0.7f, 0.88f, 1.0f}, {1.0f, 0.75f, 0.8f}};
+    for (int i = 0; i < 3; ++i)
+        Shape("Notice", PrimitiveType::Box,
+              {-inner + 0.03f, 1.75f + 0.15f * (i % 2), 1.9f + 0.7f * i}, {0.02f, 0.5f, 0.45f},
+              Plain(notes[i]), room);
+    for (float z : {-3.0f, 1.5f}) {
+        Shape("WindowFrame", PrimitiveType::Box, {inner, 1.9f, z}, {0.05f, 1.5f, 2.0f},
+              Plain(Color::White()), room);
+        Shape("WindowPane", PrimitiveType::Box, {inner - 0.02f, 1.9f, z}, {0.04f, 1.34f, 1.84f},
+              Glowing(Color(0.62f, 0.84f, 1.0f)), room);
+    }
     // A row of pupils' desks along the back.
     for (float x : {-3.5f, 0.0f, 3.5f})
         SolidBox("PupilDesk", {x, 0.38f, 1.8f}, {1.3f, 0.76f, 0.7f},
