@@ -6,6 +6,7 @@
 
 #include "content/BuildList.h"
 #include "content/levels/LevelTable.h"
+#include "content/prefabs/MenuKit.h"
 #include "content/prefabs/SharedServices.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -38,12 +39,15 @@ void BuildMenu(const std::string& title, Color background) {
     BuildSharedServices();
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->AddComponent<Camera>()->clearColor = background;
-    Canvas* canvas = UiFactory::CreateCanvas("Menu Canvas", 0, {720, 1280}, 0.5f);
+    Canvas* canvas = menukit::MenuCanvas("Menu Canvas");
     Transform* root = &canvas->GetTransform();
-    Text* heading = UiFactory::CreateText(root, "Title", title, 64);
-    heading->color = Color::White();
-    heading->fontStyle = FontStyle::Bold;
-    UiFactory::RectOf(*heading).Place({0.5f, 1}, {0, -260}, {640, 120});
+    menukit::Backdrop(root, menukit::kSkyTop, menukit::kSkyBottom);
+    menukit::BackButton(root);
+    const menukit::Counters money = menukit::CurrencyCounters(root);
+    const game::GameData& data = game::GameDataManager::Instance().gameData;
+    money.coins->text = std::to_string(data.coins);
+    money.gems->text = std::to_string(data.gems);
+    menukit::Title(root, title);
     struct Choice {
         const char* name;
         const char* label;
@@ -52,16 +56,12 @@ void BuildMenu(const std::string& title, Color background) {
         float y;
     };
     const Choice choices[] = {
-        {"Career", "Career", game::GameMode::CAREER, Color(0.5f, 0.7f, 0.98f), 60},
-        {"HighSchool", "High School", game::GameMode::HIGHSCHOOL, Color(0.98f, 0.55f, 0.62f), -100},
+        {"Career", "Career", game::GameMode::CAREER, menukit::kBlue, 60},
+        {"HighSchool", "High School", game::GameMode::HIGHSCHOOL, menukit::kPink, -100},
     };
     for (const Choice& c : choices) {
-        Button* button = UiFactory::CreateButton(root, c.name, c.label, c.colour);
-        UiFactory::RectOf(*button).Place({0.5f, 0.5f}, {0, c.y}, {420, 120});
-        if (Text* label = button->GetGameObject().GetComponentInChildren<Text>(true)) {
-            label->fontSize = 44;
-            label->color = Color::White();
-        }
+        Button* button =
+            menukit::BigButton(root, c.name, c.label, c.colour, {0.5f, 0.5f}, {0, c.y});
         const game::GameMode mode = c.mode;
         button->onClick.AddPersistentListener([mode] { StartMode(mode); });
     }

@@ -139,6 +139,13 @@ void SoundController::UpdateVolume() {
         if (AudioSource* source = Channel(*channel, name)) source->volume = data.musicVolume;
 }
 
+void SoundController::CapMusicChannels(float cap) {
+    if (GameDataManager::Instance().gameData.musicVolume < cap) return;
+    for (const Ref<AudioSource>* channel :
+         {&loopAudioSource, &musicAudioSource, &ambienceAudioSource})
+        if (AudioSource* source = channel->Get()) source->volume = cap;
+}
+
 void SoundController::SoundOnOff() {
     UpdateVolume();
 }

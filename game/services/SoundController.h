@@ -80,6 +80,10 @@ public:
 
     // Applies the saved volumes to the five channels.
     void UpdateVolume();
+    // Menus and levels keep their music quiet: when the saved music volume is `cap` or more,
+    // the loop, music and ambience channels play at `cap` (the saved value stays); below it
+    // they keep the volumes UpdateVolume gave them.
+    void CapMusicChannels(float cap);
     // Both apply the saved volumes again (the settings panel has already changed them).
     void SoundOnOff();
     void MusicOnOff();
