@@ -1,9 +1,9 @@
 #include "app/Boot.h"
 
-#include <csignal>
 #include <memory>
 
 #include "app/PlayBot.h"
+#include "app/StopSignals.h"
 #include "content/BuildList.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
@@ -13,6 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSyncer.h"
 #include "engine/platform/Random.h"
@@ -28,9 +30,10 @@
 namespace app {
 namespace {
 
-extern "C" void OnStopSignal(int) {
-    engine::Application::Quit();
-}
+// Tells the stop signals' watchdog that the run is over on every way out of RunGame.
+struct RunEndedOnExit {
+    ~RunEndedOnExit() { StopSignals::RunEnded(); }
+};
 
 bool LimitReached(const Options& o, int64_t framesRun, double startRealTime) {
     if (o.frames && framesRun >= *o.frames) return true;
@@ -98,13 +101,28 @@ void FeedTaps(const std::vector<Tap>& taps, int64_t frame) {
 }
 
 int RunGame(const Options& options) {
+    // First, so that a stop signal ends even a start-up that blocks.
+    StopSignals::Install();
+    const RunEndedOnExit runEnded;
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+    // Held until the run ends. Nothing of the folder is touched before it is held: a second
+    // copy must not rotate the first one's log or remove its temporary files.
+    const engine::DataFolderLock folderLock(engine::DataFolder::Path());
+    if (folderLock.GetState() == engine::DataFolderLock::State::Busy) {
+        engine::Log::Error(folderLock.Message() +
+                           "; only one copy of the game can use a data folder at a time");
+        return 3;
+    }
+    if (folderLock.GetState() == engine::DataFolderLock::State::Unavailable)
+        engine::Log::Warning(folderLock.Message() +
+                             "; another copy of the game on this folder would not be noticed");
+    // What a killed run left behind can never be renamed into place.
+    engine::AtomicFile::RemoveStaleTemporaries(engine::DataFolder::Path());
+    if (!options.contentDir.empty()) engine::ContentFolder::SetOverride(options.contentDir);
     engine::Log::SetLogFile(engine::DataFolder::Path() / "schoolday.log");
+    engine::Log::Info("Content folder: " + engine::ContentFolder::Path().string());
     engine::Random::InitState(options.seed);
     engine::Application::SetHeadless(options.headless || options.offscreen);
-
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
 
     content::RegisterBuildList();
     // The mediation controller creates its network adapters from this registry.

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 #include "content/levels/LevelTable.h"
@@ -71,6 +73,9 @@ std::string UsageText() {
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of clock time\n"
            "  --data-dir DIR      keep the save file, preferences and log in DIR\n"
+           "  --content-dir DIR   read the levels, sounds and settings from DIR instead of\n"
+           "                      the installed share/schoolday (or the source tree's\n"
+           "                      content folder)\n"
            "  --scene NAME        start in scene NAME instead of the first scene\n"
            "  --mode MODE         play mode career or highschool (default highschool)\n"
            "  --level N           play level N of the mode (from 1); Boot goes on to it\n"
@@ -130,6 +135,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;
+        } else if (flag == "--content-dir") {
+            if (!value(v) || v.empty()) return fail("--content-dir needs a folder");
+            std::error_code error;
+            if (!std::filesystem::is_directory(v, error))
+                return fail("--content-dir " + v +
+                            " is not a folder: it should hold the game's levels/, ads/ and "
+                            "sounds/");
+            o.contentDir = v;
         } else if (flag == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;

@@ -3,13 +3,13 @@
 #include "content/levels/LevelTable.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/ContentFolder.h"
 
 namespace content {
 namespace {
@@ -248,36 +248,39 @@ LevelTable LevelTable::Parse(std::string_view text, std::string_view fileName) {
         report.Error("not valid JSON (at byte " + std::to_string(error.byte) +
                      "); the built-in levels are used");
         return table;
+    } catch (const Json::exception& error) {
+        // A number beyond what the reader holds, such as 1e999.
+        report.Error(std::string("not valid JSON (") + error.what() +
+                     "); the built-in levels are used");
+        return table;
     }
     if (!root.is_object()) {
         report.Error("the top level is not an object; the built-in levels are used");
         return table;
     }
-    ReadReasons(root, table, report);
-    ReadLevels(root, table, report);
+    try {
+        ReadReasons(root, table, report);
+        ReadLevels(root, table, report);
+    } catch (const Json::exception& error) {
+        report.Error(std::string("a value the reader cannot take (") + error.what() +
+                     "); the built-in levels are used");
+        return Defaults();
+    }
     return table;
 }
 
 LevelTable LevelTable::Load(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        Reporter(file.string()).Error("the file is missing; the built-in levels are used");
-        return Defaults();
-    }
-    std::ifstream stream(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (!stream && !stream.eof()) {
-        Reporter(file.string()).Error("the file could not be read; the built-in levels are used");
-        return Defaults();
-    }
-    return Parse(text, file.string());
+    engine::AtomicFile::ReadResult read = engine::AtomicFile::ReadRegularFile(file);
+    if (read.status == engine::AtomicFile::ReadStatus::Read) return Parse(read.text, file.string());
+    Reporter(file.string())
+        .Error(read.status == engine::AtomicFile::ReadStatus::Missing
+                   ? "the file is missing; the built-in levels are used"
+                   : "the file could not be read; the built-in levels are used");
+    return Defaults();
 }
 
 std::filesystem::path LevelTable::DefaultPath() {
-    // This file sits in <project>/content/levels/.
-    const std::filesystem::path source(__FILE__);
-    if (source.is_absolute()) return source.parent_path() / "levels.json";
-    return std::filesystem::path("content") / "levels" / "levels.json";
+    return engine::ContentFolder::Path() / "levels" / "levels.json";
 }
 
 const std::vector<LevelText>& LevelTable::Levels(GameMode mode) const {

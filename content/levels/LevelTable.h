@@ -4,7 +4,8 @@
 // each level stay in code; the n-th entry of a mode in the file describes the n-th level of that
 // mode the scene builds.
 //
-// Reading never fails: a missing or unreadable file, a syntax error, or a field that is missing,
+// Reading never fails: a missing or unreadable file, a syntax error or any other error of the
+// JSON reader (a number beyond its range such as 1e999), or a field that is missing,
 // of the wrong type or out of range logs an error naming the file and the field and keeps the
 // built-in default of just that field, so one typo never costs more than the value it touched.
 #pragma once
@@ -50,7 +51,7 @@ struct LevelTable {
     static LevelTable Load(const std::filesystem::path& file);
     // The same from text already read; `fileName` names the source in error lines.
     static LevelTable Parse(std::string_view text, std::string_view fileName);
-    // "content/levels/levels.json" of this source tree.
+    // "levels/levels.json" in the content folder (engine/platform/ContentFolder.h).
     static std::filesystem::path DefaultPath();
 
     // The level list of `mode` (empty for ENEMY).

@@ -54,19 +54,30 @@ void BuildFader() {
     image->GetGameObject().AddComponent<game::ScreenFader>();
 }
 
+// Where a toast sits, in the screens' 720x1280 canvas units: under the top bar of counters,
+// timer and pause button (which ends 280 units down), so it never hides the coins a toast may
+// be talking about; the message starts right of the icon.
+constexpr float kToastTop = 300;
+
 void BuildToaster() {
-    Canvas* canvas = UiFactory::CreateCanvas("Toaster", 900);
+    // Scaled as the game's screens are, so the toast keeps its place below their top bar on
+    // every screen shape.
+    Canvas* canvas = UiFactory::CreateCanvas("Toaster", 900, {720, 1280}, 0.5f);
     auto* toaster = canvas->GetGameObject().AddComponent<game::Toaster>();
     Transform* root = &canvas->GetTransform();
 
+    // A toast only tells: touches go through it to whatever is under it.
     Image* toast = UiFactory::CreateImage(root, "Toast", Color(0.16f, 0.14f, 0.24f));
-    UiFactory::RectOf(*toast).Place({0.5f, 1.0f}, {0, -75}, {640, 110});
+    UiFactory::RectOf(*toast).Place({0.5f, 1.0f}, {0, -kToastTop}, {640, 110});
+    toast->raycastTarget = false;
     Image* icon = UiFactory::CreateImage(&toast->GetTransform(), "Icon");
-    UiFactory::RectOf(*icon).Place({0, 0.5f}, {60, 0}, {70, 70});
+    UiFactory::RectOf(*icon).Place({0, 0.5f}, {24, 0}, {70, 70});
+    icon->raycastTarget = false;
     Text* toastText =
         UiFactory::CreateText(&toast->GetTransform(), "Message", "", 28, TextAnchor::MiddleLeft);
     toastText->color = Color::White();
-    UiFactory::RectOf(*toastText).Place({0.5f, 0.5f}, {50, 0}, {500, 100});
+    toastText->raycastTarget = false;
+    UiFactory::RectOf(*toastText).Place({0, 0.5f}, {112, 0}, {504, 100});
     toast->GetGameObject().SetActive(false);
     AddPopAnimation(&toast->GetGameObject());
 

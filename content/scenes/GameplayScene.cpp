@@ -11,12 +11,18 @@
 #include "content/scenes/gameplay/School.h"
 #include "engine/core/GameObject.h"
 #include "game/level/GameplayController.h"
+#include "game/services/ScreenFader.h"
 
 namespace content {
 
 void BuildGameplayScene() {
     using namespace gameplay;
     BuildSharedServices();
+    // The level controller fades the level in from dark when it starts, on the frame after this
+    // one; the screen is dark already for the frame the scene is built in, which would otherwise
+    // show the school from the unplaced camera before the level has set anything up.
+    if (game::ScreenFader* fader = game::ScreenFader::Instance.Get())
+        fader->DoFade(1, 1, 0, nullptr, false);
     BuildAdServices();
     const School school = BuildSchool();
     engine::Camera* camera = BuildPlayerCamera();

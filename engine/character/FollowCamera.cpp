@@ -1,5 +1,5 @@
-// The follow camera's frame: orbit drags, the yaw following the target, the wall check and
-// the glide back after a cutscene.
+// The follow camera's frame: orbit drags, the yaw following the target, keeping the lens clear
+// of walls and props and far enough from her, and the glide back after a cutscene.
 #include "engine/character/FollowCamera.h"
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 
@@ -21,6 +23,11 @@ namespace {
 float SmoothFactor(float sharpness, float dt) {
     return sharpness <= 0 ? 0.0f : 1.0f - std::exp(-sharpness * dt);
 }
+
+// The camera rises in steps of this many degrees, and never looks down more steeply than
+// this (straight down has no up direction to keep the picture upright).
+constexpr float kRaiseStep = 10.0f;
+constexpr float kSteepestPitch = 80.0f;
 
 float SmoothStep01(float x) {
     x = Mathf::Clamp01(x);
@@ -76,26 +83,75 @@ void FollowCamera::FollowPose(Vector3& position, Quaternion& rotation, bool smoo
     const Vector3 wanted = feet + Vector3{0, height, 0} + yawRotation * Vector3{0, 0, -distance};
     const Vector3 toWanted = wanted - pivot;
     const float wantedDistance = toWanted.Magnitude();
-    const Vector3 direction = toWanted.Normalized();
+    const float basePitch =
+        wantedDistance > 1e-4f
+            ? std::asin(Mathf::Clamp(toWanted.y / wantedDistance, -1.0f, 1.0f)) * Mathf::Rad2Deg
+            : 0.0f;
+    // The way from her to the camera, raised by `raise` degrees over the usual angle.
+    auto directionAt = [&](float raise) {
+        const float pitch = std::min(basePitch + raise, kSteepestPitch) * Mathf::Deg2Rad;
+        return yawRotation * Vector3{0, std::sin(pitch), -std::cos(pitch)};
+    };
 
-    // The nearest solid surface between the target and the wanted spot, not counting the
-    // target's own colliders.
-    float clear = wantedDistance;
-    if (wantedDistance > 1e-4f) {
-        const Ray ray{pivot, direction};
-        for (const RaycastHit& hit :
-             Physics::RaycastAll(ray, wantedDistance + wallMargin, Physics::AllLayers, false)) {
-            if (hit.transform != nullptr && hit.transform->IsChildOf(&t)) continue;
-            if (hit.transform == &t) continue;
-            clear = std::max(0.0f, hit.distance - wallMargin);
-            break;
+    // How far the camera can be along a direction: up to the wanted distance, a margin short of
+    // the nearest wall (a collider) or drawn mesh on the line of sight or on the four lines that
+    // pass the lens's edges, not counting the target's own.
+    const DrawnMeshes meshes(pivot, wantedDistance + wallMargin + lensRadius, &t);
+    auto clearAlong = [&](Vector3 direction) {
+        Vector3 side = Vector3::Cross(Vector3::Up(), direction);
+        side = side.SqrMagnitude() > 1e-8f ? side.Normalized() : yawRotation * Vector3::Right();
+        const Vector3 up = Vector3::Cross(direction, side);
+        float clear = wantedDistance;
+        for (const Vector3 edge : {Vector3::Zero(), side, -side, up, -up}) {
+            const Vector3 toLens = direction * wantedDistance + edge * lensRadius;
+            const float length = toLens.Magnitude();
+            if (length < 1e-4f) continue;
+            if (length <= targetRadius) continue;
+            // What stands inside her own radius the camera cannot get in front of anyway (a
+            // door leaf swinging through her), so the line is checked from her surface on.
+            const Ray ray{pivot + toLens * (targetRadius / length), toLens / length};
+            float nearest = length + wallMargin;
+            for (const RaycastHit& hit :
+                 Physics::RaycastAll(ray, nearest - targetRadius, Physics::AllLayers, false)) {
+                if (hit.transform != nullptr && hit.transform->IsChildOf(&t)) continue;
+                nearest = std::min(nearest, hit.distance + targetRadius);
+                break;
+            }
+            MeshHit seen;
+            if (meshes.Raycast(ray, nearest - targetRadius, seen))
+                nearest = seen.distance + targetRadius;
+            if (nearest < length + wallMargin)
+                clear =
+                    std::min(clear, std::max(0.0f, nearest - wallMargin) * wantedDistance / length);
         }
+        return clear;
+    };
+
+    // The least raise that leaves her `minDistance` clear (the clearest when none does); the
+    // camera turns towards it, and jumps to it when the way between is too close to her.
+    const float enough = std::min(minDistance, wantedDistance);
+    float goal = 0;
+    float goalClear = -1;
+    for (float raise = 0; raise <= maxRaiseDegrees + 1e-3f; raise += kRaiseStep) {
+        const float clear = clearAlong(directionAt(raise));
+        if (clear > goalClear + 1e-3f) goal = raise, goalClear = clear;
+        if (clear >= enough - 1e-3f) break;
     }
-    clear = std::min(clear, wantedDistance);
+    raise_ = smooth ? raise_ + (goal - raise_) * SmoothFactor(raiseSharpness, dt) : goal;
+    Vector3 direction = directionAt(raise_);
+    float clear = clearAlong(direction);
+    if (clear < enough && goalClear > clear) {
+        raise_ = goal;
+        direction = directionAt(goal);
+        clear = goalClear;
+    }
+
     if (!smooth || currentDistance_ < 0 || clear < currentDistance_)
         currentDistance_ = clear;
-    else
-        currentDistance_ += (clear - currentDistance_) * SmoothFactor(recoverSharpness, dt);
+    else  // backing out, but never staying closer than she allows
+        currentDistance_ = std::max(
+            currentDistance_ + (clear - currentDistance_) * SmoothFactor(recoverSharpness, dt),
+            std::min(clear, enough));
 
     position = pivot + direction * currentDistance_;
     const Vector3 look = pivot - position;
@@ -112,6 +168,7 @@ void FollowCamera::LateUpdate() {
     const bool held = holdDuringCutscene && TargetInCutscene();
     if (held) {
         wasHeld_ = true;
+        FadeTarget(1);
         return;
     }
     if (wasHeld_) {
@@ -151,6 +208,35 @@ void FollowCamera::LateUpdate() {
     }
     GetTransform().SetPosition(position);
     GetTransform().SetRotation(rotation);
+
+    const float closeness = Vector3::Distance(position, t->Position() + Vector3{0, lookHeight, 0});
+    const float enough =
+        std::min(minDistance, Vector3{0, height - lookHeight, distance}.Magnitude());
+    FadeTarget(
+        closeness >= enough || enough <= targetRadius
+            ? 1.0f
+            : Mathf::Lerp(closeFadeAlpha, 1.0f,
+                          Mathf::Clamp01((closeness - targetRadius) / (enough - targetRadius))));
+}
+
+void FollowCamera::OnDisable() {
+    FadeTarget(1);
+}
+
+void FollowCamera::FadeTarget(float opacity) {
+    Transform* t = target.Get();
+    if (opacity >= 1 || fadedTarget_.Get() != t) {
+        for (const Faded& f : faded_)
+            if (MeshRenderer* r = f.renderer.Get()) r->material.color.a = f.alpha;
+        faded_.clear();
+        fadedTarget_ = t;
+    }
+    if (opacity >= 1 || t == nullptr) return;
+    if (faded_.empty())
+        for (MeshRenderer* r : t->GetGameObject().GetComponentsInChildren<MeshRenderer>())
+            faded_.push_back({r, r->material.color.a});
+    for (const Faded& f : faded_)
+        if (MeshRenderer* r = f.renderer.Get()) r->material.color.a = f.alpha * opacity;
 }
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
@@ -110,7 +112,118 @@ float LargestAxisScale(const Matrix4x4& m) {
     return std::sqrt(std::max({sx, sy, sz}));
 }
 
+// ---- Rays against the unit primitives of Mesh.h ----
+// Each takes the ray in the mesh's own space, where the parameter still measures world
+// distance, and returns where it enters (0 when it starts inside), or kMiss.
+
+constexpr float kMiss = std::numeric_limits<float>::max();
+
+float SlabHit(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi) {
+    float near = -kMiss, far = kMiss;
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
+    const float ls[3] = {lo.x, lo.y, lo.z}, hs[3] = {hi.x, hi.y, hi.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(ds[i]) < 1e-12f) {
+            if (os[i] < ls[i] || os[i] > hs[i]) return kMiss;
+            continue;
+        }
+        float a = (ls[i] - os[i]) / ds[i], b = (hs[i] - os[i]) / ds[i];
+        if (a > b) std::swap(a, b);
+        near = std::max(near, a);
+        far = std::min(far, b);
+    }
+    if (near > far || far < 0) return kMiss;
+    return std::max(near, 0.0f);
+}
+
+float SphereHit(Vector3 o, Vector3 d, Vector3 c, float r) {
+    const Vector3 oc = o - c;
+    const float a = Vector3::Dot(d, d), b = Vector3::Dot(oc, d), k = Vector3::Dot(oc, oc) - r * r;
+    const float disc = b * b - a * k;
+    if (disc < 0 || a <= 0) return kMiss;
+    const float root = std::sqrt(disc);
+    if ((-b + root) / a < 0) return kMiss;
+    return std::max((-b - root) / a, 0.0f);
+}
+
+// Radius 0.5 about the Y axis from y0 to y1, flat ends.
+float CylinderHit(Vector3 o, Vector3 d, float y0, float y1) {
+    if (o.x * o.x + o.z * o.z <= 0.25f && o.y >= y0 && o.y <= y1) return 0;
+    float best = kMiss;
+    const float a = d.x * d.x + d.z * d.z;
+    if (a > 1e-12f) {
+        const float b = o.x * d.x + o.z * d.z, k = o.x * o.x + o.z * o.z - 0.25f;
+        const float disc = b * b - a * k;
+        if (disc >= 0)
+            for (float t : {(-b - std::sqrt(disc)) / a, (-b + std::sqrt(disc)) / a}) {
+                const float y = o.y + t * d.y;
+                if (t >= 0 && y >= y0 && y <= y1) best = std::min(best, t);
+            }
+    }
+    if (std::fabs(d.y) > 1e-12f)
+        for (float cap : {y0, y1}) {
+            const float t = (cap - o.y) / d.y;
+            const float x = o.x + t * d.x, z = o.z + t * d.z;
+            if (t >= 0 && x * x + z * z <= 0.25f) best = std::min(best, t);
+        }
+    return best;
+}
+
+float PrimitiveHit(PrimitiveType type, Vector3 o, Vector3 d) {
+    switch (type) {
+        case PrimitiveType::Box:
+            return SlabHit(o, d, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+        case PrimitiveType::Sphere:
+            return SphereHit(o, d, {0, 0, 0}, 0.5f);
+        case PrimitiveType::Capsule:
+            return std::min({CylinderHit(o, d, -0.5f, 0.5f), SphereHit(o, d, {0, 0.5f, 0}, 0.5f),
+                             SphereHit(o, d, {0, -0.5f, 0}, 0.5f)});
+        case PrimitiveType::Cylinder:
+            return CylinderHit(o, d, -1, 1);
+        case PrimitiveType::Cone:
+            return CylinderHit(o, d, -0.5f, 0.5f);
+        case PrimitiveType::Plane:
+            return SlabHit(o, d, {-5, -1e-3f, -5}, {5, 1e-3f, 5});
+        case PrimitiveType::Quad:
+            return SlabHit(o, d, {-0.5f, -0.5f, -1e-3f}, {0.5f, 0.5f, 1e-3f});
+    }
+    return kMiss;
+}
+
 }  // namespace
+
+DrawnMeshes::DrawnMeshes(Vector3 centre, float radius, const Transform* skip) {
+    for (const MeshRenderer* r : detail::EnabledMeshRenderers()) {
+        if (!r->IsActiveAndEnabled() || r->material.IsTransparent()) continue;
+        const Transform& t = r->GetTransform();
+        if (skip != nullptr && (&t == skip || t.IsChildOf(skip))) continue;
+        const Matrix4x4 m = t.LocalToWorldMatrix();
+        const Vector3 at{m.m[12], m.m[13], m.m[14]};
+        const float bound = PrimitiveBoundingRadius(r->mesh) * LargestAxisScale(m);
+        if (Vector3::Distance(at, centre) > radius + bound) continue;
+        entries_.push_back({r, at, bound});
+    }
+}
+
+bool DrawnMeshes::Raycast(const Ray& ray, float maxDistance, MeshHit& hit) const {
+    float best = maxDistance;
+    const MeshRenderer* nearest = nullptr;
+    for (const Entry& e : entries_) {
+        // The bounding sphere first: most meshes are nowhere near the ray.
+        const Vector3 toCentre = e.centre - ray.origin;
+        const float along = Vector3::Dot(toCentre, ray.direction);
+        if (along < -e.radius || along - e.radius > best) continue;
+        if ((toCentre - ray.direction * along).SqrMagnitude() > e.radius * e.radius) continue;
+        const Transform& t = e.renderer->GetTransform();
+        const Vector3 o = t.InverseTransformPoint(ray.origin);
+        const Vector3 d = t.InverseTransformPoint(ray.origin + ray.direction) - o;
+        const float at = PrimitiveHit(e.renderer->mesh, o, d);
+        if (at != kMiss && at <= best) best = at, nearest = e.renderer;
+    }
+    if (nearest == nullptr) return false;
+    hit = {nearest, best};
+    return true;
+}
 
 void CollectScene(int screenWidth, int screenHeight, SceneDraw& out, float detailScale) {
     out.opaque.clear();

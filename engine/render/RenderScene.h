@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ray.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -15,6 +16,7 @@
 namespace engine {
 
 class MeshRenderer;
+class Transform;
 
 struct DrawItem {
     const MeshRenderer* renderer = nullptr;
@@ -47,5 +49,35 @@ struct SceneDraw {
 // size, with detail chosen for `detailScale` times the screen's pixels (the render scale).
 // Without an active camera nothing is collected and the view clears to black.
 void CollectScene(int screenWidth, int screenHeight, SceneDraw& out, float detailScale = 1.0f);
+
+// ---- Ray casts against what is drawn ----
+
+struct MeshHit {
+    const MeshRenderer* renderer = nullptr;
+    float distance = 0;  // along the ray from its origin
+};
+
+// The opaque meshes drawn now (enabled MeshRenderers on active objects; see-through ones hide
+// nothing and are left out) whose bounds come within `radius` of `centre`, without those under
+// `skip`: gathered once, for the many ray casts of one frame. Each mesh is its unit primitive
+// as its object places it, a cone taken as the cylinder around it. For a camera that keeps
+// what it shows clear of props, whether they have colliders or not, and for tests that ask
+// what a picture shows.
+class DrawnMeshes {
+public:
+    DrawnMeshes(Vector3 centre, float radius, const Transform* skip = nullptr);
+    // The nearest mesh the ray meets within `maxDistance`; a ray starting inside a mesh meets it
+    // at 0.
+    bool Raycast(const Ray& ray, float maxDistance, MeshHit& hit) const;
+    size_t Count() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        const MeshRenderer* renderer;
+        Vector3 centre;
+        float radius;
+    };
+    std::vector<Entry> entries_;
+};
 
 }  // namespace engine

@@ -92,7 +92,7 @@ void GameplayController::Start() {
     if (ScreenFader* fader = ScreenFader::Instance.Get()) fader->DoFade(1, 0, 1, nullptr, true);
 
     GameDataManager& data = GameDataManager::Instance();
-    data.gameData.gameplaySessionCount += 1;
+    AddToCounter(data.gameData.gameplaySessionCount, 1);
     data.SaveProgress();
 
     GameManager& session = GameManager::Instance();
@@ -466,8 +466,13 @@ void GameplayController::ShowLevelCompleteScreen() {
     else if (session.currentGameMode == GameMode::CAREER)
         unlocked = &data.gameData.unlockedCareerModeLevels;
     // Every level up to the one after this is open now, also when a skipped level left a gap
-    // (open 1, level 2 skipped to and finished: open 3); a replay opens nothing.
-    if (unlocked) *unlocked = std::max(*unlocked, session.selectedLevelIndex + 2);
+    // (open 1, level 2 skipped to and finished: open 3); a replay opens nothing. The count
+    // stops at the largest 32-bit value.
+    if (unlocked) {
+        int next = session.selectedLevelIndex;
+        AddToCounter(next, 2);
+        *unlocked = std::max(*unlocked, next);
+    }
 
     if (currentLvl == static_cast<int>(levels.size()) - 1) {
         if (GameObject* next = Helper::FindChild(levelCompleteScreen.Get(), "Next"))
@@ -485,8 +490,8 @@ void GameplayController::ShowLevelCompleteScreen() {
             Log::Error("GameplayController: the level-complete screen has no DelayedCounter");
     }
 
-    data.gameData.coins += currentLevelRef.coinsReward;
-    data.gameData.gems += currentLevelRef.gemsReward;
+    AddToCounter(data.gameData.coins, currentLevelRef.coinsReward);
+    AddToCounter(data.gameData.gems, currentLevelRef.gemsReward);
     data.SaveProgress();
     ShowCoins();
     ShowMrec();

@@ -168,7 +168,7 @@ void GameplayController::ConvertStepsToCoinsBtn() {
         // The steps may have been spent while the video played.
         if (saved.footStepsCount < kStepsPerExchange) return;
         saved.footStepsCount -= kStepsPerExchange;
-        saved.coins += kCoinsPerExchange;
+        AddToCounter(saved.coins, kCoinsPerExchange);
         Data().SaveProgress();
         GameplayController* level = self.Get();
         if (level == nullptr) return;
@@ -186,7 +186,7 @@ void GameplayController::WatchVideoGetCoins(int coins) {
     Ref<GameObject> pressed = EventSystem::CurrentSelected();
     Ref<GameplayController> self = this;
     level::OfferRewardedVideo([self, pressed, coins] {
-        Data().gameData.coins += coins;
+        AddToCounter(Data().gameData.coins, coins);
         Data().SaveProgress();
         if (GameObject* go = pressed.Get())
             if (auto* button = go->GetComponent<Button>()) button->interactable = false;

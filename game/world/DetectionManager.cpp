@@ -14,6 +14,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/level/GameplayController.h"
 #include "game/services/SoundController.h"
+#include "game/world/CarryGrip.h"
 #include "game/world/Pickable.h"
 #include "game/world/Placement.h"
 
@@ -132,6 +133,11 @@ void DetectionManager::PickItem() {
     isCarrying = true;
     pickedItem = pickable;
     carriedObject = pickable->ActualObject();
+    // Her hands take it in front of her chest: the marker it flies to is readied for its size.
+    CarryGrip* grip = GetComponent<CarryGrip>();
+    if (grip != nullptr && placementTransform && carriedObject)
+        grip->Hold(*placementTransform, *carriedObject, pickable->targetRotation,
+                   pickable->targetScale);
     pickable->Pickup(placementTransform.Get());
     PlayClickSound();
 }
@@ -142,6 +148,7 @@ void DetectionManager::PlaceItem() {
     Placement* placement = detected->GetComponent<Placement>();
     if (placement == nullptr) return;
     isCarrying = false;
+    if (CarryGrip* grip = GetComponent<CarryGrip>()) grip->Release();
     placement->PlaceItem(carriedObject.Get());
     carriedObject.Reset();
     pickedItem.Reset();

@@ -82,8 +82,10 @@ TestAdScreen* TestAdScreen::Open(const Options& options) {
     screen->title_ = title;
 
     if (options.kind == FullScreenKind::Rewarded) {
-        engine::Text* seconds = engine::UiFactory::CreateText(parent, "Seconds", "", 48);
-        engine::UiFactory::RectOf(*seconds).Place({0.0f, 1.0f}, {100, -70}, {160, 100});
+        // As wide as the space left of the close button, so "Reward granted" stays on one line.
+        engine::Text* seconds = engine::UiFactory::CreateText(parent, "Seconds", "", 48,
+                                                              engine::TextAnchor::MiddleLeft);
+        engine::UiFactory::RectOf(*seconds).Place({0.0f, 1.0f}, {60, -70}, {460, 100});
         seconds->color = Color::White();
         seconds->raycastTarget = false;
         screen->secondsLabel_ = seconds;

@@ -1,9 +1,14 @@
 // Running the game headless, end to end: the first run of a fresh data folder creates the save
-// and starts the ad-mediation controller without an error.
+// and starts the ad-mediation controller without an error; and the built game run offscreen as
+// a whole process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "app/Boot.h"
 #include "engine/core/Engine.h"
@@ -12,8 +17,11 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Random.h"
+#include "engine/render/OffscreenSupport.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
+#include "support/GameProcess.h"
+#include "support/TestFolder.h"
 
 TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
     const auto folder =
@@ -84,6 +92,60 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     std::filesystem::remove_all(folder);
 }
 
+// A fresh data folder for one headless run of five frames; the save record and the data
+// folder go back to their defaults afterwards.
+struct HeadlessRunInFolder {
+    testsupport::TestFolder folder{"boot"};
+    app::Options options;
+    HeadlessRunInFolder() {
+        game::GameDataManager::ResetForTests();
+        options.headless = true;
+        options.frames = 5;
+        options.dataDir = folder.Path().string();
+    }
+    ~HeadlessRunInFolder() {
+        game::GameDataManager::ResetForTests();
+        engine::DataFolder::SetOverride({});
+    }
+};
+
+// A run starts by taking the data folder; what earlier, killed runs left behind there is
+// removed, and the earlier runs' logs are kept under numbered names.
+TEST(BootTest, ARunClearsStaleTemporariesAndKeepsTheEarlierLogs) {
+    const HeadlessRunInFolder run;
+    const std::filesystem::path& folder = run.folder.Path();
+    for (const char* name : {"GameData.json.tmp-4242-1", "GameData.json.tmp-00ff00ff00ff00ff"})
+        std::ofstream(folder / name) << "{\"coins\": 1";
+    std::ofstream(folder / "schoolday.log") << "an earlier run\n";
+
+    EXPECT_EQ(app::RunGame(run.options), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json.tmp-4242-1"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json.tmp-00ff00ff00ff00ff"));
+    std::ifstream earlier(folder / "schoolday.log.1");
+    std::string line;
+    std::getline(earlier, line);
+    EXPECT_EQ(line, "an earlier run");
+}
+
+TEST(BootTest, AFolderHeldByAnotherCopyIsRefusedWithoutTouchingIt) {
+    const HeadlessRunInFolder run;
+    const std::filesystem::path& folder = run.folder.Path();
+    std::ofstream(folder / "schoolday.log") << "the other copy's log\n";
+    std::ofstream(folder / "GameData.json.tmp-0123456789abcdef") << "being written";
+    engine::LogCapture log;
+    {
+        const engine::DataFolderLock other(folder);
+        ASSERT_EQ(other.GetState(), engine::DataFolderLock::State::Held);
+        EXPECT_EQ(app::RunGame(run.options), 3);
+    }
+    EXPECT_TRUE(
+        log.HasFragment(engine::LogLevel::Error,
+                        "The game is already running on the data folder " + folder.string()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json")) << "no save was written";
+    EXPECT_FALSE(std::filesystem::exists(folder / "schoolday.log.1")) << "its log stays";
+    EXPECT_TRUE(std::filesystem::exists(folder / "GameData.json.tmp-0123456789abcdef"));
+}
+
 TEST(BootTest, UnknownSceneIsRefused) {
     engine::LogCapture log;
     app::Options options;
@@ -108,4 +170,27 @@ TEST(BootTest, ScriptedTapsPressForOneFrame) {
         if (frame == 3) EXPECT_TRUE(engine::Input::GetMouseButtonUp());
         engine.RunFrame();
     }
+}
+
+// The game drawing offscreen, as a whole process: it ends with status 0, which in the sanitizer
+// build also means the leak checker found nothing at its exit (the OpenGL driver's blocks are
+// the driver's own, kept for the process's life; tests/lsan.supp names its libraries).
+TEST(BootTest, AnOffscreenRunEndsCleanly) {
+    const testsupport::TestFolder folder("offscreen");
+    const std::filesystem::path data = folder / "data";
+    testsupport::GameProcess game({"--offscreen", "--frames", "30", "--data-dir", data.string()},
+                                  folder.Path());
+    ASSERT_TRUE(game.Started());
+    const std::optional<int> status = game.WaitFor(std::chrono::seconds(60));
+    ASSERT_TRUE(status) << "the run did not end";
+    const std::string errors = game.Stderr();
+    const int exitStatus = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    if (exitStatus == 1 &&
+        (errors.find("Could not open an offscreen window") != std::string::npos ||
+         errors.find("Could not create an OpenGL") != std::string::npos))
+        SKIP_OR_FAIL_WITHOUT_GL();
+    EXPECT_EQ(exitStatus, 0) << errors;
+    EXPECT_NE(
+        testsupport::GameProcess::ReadAll(data / "schoolday.log").find("Stopped after 30 frames"),
+        std::string::npos);
 }

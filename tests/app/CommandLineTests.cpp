@@ -1,9 +1,15 @@
-// The schoolday command line: accepted flags and the errors for wrong ones, and the ad flags
-// reaching the ad SDK stand-ins when the game boots.
+// The schoolday command line: accepted flags and the errors for wrong ones, the content folder
+// flag tried on the built game itself, and the ad flags reaching the ad SDK stand-ins when the
+// game boots.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Boot.h"
 #include "app/CommandLine.h"
@@ -13,6 +19,8 @@
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
+#include "support/GameProcess.h"
+#include "support/TestFolder.h"
 
 using app::ParseCommandLine;
 
@@ -82,6 +90,8 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         "--screenshot needs --frames N (N from 1): the picture is of frame N";
     const std::string FillError = "--ad-fill needs a fill rate from 0 to 1, such as 0.5";
     const std::string LatencyError = "--ad-latency needs a number of seconds, 0 or more";
+    const std::string NotAFolder =
+        "is not a folder: it should hold the game's levels/, ads/ and sounds/";
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -143,12 +153,72 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--mode", "career", "--level", "4"},
          "--level 4 is past the last level: career has 3 levels"},
         {{"--level", "9"}, "--level 9 is past the last level: highschool has 3 levels"},
+        {{"--content-dir"}, "--content-dir needs a folder"},
+        {{"--content-dir", ""}, "--content-dir needs a folder"},
+        {{"--content-dir", "/no/such/folder"}, "--content-dir /no/such/folder " + NotAFolder},
+        {{"--content-dir", "/dev/null"}, "--content-dir /dev/null " + NotAFolder},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.options) << c.args[0];
         EXPECT_EQ(r.error, c.error);
     }
+}
+
+namespace {
+
+// The built game run to its end with `args`: its exit status (-1 when a signal ended it) and
+// what it wrote to standard error. Its output files go into `folder`.
+std::pair<int, std::string> RunToTheEnd(const std::vector<std::string>& args,
+                                        const std::filesystem::path& folder,
+                                        const std::string& name) {
+    testsupport::GameProcess game(args, folder, name);
+    if (!game.Started()) return {-1, "the game did not start"};
+    const std::optional<int> status = game.WaitFor(std::chrono::seconds(60));
+    if (!status || !WIFEXITED(*status)) return {-1, game.Stderr()};
+    return {WEXITSTATUS(*status), game.Stderr()};
+}
+
+}  // namespace
+
+// --content-dir: the game reads its levels and settings from the folder given (here an empty
+// one, so both readers name their missing file in it), and a folder that does not exist ends
+// the run at once with the reason and the usage, and a non-zero status.
+TEST(CommandLineTest, ContentDirIsTheFolderTheGameReadsOrAClearError) {
+    const testsupport::TestFolder content("content");
+    const testsupport::TestFolder data("data");
+    auto parsed = ParseCommandLine({"--content-dir", content.Path().string()});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->contentDir, content.Path().string());
+
+    const auto [played, playErrors] =
+        RunToTheEnd({"--headless", "--scene", "Gameplay", "--frames", "5", "--content-dir",
+                     content.Path().string(), "--data-dir", data.Path().string()},
+                    data.Path(), "played");
+    EXPECT_EQ(played, 0) << playErrors;
+    const std::string log = testsupport::GameProcess::ReadAll(data / "schoolday.log");
+    EXPECT_NE(log.find("Content folder: " + content.Path().string() + "\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Level file " + (content / "levels" / "levels.json").string() +
+                       ": the file is missing"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Ad settings file " + (content / "ads" / "settings.json").string() +
+                       " is missing"),
+              std::string::npos)
+        << log;
+
+    const std::filesystem::path missing = content / "not-here";
+    const auto [refused, refusal] =
+        RunToTheEnd({"--headless", "--frames", "5", "--content-dir", missing.string(), "--data-dir",
+                     data.Path().string()},
+                    data.Path(), "refused");
+    EXPECT_EQ(refused, 2);
+    EXPECT_NE(refusal.find("schoolday: --content-dir " + missing.string() + " is not a folder"),
+              std::string::npos)
+        << refusal;
+    EXPECT_NE(refusal.find("Usage: schoolday"), std::string::npos) << refusal;
+    EXPECT_NE(app::UsageText().find("--content-dir DIR"), std::string::npos);
 }
 
 TEST(CommandLineTest, ModeAndLevelSetTheSessionBeforeTheFirstScene) {

@@ -119,6 +119,10 @@ TEST(LevelTableTest, BadInputIsReportedAndKeepsTheBuiltInValueOfWhatItTouched) {
     const Case cases[] = {
         {"syntax error", [] { return std::string("{\"levels\": ["); },
          "not valid JSON (at byte 13); the built-in levels are used"},
+        {"a number beyond the reader",
+         [] { return std::string(R"({"levelFailReasons":[1e999]})"); },
+         "not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e999'); "
+         "the built-in levels are used"},
         {"not an object", [] { return std::string("[1, 2]"); },
          "the top level is not an object; the built-in levels are used"},
         {"no levels", edited([](Json& d) { d.erase("levels"); }),

@@ -7,7 +7,6 @@
 // ad start-up of a launch from the boot scene (the mediation controller built there from the ad
 // settings, the ad switch the MAX manager takes from it, and the fall-back it serves).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +17,7 @@
 
 #include "app/PlayBot.h"
 #include "content/BuildList.h"
+#include "content/GameplaySliceFixture.h"
 #include "content/levels/LevelTable.h"
 #include "engine/anim/Animator.h"
 #include "engine/character/FollowCamera.h"
@@ -249,89 +249,7 @@ TEST_F(PlayBotRoomTest, AnUnreachableItemRunsOutTheBudgetWithWhereAndWhat) {
 
 using game::GameMode;
 
-// A first launch: a fresh data folder and session, Firebase ready before the first level
-// starts (so its started event is recorded), ad stand-ins that fill every load on the next
-// frame with half-second rewarded videos, and the back-ends the app installs.
-class GameplaySliceTest : public testsupport::EngineTest {
-protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("play-through-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        DataFolder::SetOverride(folder_);
-        game::GameDataManager::ResetForTests();
-        game::GameManager::ResetForNewSession();
-        game::FirebaseManager::ResetForTests();
-        sdk::firebase::FirebaseApp::ResetForTests();
-        sdk::firebase::FirebaseApp::SetCheckDelay(std::chrono::milliseconds(1));
-        testsupport::standinads::Prepare(testsupport::standinads::Quick());
-        game::ZentariStudio::AdmobAdsController::Register();
-        game::GameplayController::rateUsCount = 0;
-        Input::Reset();
-        UiSystem::Install();
-        Physics::Install(Frames());
-        Animation::Install(Frames());
-        content::RegisterBuildList();
-    }
-    void TearDown() override {
-        game::FirebaseManager::ResetForTests();
-        sdk::firebase::FirebaseApp::ResetForTests();
-        EngineTest::TearDown();
-        Input::Reset();
-        Overlay2D::SetProvider(nullptr);
-        testsupport::standinads::Restore();
-        game::GameplayController::rateUsCount = 0;
-        game::GameDataManager::ResetForTests();
-        game::GameManager::ResetForNewSession();
-        DataFolder::SetOverride({});
-        std::filesystem::remove_all(folder_);
-    }
-    // The session record as the level selection leaves it, then the gameplay scene, with
-    // Firebase made ready first by a manager that survives the load (as the boot leaves it).
-    void StartGameplay(GameMode mode, int levelIndex) {
-        GameObject::Create("Firebase")->AddComponent<game::FirebaseManager>();
-        Run(1);
-        sdk::firebase::FirebaseApp::JoinPendingChecks();
-        Run(1);
-        ASSERT_TRUE(game::FirebaseManager::isReady);
-        game::GameManager::Instance().currentGameMode = mode;
-        game::GameManager::Instance().selectedLevelIndex = levelIndex;
-        SceneManager::LoadScene("Gameplay");
-        Run(2);
-        ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
-    }
-    nlohmann::json SaveFile() const {
-        std::ifstream in(folder_ / "GameData.json");
-        EXPECT_TRUE(in.good()) << "no save file";
-        return in.good() ? nlohmann::json::parse(in) : nlohmann::json::object();
-    }
-    // The level and rating events of the analytics journal, in order.
-    std::vector<std::string> LevelEvents() const {
-        std::vector<std::string> names;
-        std::ifstream in(folder_ / sdk::firebase::FirebaseAnalytics::kFileName);
-        for (std::string line; std::getline(in, line);) {
-            const std::string name = nlohmann::json::parse(line).value("name", "");
-            if (name.find("_level_") != std::string::npos ||
-                name.find("_star_review_submitted") != std::string::npos)
-                names.push_back(name);
-        }
-        return names;
-    }
-    // Rewards of the levels in the shipped level file, summed over every level.
-    static std::pair<int, int> FileRewards() {
-        std::ifstream in(content::LevelTable::DefaultPath());
-        const nlohmann::json file = nlohmann::json::parse(in);
-        int coins = 0, gems = 0;
-        for (const nlohmann::json& level : file.at("levels")) {
-            coins += level.at("coinsReward").get<int>();
-            gems += level.at("gemsReward").get<int>();
-        }
-        return {coins, gems};
-    }
-
-    std::filesystem::path folder_;
-};
+using testsupport::GameplaySliceTest;
 
 struct SliceStage {
     GameMode mode;

@@ -18,6 +18,7 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFactory.h"
 #include "sdk/admob/MobileAds.h"
 #include "sdk/common/AdSimulator.h"
@@ -107,6 +108,34 @@ TEST_F(AdSdkTest, MaskShowsAtMostFourCharactersAndAQuarter) {
     EXPECT_EQ(common::Mask("123456"), "1" + ellipsis);
     EXPECT_EQ(common::Mask("abc"), ellipsis);
     EXPECT_EQ(common::Mask(""), ellipsis);
+}
+
+// The rewarded screen's caption, from the countdown to "Reward granted": each one line, whole
+// inside its box, and the box clear of the close button and inside the screen.
+TEST_F(AdSdkTest, RewardedCaptionStaysOnOneLineBesideTheCloseButton) {
+    common::TestAdScreen* screen = common::TestAdScreen::Open(
+        {.kind = common::FullScreenKind::Rewarded, .network = "AppLovin", .rewardSeconds = 5});
+    Run();
+    engine::Text* caption = screen->SecondsLabel();
+    ASSERT_NE(caption, nullptr);
+    const engine::Rect box = engine::UiFactory::RectOf(*caption).ScreenRect();
+    const engine::Rect close = engine::UiFactory::RectOf(*screen->CloseButton()).ScreenRect();
+    EXPECT_LE(box.x + box.width, close.x);
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    for (const bool granted : {false, true}) {
+        if (granted) screen->FinishCountdown();
+        SCOPED_TRACE(caption->text);
+        // The screen's canvas is one unit per pixel at this screen size.
+        const engine::TextLayout& layout =
+            engine::TextLayoutAccess::LayoutFor(*caption, caption->fontSize, box.width);
+        EXPECT_EQ(layout.lines, std::vector<std::string>{caption->text});
+        EXPECT_LE(layout.width, box.width);
+        EXPECT_LE(layout.height, box.height);
+    }
+    EXPECT_EQ(caption->text, "Reward granted");
+    screen->Close();
+    Run();
 }
 
 // ---- AdMob ----

@@ -12,6 +12,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFactory.h"
 #include "game/level/GameplayController.h"
 #include "game/screens/CrossPrromotionAdHandler.h"
@@ -42,6 +43,25 @@ public:
     void Update() override {
         if (Input::GetKeyDown(KeyCode::F) || Input::GetKeyDown(KeyCode::Return))
             onInteract.Invoke();
+    }
+};
+
+// A dark box fitted around the label inside it, so white text reads over the school's pale
+// walls: as tall as the label's lines (the whole text's while it is being typed) plus a margin,
+// and not drawn while the label is empty.
+class TextBacking final : public Component {
+public:
+    Ref<Text> label;
+    float margin = 10;
+
+    void LateUpdate() override {
+        Text* text = label.Get();
+        auto* box = GetComponent<Image>();
+        if (text == nullptr || box == nullptr) return;
+        box->SetEnabled(!text->text.empty());
+        RectTransform& rect = UiFactory::RectOf(*box);
+        const float width = rect.sizeDelta.x - 2 * margin;  // the label fills the box but margins
+        rect.sizeDelta.y = TextLayoutAccess::PreferredSize(*text, width).y + 2 * margin;
     }
 };
 
@@ -107,11 +127,24 @@ void BuildHud(GameplayScreen& s, Transform* root) {
     Image* timerBox = UiFactory::CreateImage(hud, "TimerBox", Color(1, 1, 1, 0.85f));
     UiFactory::RectOf(*timerBox).Place({0.5f, 1}, {0, -20}, {200, 70});
     timerBox->raycastTarget = false;
-    s.levelTimer = Label(&timerBox->GetTransform(), "levelTimer", "00:00", 40, {0.5f, 0.5f}, {0, 0},
+    s.levelTimer = Label(&timerBox->GetTransform(), "levelTimer", "", 40, {0.5f, 0.5f}, {0, 0},
                          {190, 64}, Color(0.85f, 0.25f, 0.35f));
     s.levelTimer->fontStyle = FontStyle::Bold;
-    s.objectiveText2 = Label(hud, "ObjectiveText_2", "", 20, {0.5f, 1}, {0, -100}, {260, 130},
-                             Color::White(), TextAnchor::UpperCenter);
+    // Hidden until the level controller starts and shows it for a level against the clock.
+    timerBox->GetGameObject().SetActive(false);
+
+    // The objective under the timer, between the counters and the energy bars.
+    Image* objectiveBox =
+        UiFactory::CreateImage(hud, "ObjectiveBacking", Color(0.14f, 0.1f, 0.24f, 0.78f));
+    UiFactory::RectOf(*objectiveBox).Place({0.5f, 1}, {0, -98}, {272, 0});
+    objectiveBox->raycastTarget = false;
+    auto* backing = objectiveBox->GetGameObject().AddComponent<TextBacking>();
+    s.objectiveText2 = Label(&objectiveBox->GetTransform(), "ObjectiveText_2", "", 22, {0.5f, 1},
+                             {0, 0}, {0, 0}, Color::White(), TextAnchor::UpperCenter);
+    RectTransform& inside = UiFactory::RectOf(*s.objectiveText2);
+    inside.FillParent();
+    inside.sizeDelta = {-2 * backing->margin, -2 * backing->margin};
+    backing->label = s.objectiveText2;
     MakeButton(hud, "PauseButton", "II", kPink, {1, 1}, {-20, -20}, {96, 96}, 40);
 
     // Energy and super-speed energy under the pause button.
@@ -376,6 +409,9 @@ void WireGameplayScreen(game::GameplayController& controller, const GameplayScre
     controller.loadingBarFg = s.loadingBarFg;
     controller.loadingPercentageText = s.loadingPercentageText;
     controller.changeDressPanel = s.changeDressPanel;
+    // The counters show the save from the first frame the screen is drawn, which comes before
+    // the controller's start.
+    controller.ShowCoins();
 
     Ref<game::GameplayController> level = &controller;
     auto call = [level](void (game::GameplayController::*operation)()) {

@@ -5,11 +5,12 @@
 // persistent rate-us dialog on a canvas of its own. WireGameplayScreen hands every element to
 // the level controller and binds each button to its operation.
 //
-// Names the play-through bot and tests look for: "CloseObjective", "DoorButton",
-// "PickupButton", "PlaceButton", "HairVideoButton", "EnergyRefillButton", "LevelComplete" (with
-// "Next", "Replay", "MainMenu", "NextMode"), "LevelFailed" (with "LevelFailReason", "Replay",
-// "Skip", "MainMenu"), "PauseButton", "PauseScreen" (with "Resume", "Replay", "MainMenu"), and on
-// the rate-us dialog "Star1" .. "Star5", "Submit", "Later".
+// Names the play-through bot and tests look for: "ObjectiveBacking" (the dark box behind the
+// top bar's objective), "CloseObjective", "DoorButton", "PickupButton", "PlaceButton",
+// "HairVideoButton", "EnergyRefillButton", "LevelComplete" (with "Next", "Replay", "MainMenu",
+// "NextMode"), "LevelFailed" (with "LevelFailReason", "Replay", "Skip", "MainMenu"),
+// "PauseButton", "PauseScreen" (with "Resume", "Replay", "MainMenu"), and on the rate-us dialog
+// "Star1" .. "Star5", "Submit", "Later".
 #pragma once
 
 #include <vector>

@@ -14,6 +14,7 @@
 #include "game/level/CharacterAnimator.h"
 #include "game/level/CharacterCustomizer.h"
 #include "game/level/GameplayController.h"
+#include "game/world/CarryGrip.h"
 #include "game/world/DetectionManager.h"
 #include "game/world/HumanoidIKController.h"
 
@@ -164,15 +165,23 @@ GameObject* BuildGirl(Ref<Camera> camera, int dressNumber, bool fixedDress) {
     for (MeshRenderer* part : Humanoid::DressRenderers(*body))
         if (part->GetGameObject().name != "Skirt") part->material.color = pinafore;
 
-    // Child 1: the carry marker in front of her chest, and the tray's point below it.
+    // Child 1: the carry marker in front of her chest, with the two hand goals the carry grip
+    // puts on a carried item's sides; and the point a tray handed to her is held at, with the
+    // goals on its edges. The goals turn her hands to point forward along the item's sides.
     GameObject* carry = GameObject::Create("CarryPoint", &root->GetTransform());
-    carry->GetTransform().SetLocalPosition({0, 1.0f, 0.42f});
+    carry->GetTransform().SetLocalPosition({0, 1.08f, 0.3f});
+    auto grip = [](const char* name, GameObject* on, Vector3 at) {
+        Transform* t = &GameObject::Create(name, &on->GetTransform())->GetTransform();
+        t->SetLocalPosition(at);
+        t->SetLocalRotation(Quaternion::Euler(-90, 0, 0));
+        return t;
+    };
+    Transform* carryLeft = grip("CarryGripLeft", carry, {-0.15f, 0, 0});
+    Transform* carryRight = grip("CarryGripRight", carry, {0.15f, 0, 0});
     GameObject* tray = GameObject::Create("TrayPoint", &root->GetTransform());
-    tray->GetTransform().SetLocalPosition({0, 0.95f, 0.36f});
-    GameObject* leftGrip = GameObject::Create("TrayGripLeft", &tray->GetTransform());
-    leftGrip->GetTransform().SetLocalPosition({-0.2f, 0, 0});
-    GameObject* rightGrip = GameObject::Create("TrayGripRight", &tray->GetTransform());
-    rightGrip->GetTransform().SetLocalPosition({0.2f, 0, 0});
+    tray->GetTransform().SetLocalPosition({0, 1.0f, 0.33f});
+    Transform* leftGrip = grip("TrayGripLeft", tray, {-0.27f, 0, -0.04f});
+    Transform* rightGrip = grip("TrayGripRight", tray, {0.27f, 0, -0.04f});
 
     auto* controller = root->AddComponent<ThirdPersonController>();
     controller->walkStepInterval = 0.42f;
@@ -229,9 +238,12 @@ GameObject* BuildGirl(Ref<Camera> camera, int dressNumber, bool fixedDress) {
     detector->placementCrosshairSprite = MakeRingTexture(Color(0.45f, 0.9f, 0.5f));
 
     auto* ik = body->AddComponent<game::HumanoidIKController>();
-    ik->enableIK = false;  // the tray carry switches it on
-    ik->leftHandTarget = &leftGrip->GetTransform();
-    ik->rightHandTarget = &rightGrip->GetTransform();
+    ik->enableIK = false;  // carrying switches it on
+    ik->leftHandTarget = leftGrip;
+    ik->rightHandTarget = rightGrip;
+    auto* hands = root->AddComponent<game::CarryGrip>();
+    hands->leftGrip = carryLeft;
+    hands->rightGrip = carryRight;
     return root;
 }
 

@@ -4,9 +4,10 @@
 //
 // The spawned character carries, on her root ("HighSchoolGirl", tagged "Player"): a capsule,
 // her footstep channel, the ThirdPersonController, CharacterAnimator, CharacterCustomizer and
-// DetectionManager; on her body (child 0, the Animator's object) the HumanoidIKController. Her
-// root's child 1 is the carry marker "CarryPoint" in front of her chest; "TrayPoint" holds a
-// carried tray with both hands.
+// DetectionManager and the CarryGrip that puts her hands on what she carries; on her body
+// (child 0, the Animator's object) the HumanoidIKController. Her root's child 1 is the carry
+// marker "CarryPoint" in front of her chest; "TrayPoint" holds a tray handed to her with both
+// hands.
 #pragma once
 
 #include <memory>

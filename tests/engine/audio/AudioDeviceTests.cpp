@@ -141,7 +141,8 @@ public:
         std::ifstream in(path_, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
         std::vector<int16_t> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        // The driver may not have written anything yet: no copy from an empty buffer.
+        if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
         return samples;
     }
     // Waits until `count` more samples than `from` exist (at most 10 s of wall time, so a

@@ -24,6 +24,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "support/EngineFixture.h"
 
 namespace engine {
@@ -504,27 +505,93 @@ TEST_F(FollowCameraTest, SitsBehindAndAboveHerFacingAndLooksAtHer) {
     EXPECT_GT(Vector3::Dot(cameraObject->GetTransform().Forward(), toPivot), 0.9999f);
 }
 
-TEST_F(FollowCameraTest, AWallBehindHerPullsTheCameraInFrontOfIt) {
-    GameObject* wall = GameObject::Create("Wall");
-    wall->GetTransform().SetPosition({0, 1.5f, -2.5f});  // its face towards her at z = -2
-    wall->AddComponent<BoxCollider>(Vector3{10, 3, 1});
-    Run(2);
-    const Vector3 pivot = Position() + Vector3{0, follow->lookHeight, 0};
-    EXPECT_GT(CameraPosition().z, -2.0f);
-    EXPECT_LT(CameraPosition().z, 0.0f);
-    // Still on the line from her to where it wants to be, a margin in front of the wall.
-    const Vector3 wanted = (Expected(0) - pivot).Normalized();
-    EXPECT_GT(Vector3::Dot((CameraPosition() - pivot).Normalized(), wanted), 0.9999f);
-    const float toWall = 2.0f / -wanted.z;
-    EXPECT_NEAR((CameraPosition() - pivot).Magnitude(), toWall - follow->wallMargin, 0.02f);
+// Something behind her (a wall with a collider, or a prop that is only drawn) pulls the camera
+// in front of it, on the line from her to where it wants to be, a margin short of it.
+TEST_F(FollowCameraTest, AWallOrADrawnPropBehindHerPullsTheCameraInFrontOfIt) {
+    for (const bool drawnOnly : {false, true}) {
+        SCOPED_TRACE(drawnOnly ? "a drawn door leaf" : "a wall");
+        GameObject* wall = GameObject::Create("Wall");
+        if (drawnOnly) {  // a thin leaf, seen but without a collider
+            wall->GetTransform().SetPosition({0, 1.2f, -3.24f});
+            wall->GetTransform().SetLocalScale({1.1f, 2.4f, 0.08f});
+            wall->AddComponent<MeshRenderer>(PrimitiveType::Box);
+        } else {
+            wall->GetTransform().SetPosition({0, 1.5f, -3.7f});
+            wall->AddComponent<BoxCollider>(Vector3{10, 3, 1});
+        }
+        Run(2);
+        // Its face towards her is at z = -3.2.
+        const Vector3 pivot = Position() + Vector3{0, follow->lookHeight, 0};
+        EXPECT_GT(CameraPosition().z, -3.2f);
+        const Vector3 wanted = (Expected(0) - pivot).Normalized();
+        EXPECT_GT(Vector3::Dot((CameraPosition() - pivot).Normalized(), wanted), 0.9999f);
+        // The margin is kept on the line of sight and on the lines past the lens's edges, so
+        // the lens stops a little shorter than the line of sight alone would.
+        const float toWall = 3.2f / -wanted.z;
+        const float away = (CameraPosition() - pivot).Magnitude();
+        EXPECT_LE(away, toWall - follow->wallMargin + 1e-3f);
+        EXPECT_GT(away, toWall - follow->wallMargin - follow->lensRadius);
 
-    // Without the wall it backs out smoothly to its full distance.
+        // Without it the camera backs out smoothly to its full distance.
+        Destroy(wall);
+        Run(2);
+        const float nearAfterOne = (CameraPosition() - pivot).Magnitude();
+        EXPECT_LT(nearAfterOne, (Expected(0) - pivot).Magnitude() - 0.1f);
+        Run(120);
+        EXPECT_NEAR((CameraPosition() - Expected(0)).Magnitude(), 0.0f, 0.01f);
+    }
+}
+
+// A wall right behind her would put the camera at her shoulder: it rises over her instead,
+// keeping its distance, and comes down again once the wall is gone.
+TEST_F(FollowCameraTest, AWallRightBehindHerRaisesTheCameraInsteadOfBringingItClose) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->GetTransform().SetPosition({0, 1.5f, -1.0f});  // its face towards her at z = -0.5
+    wall->AddComponent<BoxCollider>(Vector3{10, 3, 1});
+    Run(60);
+    const Vector3 pivot = Position() + Vector3{0, follow->lookHeight, 0};
+    EXPECT_GE((CameraPosition() - pivot).Magnitude(), follow->minDistance - 0.01f);
+    EXPECT_GT(CameraPosition().y, Expected(0).y + 0.5f);
+    // Nothing between her and the camera.
+    const Vector3 toCamera = CameraPosition() - pivot;
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({pivot, toCamera.Normalized()}, toCamera.Magnitude(), hit,
+                                  Physics::AllLayers, false))
+        << hit.collider->GetGameObject().name;
+    const Vector3 toPivot = (pivot - CameraPosition()).Normalized();
+    EXPECT_GT(Vector3::Dot(cameraObject->GetTransform().Forward(), toPivot), 0.9999f);
+
     Destroy(wall);
-    Run(2);
-    const float nearAfterOne = (CameraPosition() - pivot).Magnitude();
-    EXPECT_LT(nearAfterOne, (Expected(0) - pivot).Magnitude() - 0.1f);
-    Run(120);
+    Run(180);
     EXPECT_NEAR((CameraPosition() - Expected(0)).Magnitude(), 0.0f, 0.01f);
+}
+
+// Boxed in so tightly that no raise is clear, the camera comes close and she fades, so the
+// picture shows through her; out of the box she is as she was.
+TEST_F(FollowCameraTest, WhenNoPlaceIsFarEnoughSheFadesUntilThereIsOne) {
+    auto* body = GameObject::Create("Body", &hero->GetTransform())
+                     ->AddComponent<MeshRenderer>(PrimitiveType::Capsule, Color(1, 0.5f, 0.5f, 1));
+    body->GetTransform().SetLocalPosition({0, 0.8f, 0});
+    // Walls 0.7 from her on every side and a ceiling 2.3 above the floor.
+    GameObject* box = GameObject::Create("Box");
+    struct Side {
+        Vector3 at, size;
+    };
+    for (const Side& side :
+         {Side{{0, 1.5f, -0.9f}, {3, 3, 0.4f}}, Side{{0, 1.5f, 0.9f}, {3, 3, 0.4f}},
+          Side{{-0.9f, 1.5f, 0}, {0.4f, 3, 3}}, Side{{0.9f, 1.5f, 0}, {0.4f, 3, 3}},
+          Side{{0, 2.4f, 0}, {3, 0.2f, 3}}}) {
+        GameObject* wall = GameObject::Create("Side", &box->GetTransform());
+        wall->GetTransform().SetPosition(side.at);
+        wall->AddComponent<BoxCollider>(side.size);
+    }
+    Run(30);
+    EXPECT_LT(body->material.color.a, 0.99f);
+    EXPECT_GE(body->material.color.a, follow->closeFadeAlpha - 1e-4f);
+
+    Destroy(box);
+    Run(120);
+    EXPECT_FLOAT_EQ(body->material.color.a, 1.0f);
 }
 
 // The yaw turns after her facing only for the part of her motion that leads away from it.

@@ -243,7 +243,6 @@ TEST(RenderScreenshotTest, DisplayWritesThePictureOfTheChosenFrame) {
     options.screenshotFrame = 2;
     std::filesystem::remove(options.screenshotPath);
     auto display = Display::Open(options);
-    rendertest::KeepLoadedLibraries();
     if (display == nullptr) SKIP_OR_FAIL_WITHOUT_GL();
     {
         Engine engine;

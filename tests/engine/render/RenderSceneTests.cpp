@@ -219,6 +219,54 @@ TEST_F(RenderSceneTest, ItemsOutsideTheViewAreLeftOutAndSmallOnesGetLessDetail) 
         if (item.renderer == near) EXPECT_EQ(item.detail, DetailForScreenRadius(64));
 }
 
+// A ray along +Z from the origin meets each primitive, scaled and turned by its object, where
+// its surface is; see-through, hidden and skipped meshes are not in the way.
+TEST_F(RenderSceneTest, DrawnMeshesMeetRaysAtTheirSurfaces) {
+    struct Case {
+        PrimitiveType mesh;
+        Vector3 scale;
+        Vector3 euler;
+        float surface;  // where the ray from the origin along +Z meets it, its centre at z = 5
+    };
+    const Case cases[] = {
+        {PrimitiveType::Box, {1, 1, 2}, {}, 4.0f},
+        {PrimitiveType::Sphere, {3, 3, 3}, {}, 3.5f},
+        {PrimitiveType::Capsule, {1, 1, 1}, {90, 0, 0}, 4.0f},  // lying along Z: 2 long
+        {PrimitiveType::Cylinder, {2, 1, 2}, {}, 4.0f},
+        {PrimitiveType::Quad, {1, 1, 1}, {}, 5.0f},
+    };
+    const Ray ray{{0, 0, 0}, Vector3::Forward()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mesh));
+        MeshRenderer* r = MakeItem("Prop", {0, 0, 5});
+        r->mesh = c.mesh;
+        r->GetTransform().SetLocalScale(c.scale);
+        r->GetTransform().SetLocalEulerAngles(c.euler);
+        MeshHit hit;
+        ASSERT_TRUE(DrawnMeshes({0, 0, 0}, 20).Raycast(ray, 20, hit));
+        EXPECT_EQ(hit.renderer, r);
+        EXPECT_NEAR(hit.distance, c.surface, 1e-3f);
+        EXPECT_FALSE(DrawnMeshes({0, 0, 0}, 20).Raycast(ray, c.surface - 0.01f, hit));
+        r->GetGameObject().SetActive(false);
+    }
+
+    MakeItem("Glass", {0, 0, 3}, Color(1, 1, 1, 0.5f));
+    MeshRenderer* hidden = MakeItem("Hidden", {0, 0, 4});
+    hidden->GetGameObject().SetActive(false);
+    MeshRenderer* own = MakeItem("Own", {0, 0, 2});
+    MeshRenderer* wall = MakeItem("Wall", {0, 0, 6});
+    MeshHit hit;
+    ASSERT_TRUE(DrawnMeshes({0, 0, 0}, 20, &own->GetTransform()).Raycast(ray, 20, hit));
+    EXPECT_EQ(hit.renderer, wall);
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    // Gathered near its centre only: a mesh farther than the radius is not there.
+    EXPECT_FALSE(DrawnMeshes({0, 0, -10}, 5, &own->GetTransform()).Raycast(ray, 20, hit));
+    // A ray that starts inside a mesh meets it at once.
+    ASSERT_TRUE(DrawnMeshes({0, 0, 0}, 20).Raycast({{0, 0, 2}, Vector3::Forward()}, 20, hit));
+    EXPECT_EQ(hit.renderer, own);
+    EXPECT_EQ(hit.distance, 0.0f);
+}
+
 TEST_F(RenderSceneTest, WithoutACameraNothingIsCollected) {
     MakeItem("box", {0, 0, 0});
     SceneDraw draw;

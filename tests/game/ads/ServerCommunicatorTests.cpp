@@ -102,6 +102,19 @@ TEST_F(ServerExchangeTest, NormalReplyIsReturnedLoggedAndApplied) {
     EXPECT_EQ(config.adIds.admobBannerId, "server-banner");
 }
 
+TEST_F(ServerExchangeTest, ALongReplyIsReturnedWholeAndLoggedCut) {
+    const std::string document =
+        R"({"app_open_ad": "Admob", "padding": ")" + std::string(200000, 'p') + R"("})";
+    Serve(kBundle, "Google", document);
+    LogCapture log;
+    EXPECT_EQ(ServerCommunicator::GetNetworkIdsJson(kBundle, "Google"), document);
+    EXPECT_TRUE(log.Has(LogLevel::Info, document.substr(0, ServerCommunicator::LOGGED_REPLY_BYTES) +
+                                            " ... (" + std::to_string(document.size()) +
+                                            " bytes in all)"));
+    for (const auto& entry : log.Entries())
+        EXPECT_LE(entry.text.size(), ServerCommunicator::LOGGED_REPLY_BYTES + 100);
+}
+
 TEST_F(ServerExchangeTest, QueryValuesAreEscapedSoTheServerSeesThemExactly) {
     struct Case {
         std::string bundle, platform;
@@ -149,6 +162,9 @@ TEST_F(ServerExchangeTest, BodiesThatCannotConfigureKeepTheConfiguration) {
         {"", "", std::string(kFailure) + "The reply is empty"},
         {std::string((size_t{1} << 20) + 1, ' '), "",
          std::string(kFailure) + "response body too large"},
+        // A number beyond what the JSON reader holds.
+        {R"({"hide_ads": 1e999, "ad_show_mechanism": "RoundRobin"})",
+         R"({"hide_ads": 1e999, "ad_show_mechanism": "RoundRobin"})", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.substr(0, 20));
