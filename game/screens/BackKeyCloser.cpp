@@ -25,16 +25,18 @@ void BackKeyCloser::OnEnable() {
 
 void BackKeyCloser::OnDisable() {
     std::erase_if(Shown(), [this](const Ref<BackKeyCloser>& c) { return !c || c.Get() == this; });
+    // With none left, no other panel can take this frame's press; and a new engine (whose frame
+    // numbers start again) begins with none.
+    if (Shown().empty()) takenInFrame_ = -1;
 }
 
 void BackKeyCloser::LateUpdate() {
     // One panel per press: the one closed first leaves the list, and the panel under it must
     // not take the same press.
-    static int64_t takenInFrame = -1;
-    if (!Input::GetKeyDown(KeyCode::Escape) || takenInFrame == Time::FrameCount()) return;
+    if (!Input::GetKeyDown(KeyCode::Escape) || takenInFrame_ == Time::FrameCount()) return;
     std::erase_if(Shown(), [](const Ref<BackKeyCloser>& c) { return !c; });
     if (Shown().empty() || Shown().back().Get() != this) return;
-    takenInFrame = Time::FrameCount();
+    takenInFrame_ = Time::FrameCount();
     onBack.Invoke();
 }
 

@@ -8,6 +8,7 @@
 // same frame (LateUpdate), so it is still shown when the screen asks.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -31,6 +32,8 @@ public:
 private:
     // The shown closers, in the order they were shown.
     static std::vector<Ref<BackKeyCloser>>& Shown();
+    // The frame whose press a panel took, or -1.
+    static inline int64_t takenInFrame_ = -1;
 };
 
 }  // namespace game

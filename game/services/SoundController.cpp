@@ -73,6 +73,11 @@ void SoundController::Awake() {
 
 void SoundController::Start() {
     UpdateVolume();
+    if (instance.Get() == this) ApplySavedQualityPreset();
+    if (instance) instance->PlayBGMusic();
+}
+
+void SoundController::ApplySavedQualityPreset() {
     // The preset chosen in an earlier run is on screen from the first frame of this one, not
     // only once the settings panel is opened.
     const int preset = GameDataManager::Instance().gameData.resolution;
@@ -82,7 +87,6 @@ void SoundController::Start() {
         Log::Error("SoundController: the saved graphics preset " + std::to_string(preset) +
                    " is none of 0, 1 and 2; the quality level stays " +
                    std::to_string(QualitySettings::GetQualityLevel()));
-    if (instance) instance->PlayBGMusic();
 }
 
 void SoundController::PlayOnce(const Ref<AudioSource>& channel, const char* channelName,

@@ -109,6 +109,9 @@ public:
     void Start() override;
 
 private:
+    // Sets the quality level of the saved graphics preset; a saved value that is no preset is
+    // logged and leaves the level. The first controller of a run does it when it starts.
+    void ApplySavedQualityPreset();
     // Plays `clip` once on `channel` and then the channel itself; `channelName` names the
     // channel in the error logged when it is missing.
     void PlayOnce(const Ref<AudioSource>& channel, const char* channelName,

@@ -513,6 +513,7 @@ TEST_F(GameplaySceneTest, EveryButtonOfTheScreenIsWiredAndPauseAndResumeWork) {
         {"GameplayCanvas", "CloseConvertPanel"},
         {"GameplayCanvas", "CloseDressPanel"},
         {"PauseScreen", "Resume"},
+        {"PauseScreen", "Settings"},
         {"PauseScreen", "Replay"},
         {"PauseScreen", "MainMenu"},
         {"LevelComplete", "Next"},
@@ -595,6 +596,43 @@ std::vector<Quad2D> GlyphsDrawnOn(Image& image) {
 }
 
 }  // namespace
+
+TEST_F(GameplaySceneTest, ThePauseScreensSettingsOpenOverItAndBothFitEitherScreenShape) {
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen::SetSize(width, height);
+        StartLevel(GameMode::CAREER, 0);
+        controller->HideObjective();
+        controller->PauseGame();
+        GameObject* pause = controller->pauseScreen.Get();
+        GameObject* settings =
+            content::FindDeep(GameObject::Find("GameplayCanvas")->GetTransform(), "SettingsPanel");
+        ASSERT_NE(settings, nullptr);
+        EXPECT_FALSE(settings->ActiveSelf());
+        EXPECT_GT(settings->GetTransform().GetSiblingIndex(),
+                  pause->GetTransform().GetSiblingIndex())
+            << "drawn over the pause screen";
+
+        content::FindDeep(pause->GetTransform(), "Settings")
+            ->GetComponent<Button>()
+            ->onClick.Invoke();
+        Run(1);
+        EXPECT_TRUE(settings->ActiveSelf());
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 0) << "the game stays paused";
+        for (GameObject* panel : {pause, settings}) {
+            const Rect box = ScreenRectOf(
+                *content::FindDeep(panel->GetTransform(), "Box")->GetComponent<Image>());
+            EXPECT_TRUE(Inside(box, {0, 0, static_cast<float>(width), static_cast<float>(height)}))
+                << panel->name;
+        }
+        content::FindDeep(settings->GetTransform(), "SaveButton")
+            ->GetComponent<Button>()
+            ->onClick.Invoke();
+        EXPECT_FALSE(settings->ActiveSelf());
+        EXPECT_TRUE(pause->ActiveSelf());
+    }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+}
 
 // The toast, on every screen shape: below the coin and gem counters, and its message right of
 // its icon and inside the toast, for the longest toasts the game shows.
