@@ -78,24 +78,11 @@ protected:
         Input::FeedKey(KeyCode::Escape, false);
         Run();
     }
-    static int Clicks() {
-        int n = 0;
-        for (const AudioPlayRecord& r : AudioDevice::Current().Journal())
-            n += r.clip == "button_click";
-        return n;
-    }
     static float MusicDeviceVolume() {
         for (const AudioVoiceInfo& v : AudioDevice::Current().Voices())
             if (v.source == "MusicAudioSource") return v.volume;
         ADD_FAILURE() << "no music sounds";
         return -1;
-    }
-    GameData FromFile() {
-        GameData live = Saved();
-        game::GameDataManager::ResetForTests();
-        GameData file = Saved();
-        Saved() = live;
-        return file;
     }
     GameObject* store = nullptr;
     GameObject* settings = nullptr;

@@ -72,26 +72,12 @@ protected:
             shown.push_back(b->GetTransform().GetChild(0)->GetGameObject().ActiveSelf());
         return shown;
     }
-    static int Clicks() {
-        int n = 0;
-        for (const AudioPlayRecord& r : AudioDevice::Current().Journal())
-            n += r.clip == "button_click";
-        return n;
-    }
     // The volume the sound device plays the channel's sounds at now.
     static float DeviceVolume(const std::string& channel) {
         for (const AudioVoiceInfo& v : AudioDevice::Current().Voices())
             if (v.source == channel) return v.volume;
         ADD_FAILURE() << "nothing sounds on " << channel;
         return -1;
-    }
-    // The record as the save file holds it.
-    GameData FromFile() {
-        GameData live = Saved();
-        GameDataManager::ResetForTests();
-        GameData file = Saved();
-        Saved() = live;
-        return file;
     }
 };
 

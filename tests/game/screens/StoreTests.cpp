@@ -43,14 +43,6 @@ protected:
         return store.scrollRect->horizontalNormalizedPosition;
     }
     static void Open(Store& store) { store.GetGameObject().SetActive(true); }
-    // The record as the save file holds it.
-    GameData FromFile() {
-        GameData live = Saved();
-        GameDataManager::ResetForTests();
-        GameData file = Saved();
-        Saved() = live;
-        return file;
-    }
 
     int currencyChanges = 0;
 };
