@@ -8,8 +8,8 @@
 //
 //     if (SoundController::instance) SoundController::instance->PlayButtonClickSound();
 //
-// When it starts (once a run) it applies the saved volumes and the saved graphics preset, so the
-// player's choices hold from the first screen of a launch.
+// The first controller of a run applies the saved volumes and the saved graphics preset when it
+// starts, so the player's choices hold from the first screen of a launch.
 //
 // Scenes make it with CreateDefault(), which builds the channels and assigns the game's sounds.
 // Main thread only.
