@@ -44,7 +44,9 @@ struct Options {
     std::optional<int64_t> frames;  // stop after this many frames
     std::optional<double> seconds;  // stop after this much clock time
     std::string dataDir;            // empty: the default data folder
-    std::string scene;              // empty: the first scene of the build list
+    // Empty: the first scene of the build list, or the gameplay scene when --mode or --level
+    // is given.
+    std::string scene;
     // The session's mode and 1-based level before the first scene (--mode, --level); the level
     // lies within the mode's levels (the session's default mode when --mode is not given).
     std::optional<game::GameMode> mode;

@@ -4,6 +4,7 @@
 #include "content/BuildList.h"
 #include "content/levels/LevelTable.h"
 #include "content/prefabs/AdServices.h"
+#include "content/prefabs/FrontEndServices.h"
 #include "content/prefabs/SharedServices.h"
 #include "content/scenes/gameplay/GameplayScreen.h"
 #include "content/scenes/gameplay/Levels.h"
@@ -17,6 +18,9 @@ namespace content {
 void BuildGameplayScene() {
     using namespace gameplay;
     BuildSharedServices();
+    // Made by the front end already; a level started straight away (--mode, --level, --scene)
+    // gets its own.
+    BuildAnalytics();
     BuildAdServices();
     const School school = BuildSchool();
     engine::Camera* camera = BuildPlayerCamera();

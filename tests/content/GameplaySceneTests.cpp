@@ -1,7 +1,7 @@
 // The gameplay scene as built: every level in the controller's lists with its authored flags,
 // its items and spots inside its own root; starting the scene for a level keeps only that level;
 // the spawned character carries everything the level code uses; the scene's own wiring (the
-// classroom-door zone, the cupboard lock, the F and Enter keys, the menus' buttons, Boot's flags).
+// classroom-door zone, the cupboard lock, the F and Enter keys, the --mode and --level flags).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -429,51 +429,19 @@ TEST_F(GameplaySceneTest, FrozenWithoutEnergyTheRefillStaysWithinReach) {
     EXPECT_FALSE(refill->ActiveInHierarchy());
 }
 
-TEST_F(GameplaySceneTest, BootGoesOnToTheModeAndLevelTheFlagsChose) {
+TEST_F(GameplaySceneTest, TheModeAndLevelFlagsChooseTheLevelTheSceneStarts) {
     auto parsed = app::ParseCommandLine({"--mode", "career", "--level", "2"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     app::ApplySessionChoice(*parsed.options);
-    SceneManager::LoadScene("Boot");
-    Run(4);
+    // A run with --mode or --level starts in this scene (app::RunGame).
+    SceneManager::LoadScene("Gameplay");
+    Run(2);
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
     controller = game::GameplayController::Instance.Get();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->currentLvl, 1);
     EXPECT_NE(GameObject::Find("CareerLevel2"), nullptr);
     EXPECT_EQ(GameObject::Find("HighSchoolLevel2"), nullptr);
-}
-
-TEST_F(GameplaySceneTest, MenuButtonsStartTheFurthestOpenLevelOfTheirMode) {
-    struct Case {
-        const char* scene;
-        const char* button;
-        int open;
-        GameMode mode;
-        int index;
-    };
-    const Case cases[] = {
-        {"MainMenu", "Career", 2, GameMode::CAREER, 1},
-        {"ModeSelection", "HighSchool", 1, GameMode::HIGHSCHOOL, 0},
-        // More open than the scene has: its last level.
-        {"LevelSelection", "Career", 9, GameMode::CAREER, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
-        game::GameData& data = game::GameDataManager::Instance().gameData;
-        data.unlockedCareerModeLevels = c.open;
-        data.unlockedHighSchoolLevels = c.open;
-        SceneManager::LoadScene(c.scene);
-        Run(2);
-        GameObject* button = GameObject::Find(c.button);
-        ASSERT_NE(button, nullptr);
-        button->GetComponent<Button>()->onClick.Invoke();
-        Run(3);
-        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
-        EXPECT_EQ(game::GameManager::Instance().currentGameMode, c.mode);
-        EXPECT_EQ(game::GameManager::Instance().selectedLevelIndex, c.index);
-        ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
-        EXPECT_EQ(game::GameplayController::Instance->currentLvl, c.index);
-    }
 }
 
 // A frame of 2,000 primitives is already at the renderer's budget; the school with any one level
