@@ -50,6 +50,7 @@
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/max/MaxSdk.h"
 #include "support/EngineFixture.h"
+#include "support/FirstLaunch.h"
 #include "support/StandInAds.h"
 
 using namespace engine;
@@ -250,44 +251,10 @@ TEST_F(PlayBotRoomTest, AnUnreachableItemRunsOutTheBudgetWithWhereAndWhat) {
 
 using game::GameMode;
 
-// A first launch: a fresh data folder and session, Firebase ready before the first level
-// starts (so its started event is recorded), ad stand-ins that fill every load on the next
-// frame with half-second rewarded videos, and the back-ends the app installs.
-class GameplaySliceTest : public testsupport::EngineTest {
+// A first launch (FirstLaunchTest), with Firebase made ready before the first level starts (so
+// its started event is recorded).
+class GameplaySliceTest : public testsupport::FirstLaunchTest {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("play-through-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        DataFolder::SetOverride(folder_);
-        game::GameDataManager::ResetForTests();
-        game::GameManager::ResetForNewSession();
-        game::FirebaseManager::ResetForTests();
-        sdk::firebase::FirebaseApp::ResetForTests();
-        sdk::firebase::FirebaseApp::SetCheckDelay(std::chrono::milliseconds(1));
-        testsupport::standinads::Prepare(testsupport::standinads::Quick());
-        game::ZentariStudio::AdmobAdsController::Register();
-        game::GameplayController::rateUsCount = 0;
-        Input::Reset();
-        UiSystem::Install();
-        Physics::Install(Frames());
-        Animation::Install(Frames());
-        content::RegisterBuildList();
-    }
-    void TearDown() override {
-        game::FirebaseManager::ResetForTests();
-        sdk::firebase::FirebaseApp::ResetForTests();
-        EngineTest::TearDown();
-        Input::Reset();
-        Overlay2D::SetProvider(nullptr);
-        testsupport::standinads::Restore();
-        game::GameplayController::rateUsCount = 0;
-        game::GameDataManager::ResetForTests();
-        game::GameManager::ResetForNewSession();
-        DataFolder::SetOverride({});
-        std::filesystem::remove_all(folder_);
-    }
     // The session record as the level selection leaves it, then the gameplay scene, with
     // Firebase made ready first by a manager that survives the load (as the boot leaves it).
     void StartGameplay(GameMode mode, int levelIndex) {
@@ -330,8 +297,6 @@ protected:
         }
         return {coins, gems};
     }
-
-    std::filesystem::path folder_;
 };
 
 struct SliceStage {
@@ -507,13 +472,11 @@ protected:
         settings.bundleIdentifier = "com.example.launchtest";
         settings.adIds.admobRewardedVideoId = "launch-rewarded";
         AdSettings::SetCurrent(settings);
-        PlayerPrefs::SetPath({});
         PlayerPrefs::SetInt("CONSENT_GIVEN", 1);
     }
     void TearDown() override {
         GameplaySliceTest::TearDown();
         AdSettings::SetCurrent(saved_);
-        PlayerPrefs::SetPath({});
     }
     // Loads build index 0 and runs until the splash has built the mediation controller and it
     // has started up; returns the scene it was built and started in, empty when there was no
