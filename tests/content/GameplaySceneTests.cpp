@@ -18,6 +18,7 @@
 #include "engine/character/FollowCamera.h"
 #include "engine/character/ThirdPersonController.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -26,6 +27,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/CharacterAnimator.h"
 #include "game/level/CharacterCustomizer.h"
@@ -442,6 +445,31 @@ TEST_F(GameplaySceneTest, TheModeAndLevelFlagsChooseTheLevelTheSceneStarts) {
     EXPECT_EQ(controller->currentLvl, 1);
     EXPECT_NE(GameObject::Find("CareerLevel2"), nullptr);
     EXPECT_EQ(GameObject::Find("HighSchoolLevel2"), nullptr);
+}
+
+// The banners the menus start stay up in the level (50 units of 1/360 of the screen's shorter
+// side at the top and at the bottom), so nothing of the heads-up display that takes a touch or
+// shows a number sits under them, in portrait or landscape.
+TEST_F(GameplaySceneTest, NothingOfTheHeadsUpDisplaySitsUnderTheBanners) {
+    for (Vector2 size : {Vector2{720, 1280}, Vector2{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        StartLevel(GameMode::CAREER, 0);
+        const float band = 50.0f * std::min(size.x, size.y) / 360.0f;
+        GameObject* hud = controller->gameplayCanvas.Get();
+        ASSERT_NE(hud, nullptr);
+        int checked = 0;
+        for (Graphic* g : hud->GetComponentsInChildren<Graphic>()) {
+            const bool counts = g->raycastTarget || dynamic_cast<Text*>(g) != nullptr;
+            if (!counts || !g->IsActiveAndEnabled()) continue;
+            const Rect r = g->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GE(r.y, band - 0.5f) << g->GetGameObject().name;
+            EXPECT_LE(r.y + r.height, size.y - band + 0.5f) << g->GetGameObject().name;
+            ++checked;
+        }
+        EXPECT_GT(checked, 10);
+    }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
 }
 
 // A frame of 2,000 primitives is already at the renderer's budget; the school with any one level
