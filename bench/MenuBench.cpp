@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/OffscreenRenderer.h"
 #include "content/BuildList.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -19,8 +20,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/DrawList2D.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdmobAdsController.h"
 #include "game/state/GameDataManager.h"
@@ -96,32 +95,17 @@ void BM_LoadFrontEndScene(benchmark::State& state) {
 BENCHMARK(BM_LoadFrontEndScene)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_MainMenuFrameOffscreen720x1280(benchmark::State& state) {
-    Log::SetConsoleEnabled(false);
-    WindowOptions options;
-    options.offscreen = true;
-    options.width = 720;
-    options.height = 1280;
-    std::unique_ptr<Window> window = Window::Open(options);
-    std::unique_ptr<GlRenderer> renderer;
-    if (window != nullptr) renderer = std::make_unique<GlRenderer>(*window);
-    if (renderer == nullptr || !renderer->IsReady()) {
-        state.SkipWithError("no offscreen OpenGL context");
-        return;
-    }
+    benchsupport::OffscreenRenderer output;
+    if (!output.Open(state)) return;
     {
         MenuRun run("frame");
         Application::SetHeadless(false);
-        GlRenderer* r = renderer.get();
-        run.Frames().SetHook(FramePhase::Render, [r] {
-            r->Render();
-            r->Finish();
-        });
+        output.DrawFramesOf(run.Frames());
         run.Load("MainMenu");
         // Past the fade from dark and into the slideshow's cross-fades.
         run.Frames().RunFrames(300);
         for (auto _ : state) run.Frames().RunFrame();
-        state.counters["draw_calls"] =
-            renderer->LastSceneDrawCalls() + renderer->LastOverlayDrawCalls();
+        state.counters["draw_calls"] = output.DrawCalls();
     }
 }
 BENCHMARK(BM_MainMenuFrameOffscreen720x1280)
