@@ -119,6 +119,9 @@ AudioSource* Sound(GameObject* owner, const char* clip, bool loop = false) {
 void BuildHud(GameplayScreen& s, Transform* root) {
     RectTransform* hudRect = UiFactory::CreateRect(root, "HUD");
     hudRect->FillParent();
+    // Clear of the banners the menus leave at the top and the bottom of the screen, so no
+    // counter or control of the level sits under an ad.
+    hudRect->sizeDelta = {0, -2 * menukit::AdBand(*s.canvas)};
     Transform* hud = &hudRect->GetTransform();
     s.hud = &hud->GetGameObject();
 
