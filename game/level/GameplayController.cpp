@@ -426,7 +426,7 @@ void GameplayController::RepositionPlayerForCutscene() {
 void GameplayController::OnFinishCutsceneComplete(CutscenePlayer& cutscene) {
     cutscene.stopped.Remove(finishCutsceneToken_);
     finishCutsceneToken_ = 0;
-    if (currentLvl == 1) {
+    if (currentLvl == SeatLevelIndex) {
         StartCoroutine(SeatRoutine());
         return;
     }

@@ -46,6 +46,9 @@ public:
     static inline Ref<GameplayController> Instance;
     // Next presses since the rate-us dialog was last offered; lives for the whole process.
     static inline int rateUsCount = 0;
+    // The level index, in either mode, whose finish cutscene is followed by the seat routine
+    // (she sits down at sitPos).
+    static constexpr int SeatLevelIndex = 1;
 
     // ---- Levels (level start) ----
     std::vector<LevelInfo> careerModeLevels;
