@@ -83,14 +83,14 @@ int Fields::Whole(const char* key, int low, int high, std::optional<int> fallbac
     const Json* v = Find(key, !fallback);
     if (v == nullptr) return fallback.value_or(low);
     // An unsigned number beyond the signed range would turn negative when read as signed.
-    const bool inRange = v->is_number_unsigned()
-                             ? v->get<uint64_t>() <= static_cast<uint64_t>(std::max(high, 0)) &&
-                                   static_cast<int64_t>(v->get<uint64_t>()) >= low
-                             : v->is_number_integer() && v->get<int64_t>() >= low &&
-                                   v->get<int64_t>() <= high;
+    const bool inRange =
+        v->is_number_unsigned()
+            ? v->get<uint64_t>() <= static_cast<uint64_t>(std::max(high, 0)) &&
+                  static_cast<int64_t>(v->get<uint64_t>()) >= low
+            : v->is_number_integer() && v->get<int64_t>() >= low && v->get<int64_t>() <= high;
     if (inRange) return static_cast<int>(v->get<int64_t>());
-    Report(key, "is not a whole number from " + std::to_string(low) + " to " +
-                    std::to_string(high));
+    Report(key,
+           "is not a whole number from " + std::to_string(low) + " to " + std::to_string(high));
     return fallback.value_or(low);
 }
 

@@ -56,8 +56,7 @@ public:
                  std::optional<float> fallback = std::nullopt);
     bool Flag(const char* key, bool fallback);
     // [x, y, z], each within 1000 of 0.
-    engine::Vector3 Vector(const char* key,
-                           std::optional<engine::Vector3> fallback = std::nullopt);
+    engine::Vector3 Vector(const char* key, std::optional<engine::Vector3> fallback = std::nullopt);
     // [x, y, z], or {"from": one of `anchors`, "offset": [x, y, z]} (the offset may be left out).
     engine::Vector3 Position(const char* key, const Anchors& anchors);
     // An optional list of non-empty texts.

@@ -149,7 +149,8 @@ private:
     void ReadRooms(Fields& f) {
         if (!f.Has("rooms")) return f.Report("rooms", "is missing");
         std::string known;
-        for (const Room& room : kRooms) known += (known.empty() ? "" : ", ") + std::string(room.name);
+        for (const Room& room : kRooms)
+            known += (known.empty() ? "" : ", ") + std::string(room.name);
         level_.rooms = f.Texts("rooms");
         if (level_.rooms.empty()) f.Report("rooms", "names no room: " + known);
         for (size_t i = 0; i < level_.rooms.size(); ++i)
@@ -217,7 +218,8 @@ private:
         person.name = Name(f, &person.hidden);
         person.look = f.Text("look");
         if (!person.look.empty() && FindPersonLook(person.look) == nullptr)
-            f.Report("look", "\"" + person.look + "\" is not a person's look: " + PersonLookNames());
+            f.Report("look",
+                     "\"" + person.look + "\" is not a person's look: " + PersonLookNames());
         person.mark = Mark(f);
         f.Finish();
         return person;
@@ -302,9 +304,7 @@ private:
         LevelCutscene cutscene;
         cutscene.duration = f.Number("duration", 0.1f, 60);
         const float end = cutscene.duration;
-        auto within = [&](Fields& key) {
-            return key.Number("time", 0, std::max(end, 0.0f));
-        };
+        auto within = [&](Fields& key) { return key.Number("time", 0, std::max(end, 0.0f)); };
         f.List("shots", [&](Fields& s) {
             LevelShot shot;
             shot.time = within(s);
@@ -339,15 +339,16 @@ private:
                 if (!named_[i].name.empty() && named_[i].name == named_[j].name)
                     errors_.Add(named_[i].field, "\"" + named_[i].name +
                                                      "\" is the name of another object of the "
-                                                     "level (" + named_[j].field + ")");
+                                                     "level (" +
+                                                     named_[j].field + ")");
         for (const auto& [field, effect] : effects_) {
             for (const auto* names : {&effect.show, &effect.hide})
                 for (const std::string& name : *names) {
                     const char* list = names == &effect.show ? "show" : "hide";
                     const Named* target = Find(name);
-                    const bool school = std::any_of(std::begin(kSwitchableObjects),
-                                                    std::end(kSwitchableObjects),
-                                                    [&](const char* s) { return name == s; });
+                    const bool school =
+                        std::any_of(std::begin(kSwitchableObjects), std::end(kSwitchableObjects),
+                                    [&](const char* s) { return name == s; });
                     if (target != nullptr && target->isSpot)
                         errors_.Add(field + "." + list,
                                     "names the spot \"" + name +
@@ -356,7 +357,8 @@ private:
                         errors_.Add(field + "." + list,
                                     "\"" + name +
                                         "\" is neither an object of the level nor one the school "
-                                        "lets a level switch (" + SchoolSwitchables() + ")");
+                                        "lets a level switch (" +
+                                        SchoolSwitchables() + ")");
                 }
         }
         for (const Named& object : named_) {
@@ -366,8 +368,8 @@ private:
                        e.second.show.end();
             });
             if (!shown)
-                errors_.Add(object.field, "\"" + object.name +
-                                              "\" is hidden and no zone or spot shows it");
+                errors_.Add(object.field,
+                            "\"" + object.name + "\" is hidden and no zone or spot shows it");
         }
         if (!level_.rooms.empty())
             for (const auto& [field, at] : placed_)
@@ -378,8 +380,9 @@ private:
                               return i.spot && i.spot->completesLevel;
                           });
         if (!wins)
-            f.Report("", "has no way to win: no item's spot completes the level and there is no "
-                         "activity");
+            f.Report("",
+                     "has no way to win: no item's spot completes the level and there is no "
+                     "activity");
         if (level_.alternativeFinishCutscene && !level_.finishCutscene)
             f.Report("alternativeFinishCutscene", "needs a finishCutscene beside it");
         if (level_.alternativeFinishCutscene && !level_.showDressChangePanel)
@@ -483,7 +486,8 @@ std::optional<LevelDefinition> ParseLevelFile(std::string_view text, const Level
 
 std::optional<LevelDefinition> LoadLevelFile(const LevelSource& source) {
     const engine::AtomicFile::ReadResult read = engine::AtomicFile::ReadRegularFile(source.file);
-    if (read.status == engine::AtomicFile::ReadStatus::Read) return ParseLevelFile(read.text, source);
+    if (read.status == engine::AtomicFile::ReadStatus::Read)
+        return ParseLevelFile(read.text, source);
     LevelErrors(Prefix(source))
         .Add("", read.status == engine::AtomicFile::ReadStatus::Missing
                      ? "the file is missing; the level is refused"

@@ -69,8 +69,7 @@ bool UsableName(const std::string& name) {
 
 // The levels of one mode: each file in order until one cannot be played.
 std::vector<LevelDefinition> ReadMode(const Json& files, const std::string& where, GameMode mode,
-                                      const std::filesystem::path& folder,
-                                      const Reporter& report) {
+                                      const std::filesystem::path& folder, const Reporter& report) {
     std::vector<LevelDefinition> levels;
     if (!files.is_array()) {
         report.Error(where + " is not a list of level files; the mode has no levels");
@@ -84,8 +83,7 @@ std::vector<LevelDefinition> ReadMode(const Json& files, const std::string& wher
         if (!files[i].is_string() || !UsableName(files[i].get<std::string>())) {
             report.Error(entry + " is not the name of a level file below the list's folder " +
                          "(\"career/library-helper.json\")");
-        } else if (std::find(seen.begin(), seen.end(), files[i].get<std::string>()) !=
-                   seen.end()) {
+        } else if (std::find(seen.begin(), seen.end(), files[i].get<std::string>()) != seen.end()) {
             report.Error(entry + " names " + files[i].get<std::string>() + " a second time");
         } else {
             seen.push_back(files[i].get<std::string>());
@@ -144,8 +142,7 @@ LevelTable LevelTable::Parse(std::string_view text, std::string_view fileName) {
         return NoLevels();
     } catch (const Json::exception& error) {
         // A number beyond what the reader holds, such as 1e999.
-        report.Error(std::string("not valid JSON (") + error.what() +
-                     "); no level can be played");
+        report.Error(std::string("not valid JSON (") + error.what() + "); no level can be played");
         return NoLevels();
     }
     if (!root.is_object()) {

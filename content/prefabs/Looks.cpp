@@ -156,7 +156,8 @@ const Look* FindLook(std::string_view name) {
 std::string LookNames(bool withFurniture) {
     std::string names;
     for (const Look& look : kLooks)
-        if (withFurniture || !look.solid) names += (names.empty() ? "" : ", ") + std::string(look.name);
+        if (withFurniture || !look.solid)
+            names += (names.empty() ? "" : ", ") + std::string(look.name);
     return names;
 }
 

@@ -89,7 +89,8 @@ TEST(LevelFileTest, AFileWithEveryPartIsReadWithItsPositionsResolved) {
     file["schoolOutfit"] = 2;
     file["rooms"] = {"classroom", "corridor"};
     file["startCutscenePosition"] = {{"at", {-7, 0, 1}}, {"yaw", 160}};
-    file["people"] = {{{"name", "Teacher"}, {"look", "teacher"}, {"at", {-7.6, 0, 8.6}}, {"yaw", 180}}};
+    file["people"] = {
+        {{"name", "Teacher"}, {"look", "teacher"}, {"at", {-7.6, 0, 8.6}}, {"yaw", 180}}};
     file["scenery"] = {{{"name", "SideTable"}, {"look", "sideTable"}, {"at", {-3.3, 0, 2.75}}}};
     file["doors"] = {{{"name", "StoreDoor"},
                       {"kind", "walkThrough"},
@@ -102,7 +103,10 @@ TEST(LevelFileTest, AFileWithEveryPartIsReadWithItsPositionsResolved) {
     file["items"][0]["spot"]["completesLevel"] = false;
     file["items"][0]["spot"]["finishedLook"] = "openCupboard";
     file["items"][0]["spot"]["whenPlaced"] = {{"show", {"StoreDoor"}}, {"hide", {"CupboardDoors"}}};
-    file["items"][1] = {{"name", "Key"}, {"kind", "Key"}, {"look", "key"}, {"at", {-5, 0, 3}},
+    file["items"][1] = {{"name", "Key"},
+                        {"kind", "Key"},
+                        {"look", "key"},
+                        {"at", {-5, 0, 3}},
                         {"spot", {{"name", "KeySpot"}, {"at", {-5, 0, 4}}}}};
     file["zones"] = {{{"name", "DoorZone"},
                       {"look", "blueCircle"},
@@ -150,7 +154,7 @@ TEST(LevelFileTest, AFileWithEveryPartIsReadWithItsPositionsResolved) {
     ASSERT_EQ(level.items.size(), 2u);
     const content::LevelItem& book = level.items[0];
     EXPECT_TRUE(book.hidden);
-    ExpectNear(book.at, {-3.3f, 0, 2.75f});  // from the side table
+    ExpectNear(book.at, {-3.3f, 0, 2.75f});    // from the side table
     ExpectNear(book.volume, {0.6f, 1, 0.6f});  // the default volume
     ASSERT_TRUE(book.spot.has_value());
     ExpectNear(book.spot->at, {-7.6f, 0, 7.9f});  // from the teacher
@@ -221,22 +225,32 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
          "coinsReward is not a whole number from 0 to 1000000"},
         {"a title that is a number", edited([](Json& f) { f["title"] = 5; }),
          "title is not a non-empty text"},
-        {"a volume of two numbers", edited([](Json& f) { f["items"][0]["volume"] = {1, 2}; }),
+        {"a volume of two numbers", edited([](Json& f) {
+             f["items"][0]["volume"] = {1, 2};
+         }),
          "items[0].volume is not [x, y, z]: three numbers from -1000 to 1000"},
         {"a position that is text", edited([](Json& f) { f["items"][0]["at"] = "desk"; }),
          "items[0].at is not a position: [x, y, z] or {\"from\": a place, \"offset\": [x, y, z]}"},
         {"a flag as text", edited([](Json& f) { f["items"][0]["hidden"] = "yes"; }),
          "items[0].hidden is not true or false"},
-        {"items not a list", edited([](Json& f) { f["items"] = {{"name", "Book"}}; }),
+        {"items not a list", edited([](Json& f) {
+             f["items"] = {{"name", "Book"}};
+         }),
          "items is not a list ([...])"},
-        {"a timer of minutes as text", edited([](Json& f) { f["timer"] = {{"minutes", "soon"}}; }),
+        {"a timer of minutes as text", edited([](Json& f) {
+             f["timer"] = {{"minutes", "soon"}};
+         }),
          "timer.minutes is not a number from 0.01 to 59.99"},
         // Numbers and indexes out of range.
         {"negative gems", edited([](Json& f) { f["gemsReward"] = -1; }),
          "gemsReward is not a whole number from 0 to 1000000"},
-        {"a timer of no time", edited([](Json& f) { f["timer"] = {{"minutes", 0}}; }),
+        {"a timer of no time", edited([](Json& f) {
+             f["timer"] = {{"minutes", 0}};
+         }),
          "timer.minutes is not a number from 0.01 to 59.99"},
-        {"a dress past the last", edited([](Json& f) { f["dressOffer"] = {{"dress", 8}}; }),
+        {"a dress past the last", edited([](Json& f) {
+             f["dressOffer"] = {{"dress", 8}};
+         }),
          "dressOffer.dress is not a whole number from 0 to 7"},
         {"a school outfit past the last", edited([](Json& f) { f["schoolOutfit"] = 3; }),
          "schoolOutfit is not a whole number from 0 to 2"},
@@ -262,7 +276,9 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
          "people[0].look \"janitor\" is not a person's look: teacher"},
         {"an unknown kind of item", edited([](Json& f) { f["items"][0]["kind"] = "Pencil"; }),
          "items[0].kind \"Pencil\" is not a kind of item: Book, Cup, Key, Receipt, Tray, Cash"},
-        {"an unknown place", edited([](Json& f) { f["items"][0]["at"] = {{"from", "Gym"}}; }),
+        {"an unknown place", edited([](Json& f) {
+             f["items"][0]["at"] = {{"from", "Gym"}};
+         }),
          "items[0].at.from \"Gym\" is not a place: ClassroomDoorway, LibraryDoorway, "
          "MusicRoomDoorway, CafeteriaDoorway, ClassroomCentre, LibraryCentre, MusicRoomCentre, "
          "CafeteriaCentre, TeacherDesk, SeatChair, LibraryShelfGap, ServingCounter, ShopCounter, "
@@ -279,14 +295,15 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
          "items[0].colour is not a field the reader knows (name, hidden, kind, look, at, volume, "
          "model, modelRotation, carriedRotation, spot)"},
         // What one field cannot tell.
-        {"outside the level's rooms", edited([](Json& f) { f["items"][0]["at"] = {6, 0, -6}; }),
-         "items[0].at (6, 0, -6) is outside the level's rooms"},
-        {"two objects of one name", edited([](Json& f) {
-             f["items"][0]["spot"]["name"] = "Book";
+        {"outside the level's rooms", edited([](Json& f) {
+             f["items"][0]["at"] = {6, 0, -6};
          }),
+         "items[0].at (6, 0, -6) is outside the level's rooms"},
+        {"two objects of one name", edited([](Json& f) { f["items"][0]["spot"]["name"] = "Book"; }),
          "items[0].spot.name \"Book\" is the name of another object of the level (items[0].name)"},
         {"a reveal of nothing", edited([](Json& f) {
-             f["zones"] = {{{"name", "Z"}, {"at", {-6, 0, 5}}, {"whenEntered", {{"show", {"Pen"}}}}}};
+             f["zones"] = {
+                 {{"name", "Z"}, {"at", {-6, 0, 5}}, {"whenEntered", {{"show", {"Pen"}}}}}};
          }),
          "zones[0].whenEntered.show \"Pen\" is neither an object of the level nor one the school "
          "lets a level switch (CupboardDoors)"},
@@ -342,7 +359,8 @@ TEST(LevelFileTest, EveryProblemOfAFileIsReportedInOnePass) {
     EXPECT_TRUE(log.Has(LogLevel::Error, kPrefix + "title is missing"));
     EXPECT_TRUE(log.HasFragment(LogLevel::Error, kPrefix + "coinsReward is not"));
     EXPECT_TRUE(log.HasFragment(LogLevel::Error, kPrefix + "items[0].look \"bok\""));
-    EXPECT_TRUE(log.Has(LogLevel::Error, kPrefix + "the level is refused for the 3 problems above"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, kPrefix + "the level is refused for the 3 problems above"));
 }
 
 TEST(LevelFileTest, AMissingFileIsRefused) {

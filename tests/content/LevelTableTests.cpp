@@ -84,9 +84,9 @@ TEST(LevelTableTest, TheShippedListReadsEveryLevelWithoutAnError) {
     EXPECT_EQ(table.career[2].coinsReward, 50);
     EXPECT_TRUE(table.highSchool[0].showDressChangePanel);
     EXPECT_EQ(table.highSchool[0].dressToEquip, 4);
-    EXPECT_EQ(table.levelFailReasons,
-              (std::vector<std::string>{"Time is up!", "You ran out of energy!",
-                                        "That was not right!"}));
+    EXPECT_EQ(
+        table.levelFailReasons,
+        (std::vector<std::string>{"Time is up!", "You ran out of energy!", "That was not right!"}));
     // Defaults() is the shipped list, for the screens that count and name a mode's levels.
     EXPECT_EQ(Titles(LevelTable::Defaults().Levels(GameMode::CAREER)), Titles(table.career));
     EXPECT_TRUE(table.Levels(GameMode::ENEMY).empty());
@@ -155,11 +155,13 @@ TEST(LevelTableTest, ABrokenListIsReportedAndKeepsWhatItCouldRead) {
          "levels.CAREER[0] is not the name of a level file below the list's folder "
          "(\"career/library-helper.json\")",
          0, 1},
-        {"a level listed twice",
-         edited([](Json& l) { l["levels"]["CAREER"] = {"one.json", "one.json"}; }),
+        {"a level listed twice", edited([](Json& l) {
+             l["levels"]["CAREER"] = {"one.json", "one.json"};
+         }),
          "levels.CAREER[1] names one.json a second time", 1, 1},
-        {"a level file missing",
-         edited([](Json& l) { l["levels"]["CAREER"] = {"one.json", "gone.json"}; }),
+        {"a level file missing", edited([](Json& l) {
+             l["levels"]["CAREER"] = {"one.json", "gone.json"};
+         }),
          "CAREER level 2 is not played", 1, 1},
         {"no failure reasons", edited([](Json& l) { l.erase("levelFailReasons"); }),
          "levelFailReasons is missing; every failure shows \"Level failed!\"", 1, 1},
@@ -167,8 +169,7 @@ TEST(LevelTableTest, ABrokenListIsReportedAndKeepsWhatItCouldRead) {
          "levelFailReasons has 1 texts, and the game gives 3 reasons; the others show \"Level "
          "failed!\"",
          1, 1},
-        {"a failure reason that is a number",
-         edited([](Json& l) { l["levelFailReasons"][1] = 5; }),
+        {"a failure reason that is a number", edited([](Json& l) { l["levelFailReasons"][1] = 5; }),
          "levelFailReasons[1] is not a non-empty text; \"Level failed!\" is shown", 1, 1},
     };
     for (const Case& c : cases) {
@@ -178,7 +179,8 @@ TEST(LevelTableTest, ABrokenListIsReportedAndKeepsWhatItCouldRead) {
         folder.Write("one.json", Level("One").dump());
         LogCapture log;
         const LevelTable table = LevelTable::Load(folder.List());
-        EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + folder.List().string() + ": " + c.error));
+        EXPECT_TRUE(
+            log.Has(LogLevel::Error, "Level file " + folder.List().string() + ": " + c.error));
         EXPECT_EQ(table.career.size(), c.career);
         EXPECT_EQ(table.highSchool.size(), c.highSchool);
         // Every reason the game gives has a text.

@@ -289,7 +289,8 @@ game::LevelInfo BuildLevel(const LevelDefinition& level, const LevelScene& scene
     if (level.startCutscenePosition)
         info.startCutscenePosition =
             Marker(root, "StartCutscenePosition", *level.startCutscenePosition);
-    info.finishCutscenePosition = Marker(root, "FinishCutscenePosition", level.finishCutscenePosition);
+    info.finishCutscenePosition =
+        Marker(root, "FinishCutscenePosition", level.finishCutscenePosition);
 
     std::map<std::string, GameObject*> named;
     std::map<std::string, GameObject*> people;
@@ -301,9 +302,9 @@ game::LevelInfo BuildLevel(const LevelDefinition& level, const LevelScene& scene
     for (const LevelPerson& person : level.people)
         named[person.name] = people[person.name] = BuildPerson(root, person);
     for (const LevelDoor& door : level.doors)
-        named[door.name] = BuildDoor(root, door.name, door.mark.at, door.mark.yaw,
-                                     door.kind == LevelDoor::Kind::Button ? DoorKind::Button
-                                                                          : DoorKind::WalkThrough);
+        named[door.name] = BuildDoor(
+            root, door.name, door.mark.at, door.mark.yaw,
+            door.kind == LevelDoor::Kind::Button ? DoorKind::Button : DoorKind::WalkThrough);
     std::vector<std::pair<game::Placement*, const LevelSpot*>> locks;
     for (const LevelItem& item : level.items) {
         game::Pickable* pickable = AddPickable(&items->GetTransform(), item);
@@ -329,8 +330,7 @@ game::LevelInfo BuildLevel(const LevelDefinition& level, const LevelScene& scene
         CutscenePlayer* finish =
             BuildCutscene(root, "FinishCutscene", *level.finishCutscene, people, scene.controller);
         // The level controller sits her down after this level's finish cutscene.
-        if (level.number - 1 == GameplayController::SeatLevelIndex)
-            AddSeatShot(finish, scene.seat);
+        if (level.number - 1 == GameplayController::SeatLevelIndex) AddSeatShot(finish, scene.seat);
         info.finishCutscene = finish;
     }
     if (level.alternativeFinishCutscene)

@@ -86,16 +86,26 @@ struct Place {
     engine::Vector3 at;
 };
 inline constexpr Place kPlaces[] = {
-    {"ClassroomDoorway", kClassroomDoorway}, {"LibraryDoorway", kLibraryDoorway},
-    {"MusicRoomDoorway", kMusicRoomDoorway}, {"CafeteriaDoorway", kCafeteriaDoorway},
-    {"ClassroomCentre", kClassroomCentre},   {"LibraryCentre", kLibraryCentre},
-    {"MusicRoomCentre", kMusicRoomCentre},   {"CafeteriaCentre", kCafeteriaCentre},
-    {"TeacherDesk", kTeacherDesk},           {"SeatChair", kSeatChair},
-    {"LibraryShelfGap", kLibraryShelfGap},   {"ServingCounter", kServingCounter},
-    {"ShopCounter", kShopCounter},           {"BusyTable", kBusyTable},
-    {"EmptyTable", kEmptyTable},             {"StageCentre", kStageCentre},
-    {"MusicStand", kMusicStand},             {"MusicCupboard", kMusicCupboard},
-    {"NoticeBoard", kNoticeBoard},           {"CorridorBench", kCorridorBench},
+    {"ClassroomDoorway", kClassroomDoorway},
+    {"LibraryDoorway", kLibraryDoorway},
+    {"MusicRoomDoorway", kMusicRoomDoorway},
+    {"CafeteriaDoorway", kCafeteriaDoorway},
+    {"ClassroomCentre", kClassroomCentre},
+    {"LibraryCentre", kLibraryCentre},
+    {"MusicRoomCentre", kMusicRoomCentre},
+    {"CafeteriaCentre", kCafeteriaCentre},
+    {"TeacherDesk", kTeacherDesk},
+    {"SeatChair", kSeatChair},
+    {"LibraryShelfGap", kLibraryShelfGap},
+    {"ServingCounter", kServingCounter},
+    {"ShopCounter", kShopCounter},
+    {"BusyTable", kBusyTable},
+    {"EmptyTable", kEmptyTable},
+    {"StageCentre", kStageCentre},
+    {"MusicStand", kMusicStand},
+    {"MusicCupboard", kMusicCupboard},
+    {"NoticeBoard", kNoticeBoard},
+    {"CorridorBench", kCorridorBench},
 };
 
 // Objects of the school (under `env`) that a level may show or hide: the music cupboard's
