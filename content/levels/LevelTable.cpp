@@ -172,7 +172,11 @@ LevelTable LevelTable::Load(const std::filesystem::path& file) {
 }
 
 std::filesystem::path LevelTable::DefaultPath() {
-    return engine::ContentFolder::Path() / "levels" / "levels.json";
+    return PathIn(engine::ContentFolder::Path());
+}
+
+std::filesystem::path LevelTable::PathIn(const std::filesystem::path& contentFolder) {
+    return contentFolder / "levels" / "levels.json";
 }
 
 const std::vector<LevelDefinition>& LevelTable::Levels(GameMode mode) const {

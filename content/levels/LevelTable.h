@@ -39,8 +39,10 @@ struct LevelTable {
     // The same from the list's text already read; `fileName` names the list in error lines, and
     // the level files it names are read from the folder it is in.
     static LevelTable Parse(std::string_view text, std::string_view fileName);
-    // "levels/levels.json" in the content folder (engine/platform/ContentFolder.h).
+    // "levels/levels.json" in the content folder (engine/platform/ContentFolder.h), and in
+    // another content folder.
     static std::filesystem::path DefaultPath();
+    static std::filesystem::path PathIn(const std::filesystem::path& contentFolder);
 
     // The levels of `mode` in play order (empty for ENEMY).
     const std::vector<LevelDefinition>& Levels(game::GameMode mode) const;
