@@ -128,15 +128,16 @@ Vector3 Fields::Position(const char* key, const Anchors& anchors) {
     }
     Vector3 at;
     Object(key, true, [&](Fields& position) {
-        std::vector<std::string> names;
-        for (const auto& [name, point] : anchors) names.push_back(name);
         const std::string from = position.Text("from");
         auto found = std::find_if(anchors.begin(), anchors.end(),
                                   [&](const auto& anchor) { return anchor.first == from; });
-        if (found != anchors.end())
+        if (found != anchors.end()) {
             at = found->second;
-        else if (!from.empty())
+        } else if (!from.empty()) {
+            std::vector<std::string> names;
+            for (const auto& [name, point] : anchors) names.push_back(name);
             position.Report("from", "\"" + from + "\" is not a place: " + Joined(names));
+        }
         at = at + position.Vector("offset", Vector3());
         position.Finish();
     });
