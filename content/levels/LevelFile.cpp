@@ -180,6 +180,18 @@ private:
         return mark;
     }
 
+    // "at", the foot of a trigger volume, and "volume", its size (`volume` holds the default).
+    void Volume(Fields& f, Vector3& at, Vector3& volume) {
+        at = Inside(f, "at");
+        volume = f.Vector("volume", volume);
+    }
+
+    // "model", where a look sits from the foot of its volume, and "modelRotation".
+    static void Model(Fields& f, Vector3& model, Vector3& rotation) {
+        model = f.Vector("model", Vector3());
+        rotation = f.Vector("modelRotation", Vector3());
+    }
+
     // The object's name, and whether it starts hidden (spots always do, until their item is
     // picked up, and are never "hidden" by the file).
     std::string Name(Fields& f, bool* hidden, bool isSpot = false) {
@@ -248,10 +260,8 @@ private:
         item.name = Name(f, &item.hidden);
         item.kind = static_cast<game::ItemType>(f.OneOf("kind", kItemKinds, "a kind of item"));
         item.look = LookOf(f, "look", false);
-        item.at = Inside(f, "at");
-        item.volume = f.Vector("volume", item.volume);
-        item.model = f.Vector("model", Vector3());
-        item.modelRotation = f.Vector("modelRotation", Vector3());
+        Volume(f, item.at, item.volume);
+        Model(f, item.model, item.modelRotation);
         item.carriedRotation = f.Vector("carriedRotation", Vector3());
         f.Object("spot", false, [&](Fields& s) { item.spot = Spot(s); });
         f.Finish();
@@ -261,10 +271,8 @@ private:
     LevelSpot Spot(Fields& f) {
         LevelSpot spot;
         spot.name = Name(f, nullptr, true);
-        spot.at = Inside(f, "at");
-        spot.volume = f.Vector("volume", spot.volume);
-        spot.model = f.Vector("model", Vector3());
-        spot.modelRotation = f.Vector("modelRotation", Vector3());
+        Volume(f, spot.at, spot.volume);
+        Model(f, spot.model, spot.modelRotation);
         spot.completesLevel = f.Flag("completesLevel", true);
         // The spot's ghost and the item in place have the item's look; this one is added.
         spot.finishedLook = LookOf(f, "finishedLook", false, false);
@@ -276,8 +284,7 @@ private:
     LevelZone Zone(Fields& f) {
         LevelZone zone;
         zone.name = Name(f, &zone.hidden);
-        zone.at = Inside(f, "at");
-        zone.volume = f.Vector("volume", zone.volume);
+        Volume(f, zone.at, zone.volume);
         zone.look = LookOf(f, "look", false, false);
         zone.once = f.Flag("once", true);
         f.Object("whenEntered", true, [&](Fields& e) { zone.whenEntered = Effect(e); });
@@ -288,8 +295,7 @@ private:
     LevelRewardedPickup Pickup(Fields& f) {
         LevelRewardedPickup pickup;
         pickup.name = Name(f, &pickup.hidden);
-        pickup.at = Inside(f, "at");
-        pickup.volume = f.Vector("volume", pickup.volume);
+        Volume(f, pickup.at, pickup.volume);
         pickup.look = LookOf(f, "look", true, false);
         pickup.itemType = kPickupTypes[static_cast<size_t>(
             f.OneOf("itemType", kPickupTypes, "an outfit the gameplay screen offers"))];
