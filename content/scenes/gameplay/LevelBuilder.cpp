@@ -128,7 +128,8 @@ GameObject* BuildPerson(Transform* parent, const LevelPerson& person) {
     GameObject* go = &Marker(parent, person.name, person.mark)->GetGameObject();
     auto* body = go->AddComponent<CapsuleCollider>(0.3f, 1.6f);
     body->center = {0, 0.8f, 0};
-    HumanoidLook look = *FindPersonLook(person.look);
+    const HumanoidLook* named = FindPersonLook(person.look);
+    HumanoidLook look = named != nullptr ? *named : HumanoidLook();
     look.name = person.name + "Body";
     Humanoid::Build(&go->GetTransform(), look);
     return go;
@@ -170,9 +171,10 @@ CutscenePlayer* BuildCutscene(Transform* root, const std::string& name,
     Camera* camera = cameraObject->AddComponent<Camera>();
     camera->depth = 5;
     camera->clearColor = {0.62f, 0.82f, 0.98f, 1.0f};
-    const LevelShot& first = cutscene.shots.front();
-    cameraObject->GetTransform().SetPosition(first.at);
-    cameraObject->GetTransform().LookAt(first.lookAt);
+    if (!cutscene.shots.empty()) {
+        cameraObject->GetTransform().SetPosition(cutscene.shots.front().at);
+        cameraObject->GetTransform().LookAt(cutscene.shots.front().lookAt);
+    }
 
     auto timeline = std::make_shared<Timeline>();
     timeline->duration = cutscene.duration;
