@@ -456,17 +456,16 @@ std::optional<LevelDefinition> ParseLevelFile(std::string_view text, const Level
     try {
         root = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& error) {
-        errors.Add("", "the file is not valid JSON (at byte " + std::to_string(error.byte) +
+        errors.Add("", "not valid JSON (at byte " + std::to_string(error.byte) +
                            "); the level is refused");
         return std::nullopt;
     } catch (const Json::exception& error) {
         // A number beyond what the reader holds, such as 1e999.
-        errors.Add("", std::string("the file is not valid JSON (") + error.what() +
-                           "); the level is refused");
+        errors.Add("", std::string("not valid JSON (") + error.what() + "); the level is refused");
         return std::nullopt;
     }
     if (!root.is_object()) {
-        errors.Add("", "the top level is not an object ({...}); the level is refused");
+        errors.Add("", "the top level is not an object; the level is refused");
         return std::nullopt;
     }
     LevelDefinition level;

@@ -202,13 +202,11 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
         // The file itself.
         {"an empty file", text(""), "the file is empty; the level is refused"},
         {"only blanks", text(" \n\t"), "the file is empty; the level is refused"},
-        {"not JSON", text("{\"title\": "),
-         "the file is not valid JSON (at byte 11); the level is refused"},
+        {"not JSON", text("{\"title\": "), "not valid JSON (at byte 11); the level is refused"},
         {"a number beyond the reader", text(R"({"coinsReward": 1e999})"),
-         "the file is not valid JSON ([json.exception.out_of_range.406] number overflow "
+         "not valid JSON ([json.exception.out_of_range.406] number overflow "
          "parsing '1e999'); the level is refused"},
-        {"not an object", text("[1, 2]"),
-         "the top level is not an object ({...}); the level is refused"},
+        {"not an object", text("[1, 2]"), "the top level is not an object; the level is refused"},
         // Missing fields.
         {"no title", edited([](Json& f) { f.erase("title"); }), "title is missing"},
         {"no spawn position", edited([](Json& f) { f.erase("spawnPosition"); }),
