@@ -210,11 +210,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("--screenshot needs --frames N (N from 1): the picture is of frame N");
     }
     if (o.level) {
+        // The levels are those of the content folder the game will read.
         const game::GameMode mode = o.mode.value_or(game::GameManager().currentGameMode);
-        const int count = static_cast<int>(content::LevelTable::Defaults().Levels(mode).size());
+        const content::LevelTable levels =
+            o.contentDir.empty()
+                ? content::LevelTable::Defaults()
+                : content::LevelTable::Load(content::LevelTable::PathIn(o.contentDir));
+        const int count = static_cast<int>(levels.Levels(mode).size());
         if (*o.level > count)
-            return fail("--level " + std::to_string(*o.level) + " is past the last level: " +
-                        game::ModeNameLower(mode) + " has " + std::to_string(count) + " levels");
+            return fail("--level " + std::to_string(*o.level) +
+                        " is past the last level: " + game::ModeNameLower(mode) + " has " +
+                        std::to_string(count) + (count == 1 ? " level" : " levels"));
     }
     if (landscape && o.height > o.width) std::swap(o.width, o.height);
     return ParseResult{o, {}};

@@ -1,6 +1,6 @@
 // "Gameplay": the school with every level of both modes, the level controller that plays the
 // session's chosen one, the player character's templates, the follow camera and the gameplay
-// screen. The level texts and numbers come from content/levels/levels.json.
+// screen. The levels are built from the level files content/levels/levels.json lists.
 #include "content/BuildList.h"
 #include "content/levels/LevelTable.h"
 #include "content/prefabs/AdServices.h"

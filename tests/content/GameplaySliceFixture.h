@@ -68,15 +68,18 @@ protected:
         }
         return names;
     }
-    // Rewards of the levels in the shipped level file, summed over every level.
+    // Rewards of the shipped levels, summed over every level file the level list names.
     static std::pair<int, int> FileRewards() {
-        std::ifstream in(content::LevelTable::DefaultPath());
-        const nlohmann::json file = nlohmann::json::parse(in);
+        const std::filesystem::path list = content::LevelTable::DefaultPath();
+        const nlohmann::json levels = nlohmann::json::parse(std::ifstream(list)).at("levels");
         int coins = 0, gems = 0;
-        for (const nlohmann::json& level : file.at("levels")) {
-            coins += level.at("coinsReward").get<int>();
-            gems += level.at("gemsReward").get<int>();
-        }
+        for (const char* mode : {"CAREER", "HIGHSCHOOL"})
+            for (const nlohmann::json& name : levels.at(mode)) {
+                std::ifstream in(list.parent_path() / name.get<std::string>());
+                const nlohmann::json level = nlohmann::json::parse(in);
+                coins += level.at("coinsReward").get<int>();
+                gems += level.at("gemsReward").get<int>();
+            }
         return {coins, gems};
     }
 };
