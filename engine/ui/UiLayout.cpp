@@ -82,15 +82,17 @@ UiNode UiLayout::ChildNode(const GameObject& go, const RectTransform* rect, cons
     if (!NodeOf(*owner->ViewportObject(), screenWidth, screenHeight, viewport)) return node;
     const Rect& v = viewport.canvasRect;
     const Rect& c = node.canvasRect;
+    // The normalised position within the range, then the elastic overshoot past an end.
+    const Vector2 overshoot = owner->Overshoot();
     if (owner->horizontal && parent.scale.x != 0) {
         const float p = Mathf::Clamp01(owner->horizontalNormalizedPosition);
-        const float desired = v.x - p * std::max(c.width - v.width, 0.0f);
+        const float desired = v.x - p * std::max(c.width - v.width, 0.0f) - overshoot.x;
         r.x += (desired - c.x) / parent.scale.x;
     }
     if (owner->vertical && parent.scale.y != 0) {
         const float p = Mathf::Clamp01(owner->verticalNormalizedPosition);
-        const float desired =
-            v.y + v.height - c.height + (1.0f - p) * std::max(c.height - v.height, 0.0f);
+        const float desired = v.y + v.height - c.height +
+                              (1.0f - p) * std::max(c.height - v.height, 0.0f) - overshoot.y;
         r.y += (desired - c.y) / parent.scale.y;
     }
     return Place(go, r, pivot, parent);
