@@ -9,8 +9,9 @@
 // content stands past an end is Overshoot(), in canvas units. The scroll rect owns the content's
 // placement along each scrolling axis (its anchored position on that axis is ignored); the
 // content's children are laid out by their own RectTransforms. Everything under the viewport is
-// clipped to it. Content no larger than the viewport stays put at position 0 (horizontal) or 1
-// (vertical).
+// clipped to it. Content no larger than the viewport does not scroll on that axis: it sits at
+// its pivot's share of the free space (pivot x 0 at the left, 0.5 centred; pivot y 1 at the
+// top).
 //
 // Coasting and springing back run in LateUpdate on real time, so a list still moves while the
 // game is paused. Velocities and overshoots are along the normalised positions: a positive x

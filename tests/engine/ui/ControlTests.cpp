@@ -126,6 +126,29 @@ TEST_F(ScrollTest, NormalisedPositionMovesTheContent) {
     }
 }
 
+TEST_F(ScrollTest, ContentThatFitsSitsAtItsPivotAndDoesNotScroll) {
+    RectTransform* content = scroll->content.Get();
+    content->sizeDelta = {400, 0};  // narrower than the 600-unit viewport
+    struct Case {
+        float pivot;
+        float contentLeft;
+    };
+    for (const Case c : {Case{0, 0}, Case{0.5f, 100}, Case{1, 200}}) {
+        SCOPED_TRACE(c.pivot);
+        content->pivot = {c.pivot, 0.5f};
+        scroll->horizontalNormalizedPosition = 0.7f;
+        EXPECT_FLOAT_EQ(ScreenRectOf(*content).x, view.x + c.contentLeft);
+    }
+    const Vector2 start = Centre(*items[0]);
+    Press(start);
+    MoveTo({start.x + 120, start.y});
+    EXPECT_FLOAT_EQ(ScreenRectOf(*content).x, view.x + 200);
+    EXPECT_EQ(scroll->Overshoot().x, 0.0f);
+    Lift({start.x + 120, start.y});
+    Run(10);
+    EXPECT_FLOAT_EQ(ScreenRectOf(*content).x, view.x + 200);
+}
+
 TEST_F(ScrollTest, ChildrenAreClippedToTheViewport) {
     scroll->horizontalNormalizedPosition = 0;
     const DrawList2D list = Draw();
