@@ -12,8 +12,9 @@ void BuildGalleryScene();
 void BuildPlaygroundScene();
 void BuildAdsTestScene();
 void BuildGameplayScene();
-// Placeholders of the menu screens (MenuScenes.cpp).
+// Placeholder of the main menu (MenuScenes.cpp).
 void BuildMainMenuScene();
+// The mode and level selection screens (ModeSelectionScene.cpp, LevelSelectionScene.cpp).
 void BuildModeSelectionScene();
 void BuildLevelSelectionScene();
 

@@ -1,6 +1,6 @@
-// Stand-ins for the menu screens until they are built: "MainMenu", "ModeSelection" and
-// "LevelSelection" each show a title and two buttons, "Career" and "High School", that pick the
-// mode, select its furthest open level (at most its last level) and load "Gameplay".
+// The stand-in for the main menu until it is built: "MainMenu" shows a title and two buttons,
+// "Career" and "High School", that pick the mode, select its furthest open level (at most its
+// last level) and load "Gameplay".
 #include <algorithm>
 #include <string>
 
@@ -71,14 +71,6 @@ void BuildMenu(const std::string& title, Color background) {
 
 void BuildMainMenuScene() {
     BuildMenu("School Day", Color(0.55f, 0.4f, 0.75f));
-}
-
-void BuildModeSelectionScene() {
-    BuildMenu("Choose a mode", Color(0.4f, 0.55f, 0.8f));
-}
-
-void BuildLevelSelectionScene() {
-    BuildMenu("Choose a level", Color(0.4f, 0.7f, 0.6f));
 }
 
 }  // namespace content

@@ -26,8 +26,8 @@ public:
     TestMenu(float delay, bool notice) : MenuScreen(delay, notice) {}
     using MenuScreen::ApplyMusicCap;
     using MenuScreen::FadeInScreen;
-    using MenuScreen::ShowSavedCurrency;
     using MenuScreen::LoadSceneBehindFakeBar;
+    using MenuScreen::ShowSavedCurrency;
 };
 
 class MenuScreenTest : public testsupport::ScreenTest {
