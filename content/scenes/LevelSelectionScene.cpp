@@ -157,9 +157,16 @@ void BuildLevelSelectionScene(const LevelTable& levels) {
     screen->availableGemsText = money.gems;
     menukit::Title(root, "Choose a level");
 
-    screen->normal = CardFace(Color::White(), 6, Color(0.42f, 0.38f, 0.88f));
-    screen->selected = CardFace(menukit::kYellow, 12, Color(0.95f, 0.40f, 0.52f));
-    screen->locked = CardFace(Color(0.86f, 0.86f, 0.90f), 6, Color(0.58f, 0.58f, 0.66f));
+    // Painted once for the run: the screen is entered again after every level.
+    static const std::shared_ptr<Texture> normal =
+        CardFace(Color::White(), 6, Color(0.42f, 0.38f, 0.88f));
+    static const std::shared_ptr<Texture> selected =
+        CardFace(menukit::kYellow, 12, Color(0.95f, 0.40f, 0.52f));
+    static const std::shared_ptr<Texture> locked =
+        CardFace(Color(0.86f, 0.86f, 0.90f), 6, Color(0.58f, 0.58f, 0.66f));
+    screen->normal = normal;
+    screen->selected = selected;
+    screen->locked = locked;
     screen->careerModeScroller =
         BuildRow(root, "CareerModeScroller", "Career", levels.Levels(GameMode::CAREER),
                  screen->normal, screen->levelButtons_CareerMode);

@@ -449,37 +449,22 @@ TEST_F(GameplaySceneTest, BootGoesOnToTheModeAndLevelTheFlagsChose) {
     EXPECT_EQ(GameObject::Find("HighSchoolLevel2"), nullptr);
 }
 
-TEST_F(GameplaySceneTest, MenuButtonsStartTheFurthestOpenLevelOfTheirMode) {
-    struct Case {
-        const char* scene;
-        const char* button;
-        int open;
-        GameMode mode;
-        int index;
-    };
-    const Case cases[] = {
-        {"MainMenu", "Career", 2, GameMode::CAREER, 1},
-        {"ModeSelection", "HighSchool", 1, GameMode::HIGHSCHOOL, 0},
-        // More open than the scene has: its last level.
-        {"LevelSelection", "Career", 9, GameMode::CAREER, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
-        game::GameData& data = game::GameDataManager::Instance().gameData;
-        data.unlockedCareerModeLevels = c.open;
-        data.unlockedHighSchoolLevels = c.open;
-        SceneManager::LoadScene(c.scene);
-        Run(2);
-        GameObject* button = GameObject::Find(c.button);
-        ASSERT_NE(button, nullptr);
-        button->GetComponent<Button>()->onClick.Invoke();
-        Run(3);
-        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
-        EXPECT_EQ(game::GameManager::Instance().currentGameMode, c.mode);
-        EXPECT_EQ(game::GameManager::Instance().selectedLevelIndex, c.index);
-        ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
-        EXPECT_EQ(game::GameplayController::Instance->currentLvl, c.index);
-    }
+// The main menu's stand-in starts the furthest open level of a mode (the mode and level
+// selection screens have tests of their own, SelectionScenesTests).
+TEST_F(GameplaySceneTest, TheMainMenuStandInStartsTheFurthestOpenLevelOfAMode) {
+    game::GameData& data = game::GameDataManager::Instance().gameData;
+    data.unlockedCareerModeLevels = 2;
+    SceneManager::LoadScene("MainMenu");
+    Run(2);
+    GameObject* button = GameObject::Find("Career");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<Button>()->onClick.Invoke();
+    Run(3);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
+    EXPECT_EQ(game::GameManager::Instance().currentGameMode, GameMode::CAREER);
+    EXPECT_EQ(game::GameManager::Instance().selectedLevelIndex, 1);
+    ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
+    EXPECT_EQ(game::GameplayController::Instance->currentLvl, 1);
 }
 
 // A frame of 2,000 primitives is already at the renderer's budget; the school with any one level
