@@ -7,8 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/core/Log.h"
-#include "engine/platform/AtomicFile.h"
+#include "content/levels/DataFile.h"
 #include "engine/platform/ContentFolder.h"
 
 namespace content {
@@ -29,14 +28,9 @@ LevelText Level(GameMode mode, std::string title, std::string objective, int coi
     return level;
 }
 
-// Reports the problems of one file, each with the same prefix.
-class Reporter {
-public:
-    explicit Reporter(std::string_view fileName) : prefix_("Level file " + std::string(fileName)) {}
-    void Error(const std::string& message) const { engine::Log::Error(prefix_ + ": " + message); }
-
-private:
-    std::string prefix_;
+// Reports the problems of one level file, each with the same prefix.
+struct Reporter : DataFileReport {
+    explicit Reporter(std::string_view fileName) : DataFileReport("Level", fileName) {}
 };
 
 std::optional<GameMode> ModeNamed(const std::string& name) {
@@ -241,26 +235,11 @@ LevelTable LevelTable::Defaults() {
 LevelTable LevelTable::Parse(std::string_view text, std::string_view fileName) {
     LevelTable table = Defaults();
     const Reporter report(fileName);
-    Json root;
+    const std::optional<Json> root = ParseDataObject(text, report, "the built-in levels are used");
+    if (!root) return table;
     try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
-        report.Error("not valid JSON (at byte " + std::to_string(error.byte) +
-                     "); the built-in levels are used");
-        return table;
-    } catch (const Json::exception& error) {
-        // A number beyond what the reader holds, such as 1e999.
-        report.Error(std::string("not valid JSON (") + error.what() +
-                     "); the built-in levels are used");
-        return table;
-    }
-    if (!root.is_object()) {
-        report.Error("the top level is not an object; the built-in levels are used");
-        return table;
-    }
-    try {
-        ReadReasons(root, table, report);
-        ReadLevels(root, table, report);
+        ReadReasons(*root, table, report);
+        ReadLevels(*root, table, report);
     } catch (const Json::exception& error) {
         report.Error(std::string("a value the reader cannot take (") + error.what() +
                      "); the built-in levels are used");
@@ -270,13 +249,9 @@ LevelTable LevelTable::Parse(std::string_view text, std::string_view fileName) {
 }
 
 LevelTable LevelTable::Load(const std::filesystem::path& file) {
-    engine::AtomicFile::ReadResult read = engine::AtomicFile::ReadRegularFile(file);
-    if (read.status == engine::AtomicFile::ReadStatus::Read) return Parse(read.text, file.string());
-    Reporter(file.string())
-        .Error(read.status == engine::AtomicFile::ReadStatus::Missing
-                   ? "the file is missing; the built-in levels are used"
-                   : "the file could not be read; the built-in levels are used");
-    return Defaults();
+    const std::optional<std::string> text =
+        ReadDataFile(file, Reporter(file.string()), "the built-in levels are used");
+    return text ? Parse(*text, file.string()) : Defaults();
 }
 
 std::filesystem::path LevelTable::DefaultPath() {

@@ -6,8 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/platform/AtomicFile.h"
+#include "content/levels/DataFile.h"
 #include "engine/platform/ContentFolder.h"
 
 namespace content {
@@ -16,13 +15,9 @@ namespace {
 using Json = nlohmann::json;
 using game::GameMode;
 
-class Reporter {
-public:
-    explicit Reporter(std::string_view fileName) : prefix_("Mode file " + std::string(fileName)) {}
-    void Error(const std::string& message) const { engine::Log::Error(prefix_ + ": " + message); }
-
-private:
-    std::string prefix_;
+// Reports the problems of one mode file, each with the same prefix.
+struct Reporter : DataFileReport {
+    explicit Reporter(std::string_view fileName) : DataFileReport("Mode", fileName) {}
 };
 
 std::optional<GameMode> ModeNamed(const std::string& name) {
@@ -108,21 +103,10 @@ ModeTable ModeTable::Defaults() {
 ModeTable ModeTable::Parse(std::string_view text, std::string_view fileName) {
     ModeTable table = Defaults();
     const Reporter report(fileName);
-    Json root;
+    const std::optional<Json> root = ParseDataObject(text, report, "the built-in locks are used");
+    if (!root) return table;
     try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& error) {
-        // A syntax error, or a number beyond what the reader holds, such as 1e999.
-        report.Error(std::string("not valid JSON (") + error.what() +
-                     "); the built-in locks are used");
-        return table;
-    }
-    if (!root.is_object()) {
-        report.Error("the top level is not an object; the built-in locks are used");
-        return table;
-    }
-    try {
-        ReadModes(root, table, report);
+        ReadModes(*root, table, report);
     } catch (const Json::exception& error) {
         report.Error(std::string("a value the reader cannot take (") + error.what() +
                      "); the built-in locks are used");
@@ -136,13 +120,9 @@ ModeTable ModeTable::Parse(std::string_view text, std::string_view fileName) {
 }
 
 ModeTable ModeTable::Load(const std::filesystem::path& file) {
-    engine::AtomicFile::ReadResult read = engine::AtomicFile::ReadRegularFile(file);
-    if (read.status == engine::AtomicFile::ReadStatus::Read) return Parse(read.text, file.string());
-    Reporter(file.string())
-        .Error(read.status == engine::AtomicFile::ReadStatus::Missing
-                   ? "the file is missing; the built-in locks are used"
-                   : "the file could not be read; the built-in locks are used");
-    return Defaults();
+    const std::optional<std::string> text =
+        ReadDataFile(file, Reporter(file.string()), "the built-in locks are used");
+    return text ? Parse(*text, file.string()) : Defaults();
 }
 
 std::filesystem::path ModeTable::DefaultPath() {
