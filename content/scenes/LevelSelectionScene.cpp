@@ -11,9 +11,8 @@
 #include "content/BuildList.h"
 #include "content/prefabs/MenuKit.h"
 #include "content/prefabs/Painter.h"
-#include "content/prefabs/SharedServices.h"
+#include "content/scenes/MenuScreenFrame.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UiFactory.h"
 #include "game/screens/LevelSelection.h"
 
@@ -138,24 +137,14 @@ GameObject* BuildRow(Transform* root, const std::string& name, const std::string
 }  // namespace
 
 void BuildLevelSelectionScene(const LevelTable& levels) {
-    BuildSharedServices();
-    GameObject::Create("Main Camera")->AddComponent<Camera>()->clearColor = menukit::kSkyTop;
-    Canvas* canvas = menukit::MenuCanvas("LevelSelectionCanvas");
-    Transform* root = &canvas->GetTransform();
-    menukit::Backdrop(root, menukit::kSkyTop, menukit::kSkyBottom);
-    auto* screen = canvas->GetGameObject().AddComponent<LevelSelection>();
+    const MenuScreenFrame<LevelSelection> frame =
+        BuildMenuScreenFrame<LevelSelection>("LevelSelectionCanvas", "Choose a level");
+    LevelSelection* screen = frame.screen;
+    Transform* root = frame.root;
     screen->nextSceneName = "Gameplay";
     screen->previousSceneName = "PlayerSelection";
-    Ref<LevelSelection> self = screen;
-
-    Button* back = menukit::BackButton(root);
-    back->onClick.AddPersistentListener([self] {
-        if (LevelSelection* s = self.Get()) s->BackBtnClick();
-    });
-    const menukit::Counters money = menukit::CurrencyCounters(root);
-    screen->availableCoinsText = money.coins;
-    screen->availableGemsText = money.gems;
-    menukit::Title(root, "Choose a level");
+    screen->availableCoinsText = frame.counters.coins;
+    screen->availableGemsText = frame.counters.gems;
 
     // Painted once for the run: the screen is entered again after every level.
     static const std::shared_ptr<Texture> normal =
@@ -177,10 +166,7 @@ void BuildLevelSelectionScene(const LevelTable& levels) {
     menukit::Label(root, "Hint", "Tap an open level to play it", menukit::kBodySize, {0.5f, 0.5f},
                    {0, -340}, {640, 50}, menukit::kSoftInk);
 
-    const menukit::LoadingScreen loading = menukit::BuildLoadingScreen(root);
-    screen->loadingScreen = loading.loadingScreen;
-    screen->loadingBarFg = loading.loadingBarFg;
-    screen->loadingPercentageText = loading.loadingPercentageText;
+    AttachLoadingScreen(*screen, root);
 }
 
 void BuildLevelSelectionScene() {

@@ -9,9 +9,8 @@
 #include "content/BuildList.h"
 #include "content/prefabs/MenuKit.h"
 #include "content/prefabs/Painter.h"
-#include "content/prefabs/SharedServices.h"
+#include "content/scenes/MenuScreenFrame.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UiFactory.h"
 #include "game/screens/ModeSelection.h"
 #include "game/screens/ToggleClickHelper.h"
@@ -161,24 +160,15 @@ ModeSelection::GameModeMeta BuildCard(Transform* root, ModeSelection& screen, co
 }  // namespace
 
 void BuildModeSelectionScene(const ModeTable& modes, const LevelTable& levels) {
-    BuildSharedServices();
-    GameObject::Create("Main Camera")->AddComponent<Camera>()->clearColor = menukit::kSkyTop;
-    Canvas* canvas = menukit::MenuCanvas("ModeSelectionCanvas");
-    Transform* root = &canvas->GetTransform();
-    menukit::Backdrop(root, menukit::kSkyTop, menukit::kSkyBottom);
-    auto* screen = canvas->GetGameObject().AddComponent<ModeSelection>();
+    const MenuScreenFrame<ModeSelection> frame =
+        BuildMenuScreenFrame<ModeSelection>("ModeSelectionCanvas", "Choose a mode");
+    ModeSelection* screen = frame.screen;
+    Transform* root = frame.root;
     screen->nextSceneName = "PlayerSelection";
     screen->previousSceneName = "MainMenu";
+    screen->availableCoins = frame.counters.coins;
+    screen->availableGems = frame.counters.gems;
     Ref<ModeSelection> self = screen;
-
-    Button* back = menukit::BackButton(root);
-    back->onClick.AddPersistentListener([self] {
-        if (ModeSelection* s = self.Get()) s->BackBtnClick();
-    });
-    const menukit::Counters money = menukit::CurrencyCounters(root);
-    screen->availableCoins = money.coins;
-    screen->availableGems = money.gems;
-    menukit::Title(root, "Choose a mode");
 
     const Card cards[] = {
         {GameMode::CAREER, "Career", "Career", "The school helper's first term", menukit::kBlue,
@@ -197,10 +187,7 @@ void BuildModeSelectionScene(const ModeTable& modes, const LevelTable& levels) {
         if (ModeSelection* s = self.Get()) s->NextBtnClick();
     });
 
-    const menukit::LoadingScreen loading = menukit::BuildLoadingScreen(root);
-    screen->loadingScreen = loading.loadingScreen;
-    screen->loadingBarFg = loading.loadingBarFg;
-    screen->loadingPercentageText = loading.loadingPercentageText;
+    AttachLoadingScreen(*screen, root);
 }
 
 void BuildModeSelectionScene() {

@@ -42,11 +42,19 @@ protected:
         Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
         ScreenTest::TearDown();
     }
-    // Loads the scene and lets its fade from dark end, so taps reach it.
-    void Open(const char* scene) {
+    // Loads the scene and returns its screen component once it has started.
+    template <class Screen>
+    Screen* Load(const char* scene) {
         SceneManager::LoadScene(scene);
         Run(2);
+        return FindObjectOfType<Screen>();
+    }
+    // The same, once its fade from dark has ended, so taps reach it.
+    template <class Screen>
+    Screen* Open(const char* scene) {
+        Screen* screen = Load<Screen>(scene);
         RunSeconds(1.1);
+        return screen;
     }
 
     static Rect ScreenRectOf(const Component& c) {
@@ -94,8 +102,7 @@ protected:
 // ---- Mode selection ------------------------------------------------------------------------
 
 TEST_F(SelectionScenesTest, OnAFreshSaveCareerIsChosenAndHighSchoolWaitsForTwoCareerLevels) {
-    Open("ModeSelection");
-    auto* screen = FindObjectOfType<game::ModeSelection>();
+    auto* screen = Open<game::ModeSelection>("ModeSelection");
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->gameModes.size(), 2u);
     const auto& career = screen->gameModes[0];
@@ -122,8 +129,7 @@ TEST_F(SelectionScenesTest, OnAFreshSaveCareerIsChosenAndHighSchoolWaitsForTwoCa
 TEST_F(SelectionScenesTest, AfterTwoCareerLevelsHighSchoolCanBeChosenAndBackLeadsToTheMenu) {
     Saved().unlockedCareerModeLevels = 3;
     GameManager::Instance().currentGameMode = GameMode::CAREER;
-    Open("ModeSelection");
-    auto* screen = FindObjectOfType<game::ModeSelection>();
+    auto* screen = Open<game::ModeSelection>("ModeSelection");
     ASSERT_NE(screen, nullptr);
     const auto& highSchool = screen->gameModes[1];
     EXPECT_FALSE(highSchool.isLocked);
@@ -140,7 +146,7 @@ TEST_F(SelectionScenesTest, AfterTwoCareerLevelsHighSchoolCanBeChosenAndBackLead
 
 TEST_F(SelectionScenesTest, EachModeCardNamesItsNumberOfLevels) {
     levels = WithCareerLevels(4);
-    Open("ModeSelection");
+    Open<game::ModeSelection>("ModeSelection");
     std::vector<std::string> counts;
     for (Text* text : FindObjectsOfType<Text>())
         if (text->GetGameObject().name == "LevelCount") counts.push_back(text->text);
@@ -150,8 +156,7 @@ TEST_F(SelectionScenesTest, EachModeCardNamesItsNumberOfLevels) {
 // ---- Level selection -----------------------------------------------------------------------
 
 TEST_F(SelectionScenesTest, AFreshSavesRowOpensLevelOneOfTheSessionsModeAndLocksTheRest) {
-    Open("LevelSelection");
-    auto* screen = FindObjectOfType<game::LevelSelection>();
+    auto* screen = Open<game::LevelSelection>("LevelSelection");
     ASSERT_NE(screen, nullptr);
     // A fresh session plays High School.
     EXPECT_FALSE(screen->careerModeScroller->ActiveSelf());
@@ -181,8 +186,7 @@ TEST_F(SelectionScenesTest, ALevelAddedToTheLevelTableGetsItsCard) {
     levels.career.push_back(quiz);
     GameManager::Instance().currentGameMode = GameMode::CAREER;
     Saved().unlockedCareerModeLevels = 4;
-    Open("LevelSelection");
-    auto* screen = FindObjectOfType<game::LevelSelection>();
+    auto* screen = Open<game::LevelSelection>("LevelSelection");
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->levelButtons_CareerMode.size(), 4u);
     EXPECT_EQ(screen->levelButtons_HighSchoolMode.size(), 3u);
@@ -204,9 +208,7 @@ TEST_F(SelectionScenesTest, TheCurrentCardIsWhollyInViewWhereverTheRowIsScrolled
                 SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + " wide, level " +
                              std::to_string(current + 1) + " of " + std::to_string(count));
                 Saved().unlockedCareerModeLevels = current + 1;
-                SceneManager::LoadScene("LevelSelection");
-                Run(2);
-                auto* screen = FindObjectOfType<game::LevelSelection>();
+                auto* screen = Load<game::LevelSelection>("LevelSelection");
                 ASSERT_NE(screen, nullptr);
                 const Rect view =
                     ScreenRectOf(*screen->careerModeScroller->GetComponentInChildren<ScrollRect>());
@@ -222,8 +224,7 @@ TEST_F(SelectionScenesTest, TheCurrentCardIsWhollyInViewWhereverTheRowIsScrolled
 TEST_F(SelectionScenesTest, ATappedCardPlaysItsLevelAndADraggedRowScrollsWithoutPlaying) {
     GameManager::Instance().currentGameMode = GameMode::CAREER;
     Saved().unlockedCareerModeLevels = 2;
-    Open("LevelSelection");
-    auto* screen = FindObjectOfType<game::LevelSelection>();
+    auto* screen = Open<game::LevelSelection>("LevelSelection");
     ASSERT_NE(screen, nullptr);
     ScrollRect* row = screen->careerModeScroller->GetComponentInChildren<ScrollRect>();
     const float snapped = row->horizontalNormalizedPosition;
@@ -251,7 +252,7 @@ TEST_F(SelectionScenesTest, ATappedCardPlaysItsLevelAndADraggedRowScrollsWithout
 }
 
 TEST_F(SelectionScenesTest, BackFromTheLevelRowLeadsToTheWardrobe) {
-    Open("LevelSelection");
+    Open<game::LevelSelection>("LevelSelection");
     Tap(Centre(ScreenRectOf("BackButton")));
     RunSeconds(3.2);
     EXPECT_EQ(ActiveScene(), "PlayerSelection");
@@ -265,8 +266,7 @@ TEST_F(SelectionScenesTest, EveryControlIsOnScreenClearOfTheAdsAndOfEachOther) {
                      std::to_string(static_cast<int>(size.y)));
         Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
 
-        SceneManager::LoadScene("ModeSelection");
-        Run(2);
+        Load<game::ModeSelection>("ModeSelection");
         GameObject* canvas = GameObject::Find("ModeSelectionCanvas");
         ASSERT_NE(canvas, nullptr);
         const Canvas* modes = canvas->GetComponent<Canvas>();
@@ -289,9 +289,7 @@ TEST_F(SelectionScenesTest, EveryControlIsOnScreenClearOfTheAdsAndOfEachOther) {
         }
         EXPECT_TRUE(Inside(ScreenRectOf("Requirement"), ScreenRectOf("RequirementBox")));
 
-        SceneManager::LoadScene("LevelSelection");
-        Run(2);
-        auto* screen = FindObjectOfType<game::LevelSelection>();
+        auto* screen = Load<game::LevelSelection>("LevelSelection");
         ASSERT_NE(screen, nullptr);
         const Rect row =
             ScreenRectOf(*screen->highSchoolModeScroller->GetComponent<RectTransform>());
