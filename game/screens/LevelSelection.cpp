@@ -34,6 +34,13 @@ void LevelSelection::Start() {
         levelButtons = levelButtons_CareerMode;
         unlockedLevels = data.unlockedCareerModeLevels;
     }
+    if (unlockedLevels < 1) {
+        // A damaged save: the first level is open on every save, so the mode stays playable.
+        // The save itself is left as it is.
+        Log::Error("LevelSelection: the save holds " + std::to_string(unlockedLevels) +
+                   " open levels of this mode; level 1 is open, as on a fresh save");
+        unlockedLevels = 1;
+    }
 
     SetUpButtons();
     UpdateAvailableCoins();
@@ -62,8 +69,8 @@ void LevelSelection::SetUpButtons() {
         if (Text* caption = button->GetComponentInChildren<Text>(true))
             caption->text = "LEVEL " + std::to_string(i + 1);
 
-        // Written as i + 1 == unlockedLevels and i >= unlockedLevels, a damaged count (0,
-        // negative, the largest integer) locks or opens buttons without overflowing.
+        // Written as i + 1 == unlockedLevels, the largest count marks nothing without
+        // overflowing.
         if (useLocks && i >= unlockedLevels) {
             button->interactable = false;
             if (lock != nullptr) lock->SetActive(true);

@@ -7,7 +7,9 @@
 // Each level button is expected to have: child 0, whose first image (itself or a descendant)
 // carries the face sprite; child 1, the lock icon; and a text label somewhere below the button
 // for its caption "LEVEL n" (skipped when there is none). Locks are recomputed from the save
-// each time the screen starts; nothing here writes the save.
+// each time the screen starts; nothing here writes the save. A saved count below 1 (a damaged
+// save) is logged and taken as 1, so the first level stays playable; a mode without levels
+// shows, and plays, the career row.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,8 @@
 // The level-selection screen: the session mode's row, locks, faces and captions from the saved
-// progress (a fresh save, more progress than buttons, no locks, none open, counts a damaged save
-// may hold), the snap to the current level by its index over the row's children, an open level
-// started by a tap and a locked one not, and the moves back and into the screen.
+// progress (a fresh save, more progress than buttons, no locks, and the counts below 1 a damaged
+// save may hold, which keep the first level playable), the snap to the current level by its index
+// over the row's children, an open level started by a tap and a locked one not, and the moves back
+// and into the screen.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -139,17 +140,19 @@ TEST_F(LevelSelectionTest, TheOpenLevelsAndTheCurrentOneFollowTheSavedCount) {
         int unlocked;
         int open;     // buttons 0 .. open - 1 are open
         int current;  // -1: none marked, no scrolling
+        bool damaged;
     };
     const Case cases[] = {
-        {"four open", true, 4, 4, 3},
-        {"all fifteen open", true, 15, 15, 14},
-        {"more open than there are buttons", true, 20, 15, -1},
-        {"no locks: all open, the current still from the count", false, 4, 15, 3},
-        {"no locks and none open", false, 0, 15, -1},
-        {"none open (a damaged save)", true, 0, 0, -1},
-        {"a negative count", true, -5, 0, -1},
-        {"the lowest integer", true, INT_MIN, 0, -1},
-        {"the largest integer", true, INT_MAX, 15, -1},
+        {"four open", true, 4, 4, 3, false},
+        {"all fifteen open", true, 15, 15, 14, false},
+        {"more open than there are buttons", true, 20, 15, -1, false},
+        {"no locks: all open, the current still from the count", false, 4, 15, 3, false},
+        {"the largest integer", true, INT_MAX, 15, -1, false},
+        // A damaged save keeps the first level playable, as a fresh save has it.
+        {"none open", true, 0, 1, 0, true},
+        {"no locks and none open", false, 0, 15, 0, true},
+        {"a negative count", true, -5, 1, 0, true},
+        {"the lowest integer", true, INT_MIN, 1, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,8 +160,14 @@ TEST_F(LevelSelectionTest, TheOpenLevelsAndTheCurrentOneFollowTheSavedCount) {
         Run(1);
         GameManager::Instance().currentGameMode = GameMode::CAREER;
         Saved().unlockedCareerModeLevels = c.unlocked;
+        LogCapture log;
         Build(15, c.useLocks);
-        EXPECT_EQ(screen->unlockedLevels, c.unlocked);
+        EXPECT_EQ(screen->unlockedLevels, c.damaged ? 1 : c.unlocked);
+        EXPECT_EQ(log.HasFragment(LogLevel::Error,
+                                  "open levels of this mode; level 1 is open, as on a fresh save"),
+                  c.damaged);
+        // The save is left as it is.
+        EXPECT_EQ(Saved().unlockedCareerModeLevels, c.unlocked);
         const auto& buttons = screen->levelButtons;
         for (int i = 0; i < 15; ++i) {
             SCOPED_TRACE(i);
