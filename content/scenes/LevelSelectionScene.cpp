@@ -76,7 +76,7 @@ Button* BuildLevelButton(Transform* content, int index, const LevelText& level,
     Text* number = menukit::Label(f, "Number", std::to_string(index + 1), 112, {0.5f, 0.5f},
                                   {0, 14}, {220, 130}, Color::White());
     number->fontStyle = FontStyle::Bold;
-    menukit::Label(f, "LevelTitle", level.title, menukit::kSmallSize, {0.5f, 0}, {0, 30}, {212, 76},
+    menukit::Label(f, "LevelTitle", level.title, menukit::kBodySize, {0.5f, 0}, {0, 30}, {212, 76},
                    Color(1, 1, 1, 0.95f));
 
     Image* lock = UiFactory::CreateImage(t, "Lock");
