@@ -7,15 +7,17 @@ namespace content {
 void RegisterBuildList();
 
 // Scene builders, one per scene file.
-void BuildBootScene();
+void BuildConsentScene();
+void BuildSplashScene();
+void BuildMainMenuScene();
+// The mode selection (ModeSelectionScene.cpp), the wardrobe's stand-in (StandInMenus.cpp) and
+// the level selection (LevelSelectionScene.cpp).
+void BuildModeSelectionScene();
+void BuildPlayerSelectionScene();
+void BuildLevelSelectionScene();
+void BuildGameplayScene();
 void BuildGalleryScene();
 void BuildPlaygroundScene();
 void BuildAdsTestScene();
-void BuildGameplayScene();
-// Placeholder of the main menu (MenuScenes.cpp).
-void BuildMainMenuScene();
-// The mode and level selection screens (ModeSelectionScene.cpp, LevelSelectionScene.cpp).
-void BuildModeSelectionScene();
-void BuildLevelSelectionScene();
 
 }  // namespace content

@@ -36,7 +36,27 @@ void PressedLook(Button& button) {
     button.colors.disabledColor = Color(0.62f, 0.62f, 0.62f, 0.75f);
 }
 
+// The ad band of the canvas `parent` is drawn by (kAdBand outside a canvas).
+float BandOf(Transform* parent) {
+    RectTransform* rect = parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+    if (canvas == nullptr && parent) canvas = parent->GetGameObject().GetComponent<Canvas>();
+    return canvas ? AdBand(*canvas) : kAdBand;
+}
+
+// The top edge of the top bar, below the ad band.
+float TopBarTop(Transform* parent) {
+    return -(BandOf(parent) + 8);
+}
+
 }  // namespace
+
+float AdBand(const Canvas& canvas) {
+    const int w = Screen::Width(), h = Screen::Height();
+    const float bannerPixels = 50.0f * std::min(w, h) / 360.0f;
+    const float scale = canvas.ScaleFactor(w, h);
+    return (scale > 0 ? bannerPixels / scale : 100.0f) + 10.0f;
+}
 
 std::shared_ptr<Texture> RoundedFace(Vector2 size, float radius) {
     const float scale = std::min(1.0f, kMaxFaceSide / std::max({size.x, size.y, 1.0f}));
@@ -142,6 +162,21 @@ Image* Backdrop(Transform* parent, Color top, Color bottom) {
     return image;
 }
 
+Image* PictureBackdrop(Canvas& canvas, Transform* parent, std::shared_ptr<Texture> picture,
+                       const std::string& name) {
+    Image* image = UiFactory::CreateImage(parent, name);
+    image->raycastTarget = false;
+    const Vector2 units = canvas.Size(Screen::Width(), Screen::Height());
+    Vector2 size = units;
+    if (picture && picture->Width() > 0 && picture->Height() > 0) {
+        const float scale = std::max(units.x / picture->Width(), units.y / picture->Height());
+        size = {picture->Width() * scale, picture->Height() * scale};
+    }
+    image->sprite = std::move(picture);
+    UiFactory::RectOf(*image).Place({0.5f, 0.5f}, {0, 0}, size);
+    return image;
+}
+
 Text* Label(Transform* parent, const std::string& name, const std::string& text, int size,
             Vector2 anchor, Vector2 position, Vector2 box, Color colour, TextAnchor alignment) {
     Text* label = UiFactory::CreateText(parent, name, text, size, alignment);
@@ -149,6 +184,10 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
     label->color = colour;
     label->raycastTarget = false;
     return label;
+}
+
+Text* Title(Transform* parent, const std::string& text) {
+    return Title(parent, text, {0, TopBarTop(parent) - 118});
 }
 
 Text* Title(Transform* parent, const std::string& text, Vector2 position) {
@@ -185,7 +224,7 @@ Button* IconButton(Transform* parent, const std::string& name, const std::string
 }
 
 Button* BackButton(Transform* parent, const std::string& name) {
-    return IconButton(parent, name, "\u25C0", kPurple, {0, 1}, {24, -(kAdBand + 8)}, 88);
+    return IconButton(parent, name, "\u25C0", kPurple, {0, 1}, {24, TopBarTop(parent)}, 88);
 }
 
 Counters CurrencyCounters(Transform* parent) {
@@ -195,7 +234,7 @@ Counters CurrencyCounters(Transform* parent) {
         Image* box = UiFactory::CreateImage(parent, name, Color(1, 1, 1, 0.94f));
         box->sprite = RoundedFace(size, 40);
         box->raycastTarget = false;
-        UiFactory::RectOf(*box).Place({1, 1}, {right, -(kAdBand + 12)}, size);
+        UiFactory::RectOf(*box).Place({1, 1}, {right, TopBarTop(parent) - 4}, size);
         Image* picture = UiFactory::CreateImage(&box->GetTransform(), "Icon");
         picture->sprite = std::move(icon);
         picture->raycastTarget = false;
@@ -246,7 +285,7 @@ LoadingScreen BuildLoadingScreen(Transform* parent, const std::string& caption,
     UiFactory::RectOf(*face).FillParent();
     Transform* root = &face->GetTransform();
     Text* game = Label(root, "LoadingGameTitle", "School Day", kTitleSize + 16, {0.5f, 0.5f},
-                       {0, 120}, {680, 120}, Color::White());
+                       {0, -20}, {680, 120}, Color::White());
     game->fontStyle = FontStyle::Bold;
     // Bar and percentage sit low, under the MREC's place at the top and above the banner's.
     Text* words = Label(root, "LoadingCaption", caption, kHeadingSize, {0.5f, 0}, {0, 330},

@@ -23,6 +23,7 @@ namespace content {
 template <class Screen>
 struct MenuScreenFrame {
     Screen* screen = nullptr;
+    engine::Canvas* canvas = nullptr;
     engine::Transform* root = nullptr;
     menukit::Counters counters;
 };
@@ -35,6 +36,7 @@ MenuScreenFrame<Screen> BuildMenuScreenFrame(const std::string& canvasName,
     GameObject::Create("Main Camera")->AddComponent<Camera>()->clearColor = menukit::kSkyTop;
     Canvas* canvas = menukit::MenuCanvas(canvasName);
     MenuScreenFrame<Screen> frame;
+    frame.canvas = canvas;
     frame.root = &canvas->GetTransform();
     menukit::Backdrop(frame.root, menukit::kSkyTop, menukit::kSkyBottom);
     frame.screen = canvas->GetGameObject().AddComponent<Screen>();

@@ -4,6 +4,7 @@
 // top bar, the shared loading screen over everything.
 #include "content/scenes/ModeSelectionScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/BuildList.h"
@@ -11,6 +12,7 @@
 #include "content/prefabs/Painter.h"
 #include "content/scenes/MenuScreenFrame.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/UiFactory.h"
 #include "game/screens/ModeSelection.h"
 #include "game/screens/ToggleClickHelper.h"
@@ -72,16 +74,48 @@ struct Card {
     const char* tagline;
     Color colour;
     std::shared_ptr<Texture> picture;
-    float y;
 };
+
+// Where the cards stand, between the title and Next: stacked in portrait, side by side where
+// the canvas is wide enough (landscape), shrunk where even stacked they would not fit.
+struct CardPlaces {
+    Vector2 centre[2];
+    float scale = 1;
+};
+
+CardPlaces PlaceCards(const Canvas& canvas, float nextTop) {
+    const Vector2 size = canvas.Size(Screen::Width(), Screen::Height());
+    const float band = menukit::AdBand(canvas);
+    // The title ribbon ends 238 units under the top band (menukit::Title); 24 units of air.
+    const float top = size.y / 2 - (band + 238) - 24;
+    const float bottom = nextTop + 30;
+    const float middle = (top + bottom) / 2;
+    const Vector2 framed = kCardSize + Vector2{2 * kFrame, 2 * kFrame};
+    constexpr float kGap = 30;
+    CardPlaces places;
+    if (size.x >= 2 * framed.x + 3 * kGap) {
+        const float dx = (framed.x + kGap) / 2;
+        places.centre[0] = {-dx, middle};
+        places.centre[1] = {dx, middle};
+        places.scale = std::min(1.0f, (top - bottom) / framed.y);
+        return places;
+    }
+    places.scale = std::min(1.0f, (top - bottom) / (2 * framed.y + kGap));
+    const float dy = (framed.y + kGap) / 2 * places.scale;
+    places.centre[0] = {0, middle + dy};
+    places.centre[1] = {0, middle - dy};
+    return places;
+}
 
 // One mode's card, a toggle that calls SelectMode when it turns on: "Chosen" (the yellow frame,
 // its check mark, shown while on), "Face" (the card), and "Lock" (the veil with the padlock and
 // the requirement text), hidden until the screen finds the mode locked.
 ModeSelection::GameModeMeta BuildCard(Transform* root, ModeSelection& screen, const Card& card,
-                                      int levelCount, const ModeLock& lock) {
+                                      Vector2 centre, float scale, int levelCount,
+                                      const ModeLock& lock) {
     RectTransform* rect = UiFactory::CreateRect(root, std::string(card.name) + "Mode");
-    rect->Place({0.5f, 0.5f}, {0, card.y}, kCardSize);
+    rect->Place({0.5f, 0.5f}, centre, kCardSize);
+    rect->GetTransform().SetLocalScale({scale, scale, 1});
     GameObject& go = rect->GetGameObject();
     Transform* t = &go.GetTransform();
 
@@ -170,22 +204,30 @@ void BuildModeSelectionScene(const ModeTable& modes, const LevelTable& levels) {
     screen->availableGems = frame.counters.gems;
     Ref<ModeSelection> self = screen;
 
-    const Card cards[] = {
-        {GameMode::CAREER, "Career", "Career", "The school helper's first term", menukit::kBlue,
-         BooksPicture(), 127},
-        {GameMode::HIGHSCHOOL, "HighSchool", "High School", "A student's year at high school",
-         menukit::kPink, CapPicture(), -173},
-    };
-    for (const Card& card : cards)
-        screen->gameModes.push_back(BuildCard(root, *screen, card,
-                                              static_cast<int>(levels.Levels(card.mode).size()),
-                                              modes.For(card.mode)));
-
-    Button* next = menukit::BigButton(root, "NextButton", "Next", menukit::kGreen, {0.5f, 0},
-                                      {0, menukit::kAdBand + 40});
+    // Next sits over the bottom ad band; the cards fill the room between it and the title.
+    const float band = menukit::AdBand(*frame.canvas);
+    const float nextBottom = band + 30;
+    Button* next =
+        menukit::BigButton(root, "NextButton", "Next", menukit::kGreen, {0.5f, 0}, {0, nextBottom});
     next->onClick.AddPersistentListener([self] {
         if (ModeSelection* s = self.Get()) s->NextBtnClick();
     });
+    const float canvasHeight = frame.canvas->Size(Screen::Width(), Screen::Height()).y;
+    const CardPlaces places =
+        PlaceCards(*frame.canvas, -canvasHeight / 2 + nextBottom + menukit::kBigButtonSize.y);
+
+    const Card cards[] = {
+        {GameMode::CAREER, "Career", "Career", "The school helper's first term", menukit::kBlue,
+         BooksPicture()},
+        {GameMode::HIGHSCHOOL, "HighSchool", "High School", "A student's year at high school",
+         menukit::kPink, CapPicture()},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Card& card = cards[i];
+        screen->gameModes.push_back(BuildCard(root, *screen, card, places.centre[i], places.scale,
+                                              static_cast<int>(levels.Levels(card.mode).size()),
+                                              modes.For(card.mode)));
+    }
 
     AttachLoadingScreen(*screen, root);
 }

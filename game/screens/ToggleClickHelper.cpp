@@ -1,15 +1,16 @@
-// The toggle relay.
+// The toggle subscription.
 #include "game/screens/ToggleClickHelper.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Toggle.h"
 
 namespace game {
 
 void ToggleClickHelper::Start() {
     Toggle* toggle = GetComponent<Toggle>();
     if (toggle == nullptr) {
-        Log::Error("ToggleClickHelper on '" + GetGameObject().name + "' has no toggle beside it");
+        Log::Error("ToggleClickHelper: '" + GetGameObject().name + "' has no Toggle");
         return;
     }
     Ref<ToggleClickHelper> self = this;

@@ -2,7 +2,8 @@
 // person makes: the shipped mode locks on a fresh save and after two career levels, a level row
 // with one card per level of the level table (a level added to the table adds its card), the
 // current card wholly in view wherever the row is scrolled to, a tapped card played and a
-// dragged row scrolled, and every control on screen in portrait, landscape and a tall phone.
+// dragged row scrolled, and every control on screen in portrait, landscape, on a tall phone and
+// on a tablet.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,7 +87,8 @@ protected:
     }
     // The screen without the ad bands at its top and bottom.
     static Rect FreeOfAds(const Canvas& canvas) {
-        const float band = menukit::kAdBand * canvas.ScaleFactor(Screen::Width(), Screen::Height());
+        const float band =
+            menukit::AdBand(canvas) * canvas.ScaleFactor(Screen::Width(), Screen::Height());
         return {0, band, static_cast<float>(Screen::Width()), Screen::Height() - 2 * band};
     }
     // The level table with `career` career levels (the built ones, then copies of the last).
@@ -261,7 +263,8 @@ TEST_F(SelectionScenesTest, BackFromTheLevelRowLeadsToTheWardrobe) {
 // ---- Looks ---------------------------------------------------------------------------------
 
 TEST_F(SelectionScenesTest, EveryControlIsOnScreenClearOfTheAdsAndOfEachOther) {
-    for (Vector2 size : {Vector2{720, 1280}, Vector2{1280, 720}, Vector2{1080, 2400}}) {
+    for (Vector2 size : {Vector2{720, 1280}, Vector2{1280, 720}, Vector2{1080, 2400},
+                         Vector2{1536, 2048}, Vector2{2048, 1536}}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +
                      std::to_string(static_cast<int>(size.y)));
         Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));

@@ -1,9 +1,9 @@
-// The toggle relay: its event list runs each time the toggle turns on, never when it turns off,
-// and a relay without a toggle says so.
+// The toggle relay: the event list runs on each turn to on and never on a turn to off.
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/ui/Toggle.h"
 #include "game/screens/ToggleClickHelper.h"
 #include "support/EngineFixture.h"
 
@@ -12,12 +12,12 @@ namespace {
 
 class ToggleClickHelperTest : public testsupport::EngineTest {};
 
-TEST_F(ToggleClickHelperTest, TheListRunsOnEachTurnToOnOnly) {
-    Canvas* canvas = UiFactory::CreateCanvas("Canvas");
-    Toggle* toggle = UiFactory::CreateToggle(&canvas->GetTransform(), "Toggle", "Mode");
+TEST_F(ToggleClickHelperTest, EachTurnToOnInvokesTheListOnceAndTurningOffNothing) {
+    GameObject* go = GameObject::Create("ModeToggle");
+    auto* toggle = go->AddComponent<Toggle>();
+    auto* helper = go->AddComponent<ToggleClickHelper>();
     int selected = 0;
-    toggle->GetGameObject().AddComponent<ToggleClickHelper>()->onToggleSelected.AddListener(
-        [&selected] { ++selected; });
+    helper->onToggleSelected.AddPersistentListener([&] { ++selected; });
     Run(1);
     toggle->SetIsOn(true);
     EXPECT_EQ(selected, 1);
@@ -25,17 +25,15 @@ TEST_F(ToggleClickHelperTest, TheListRunsOnEachTurnToOnOnly) {
     EXPECT_EQ(selected, 1);
     toggle->SetIsOn(true);
     EXPECT_EQ(selected, 2);
-    // Set without notifying, it stays quiet.
-    toggle->SetIsOnWithoutNotify(false);
-    toggle->SetIsOnWithoutNotify(true);
+    toggle->SetIsOn(true);  // no change, no event
     EXPECT_EQ(selected, 2);
 }
 
-TEST_F(ToggleClickHelperTest, WithoutAToggleBesideItTheRelayLogsAnError) {
+TEST_F(ToggleClickHelperTest, WithoutAToggleItLogsAnError) {
     LogCapture log;
-    GameObject::Create("Lonely")->AddComponent<ToggleClickHelper>();
+    GameObject::Create("Bare")->AddComponent<ToggleClickHelper>();
     Run(1);
-    EXPECT_TRUE(log.HasFragment(LogLevel::Error, "ToggleClickHelper on 'Lonely' has no toggle"));
+    EXPECT_TRUE(log.HasFragment(LogLevel::Error, "'Bare' has no Toggle"));
 }
 
 }  // namespace
