@@ -94,8 +94,9 @@ public:
     PlayBot& operator=(const PlayBot&) = delete;
 
     // From the screen the run is on to a level in play: taps the front end's buttons as they
-    // show, closes ads on the way, and waits through splash and loading screens. False, with
-    // Failure(), when no level is playing within `frames`.
+    // show (on the level selection, the card of the furthest open level), closes ads on the
+    // way, and waits through splash and loading screens. False, with Failure(), when no level
+    // is playing within `frames`.
     bool WalkFrontEnd(int frames = 60 * 60);
     // Plays the level in play until its level-complete screen shows. False, with Failure(),
     // when the level fails or the frame budget runs out.
@@ -134,6 +135,8 @@ private:
 
     void Frame();
     void TapAt(engine::Vector2 point);
+    // A finger down at `from`, moved evenly to `to` over `frames` frames and lifted there.
+    void Swipe(engine::Vector2 from, engine::Vector2 to, int frames);
     bool TapButton(engine::Button& button, std::string_view why);
     // One decision, and the frames it takes (one, or two for a tap).
     void Step(const LevelPlan& plan);

@@ -10,7 +10,8 @@ void RegisterBuildList();
 void BuildConsentScene();
 void BuildSplashScene();
 void BuildMainMenuScene();
-// Stand-ins of the mode selection, wardrobe and level selection (StandInMenus.cpp).
+// The mode selection (ModeSelectionScene.cpp), the wardrobe's stand-in (StandInMenus.cpp) and
+// the level selection (LevelSelectionScene.cpp).
 void BuildModeSelectionScene();
 void BuildPlayerSelectionScene();
 void BuildLevelSelectionScene();

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "content/levels/DataFile.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/ContentFolder.h"
 
@@ -16,13 +16,9 @@ using game::GameMode;
 
 constexpr const char* kFallbackReason = "Level failed!";
 
-class Reporter {
-public:
-    explicit Reporter(std::string_view fileName) : prefix_("Level file " + std::string(fileName)) {}
-    void Error(const std::string& message) const { engine::Log::Error(prefix_ + ": " + message); }
-
-private:
-    std::string prefix_;
+// Reports the problems of one level file, each with the same prefix.
+struct Reporter : DataFileReport {
+    explicit Reporter(std::string_view fileName) : DataFileReport("Level", fileName) {}
 };
 
 // No levels, and the fallback text for every reason the game gives.

@@ -105,6 +105,31 @@ std::shared_ptr<Texture> GemIcon() {
     return icon;
 }
 
+std::shared_ptr<Texture> LockIcon() {
+    static std::shared_ptr<Texture> icon = [] {
+        Painter p(64, 64);
+        const Color steel(0.78f, 0.78f, 0.84f), gold = kCoin, deep(0.80f, 0.52f, 0.08f);
+        // The shackle: the upper half of a ring, its legs down into the body.
+        p.Shape(
+            {14, 4}, {50, 36},
+            [](Vector2 q) {
+                const float dx = q.x - 32, dy = q.y - 22;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                return (dy <= 0 && d >= 11 && d <= 17) ||
+                       (dy > 0 && ((q.x >= 15 && q.x <= 21) || (q.x >= 43 && q.x <= 49)));
+            },
+            steel);
+        p.RoundedRect({8, 28}, {56, 60}, 8, deep);
+        p.RoundedRect({8, 28}, {56, 57}, 8, gold);
+        p.RoundedRect({12, 31}, {52, 38}, 3, Color(1, 1, 1, 0.35f));
+        // The keyhole.
+        p.Circle({32, 42}, 5, Color(0.35f, 0.2f, 0.05f));
+        p.Polygon({{29, 44}, {35, 44}, {36, 52}, {28, 52}}, Color(0.35f, 0.2f, 0.05f));
+        return p.Finish();
+    }();
+    return icon;
+}
+
 std::shared_ptr<Texture> GradientTexture(Color top, Color bottom) {
     Painter p(4, 128);
     p.VerticalGradient(top, bottom);

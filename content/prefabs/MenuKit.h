@@ -153,6 +153,8 @@ std::shared_ptr<engine::Texture> RoundedFace(engine::Vector2 size, float radius)
 // A gold coin and a blue cut gem, on transparent.
 std::shared_ptr<engine::Texture> CoinIcon();
 std::shared_ptr<engine::Texture> GemIcon();
+// A gold padlock, closed, on transparent: what marks anything locked.
+std::shared_ptr<engine::Texture> LockIcon();
 // A vertical gradient from `top` to `bottom`.
 std::shared_ptr<engine::Texture> GradientTexture(engine::Color top, engine::Color bottom);
 

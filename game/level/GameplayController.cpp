@@ -109,8 +109,8 @@ void GameplayController::Start() {
     }
     ShowCoins();
     if (sound) sound->CapMusicChannels(kLevelMusicCap);
-    if (ZentariAds* ads = level::ExistingService<ZentariAds>())
-        ads->DestroyMREC(PlacementName::MainMenu);
+    if (auto* ads = level::ExistingService<ZentariStudio::ZentariAds>())
+        ads->DestroyMREC(ZentariStudio::PlacementName::MainMenu);
     FirebaseManager::LogEvent(LevelEventName("_started"));
 }
 

@@ -100,10 +100,11 @@ TEST(BootTest, AutoplayWalksAFreshPlayerThroughTheFrontEndIntoTheFirstLevel) {
     options.frames = 1400;
     options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
-    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: highschool level 1 completed"))
+    // High School waits for two Career levels, so a fresh player's first level is Career's.
+    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: career level 1 completed"))
         << "consent, splash, main menu and the screens after it were not walked";
     EXPECT_FALSE(log.HasFragment(engine::LogLevel::Error, "Autoplay"));
-    EXPECT_EQ(game::GameDataManager::Instance().gameData.unlockedHighSchoolLevels, 2);
+    EXPECT_EQ(game::GameDataManager::Instance().gameData.unlockedCareerModeLevels, 2);
 }
 
 // The bot plays on from the last career level through the next-mode button into high school,

@@ -1,9 +1,9 @@
 // The front end as a player walks it, headless, from a fresh data folder, only by tapping what
 // the screens show: consent, the splash and its first ads, the main menu with its counters,
-// Play, the stand-in screens, and the level; the level's "Main menu" button back to the real
-// main menu. Also: a player without network meets the no-network panel on the splash and plays
-// on after Retry; the main menu's free coins are paid only for a video watched to its end; the
-// stand-in level selection keeps to the levels the mode has.
+// Play, the mode choice, the wardrobe's stand-in, the level row, and the level; the level's
+// "Main menu" button back to the real main menu. Also: a player without network meets the
+// no-network panel on the splash and plays on after Retry; the main menu's free coins are paid
+// only for a video watched to its end; on the level row the bot plays the furthest open level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -104,11 +104,15 @@ TEST_F(FrontEndFlowTest, AFreshPlayerTapsFromTheConsentThroughTheMenusIntoALevel
     EXPECT_EQ(TextOf("GemsText"), "0");
     ASSERT_TRUE(bot.Tap("PlayButton")) << bot.Failure();
     ASSERT_TRUE(ReachScene("ModeSelection", 3));
-    for (const char* next : {"PlayerSelection", "LevelSelection", "Gameplay"}) {
-        ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
-        Run(1);
-        EXPECT_EQ(Scene(), next);
-    }
+    // High School waits for two Career levels: Career is the fresh player's mode.
+    EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::CAREER);
+    ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
+    ASSERT_TRUE(ReachScene("PlayerSelection", 4));
+    ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
+    ASSERT_TRUE(ReachScene("LevelSelection", 1));
+    // The first level's card, once the row has faded in.
+    ASSERT_TRUE(bot.Tap("Level1")) << bot.Failure();
+    ASSERT_TRUE(ReachScene("Gameplay", 4));
     Run(2);
     ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
     EXPECT_EQ(game::GameManager::Instance().currentGameState, game::GameState::Playing);
@@ -175,18 +179,17 @@ TEST_F(FrontEndFlowTest, FreeCoinsArePaidOnlyForAVideoWatchedToItsEnd) {
     EXPECT_EQ(game::GameDataManager::Instance().gameData.coins, 200);
 }
 
-TEST_F(FrontEndFlowTest, TheStandInLevelSelectionPlaysTheFurthestOpenLevelWithinTheMode) {
+TEST_F(FrontEndFlowTest, OnTheLevelRowTheBotPlaysTheFurthestOpenLevelOfTheMode) {
     struct Case {
         game::GameMode mode;
         int open;
         int index;
-        bool error;
     };
     const Case cases[] = {
-        {game::GameMode::CAREER, 2, 1, false},
-        {game::GameMode::HIGHSCHOOL, 1, 0, false},
-        // More open than the mode has (a damaged or older save): its last level, logged.
-        {game::GameMode::CAREER, 9, 2, true},
+        {game::GameMode::CAREER, 2, 1},
+        {game::GameMode::HIGHSCHOOL, 1, 0},
+        // More open than the mode has (every level done): its last level.
+        {game::GameMode::CAREER, 9, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.open);
@@ -194,17 +197,18 @@ TEST_F(FrontEndFlowTest, TheStandInLevelSelectionPlaysTheFurthestOpenLevelWithin
         game::GameData& data = game::GameDataManager::Instance().gameData;
         data.unlockedCareerModeLevels = c.open;
         data.unlockedHighSchoolLevels = c.open;
+        // Each case a new launch, so the level played before is not taken for this one.
+        game::GameManager::ResetForNewSession();
         game::GameManager::Instance().currentGameMode = c.mode;
         SceneManager::LoadScene("LevelSelection");
         Run(2);
         PlayBot bot(Frames());
-        ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
-        Run(2);
+        ASSERT_TRUE(bot.WalkFrontEnd()) << bot.Failure();
         EXPECT_EQ(Scene(), "Gameplay");
         EXPECT_EQ(game::GameManager::Instance().selectedLevelIndex, c.index);
-        ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
         EXPECT_EQ(game::GameplayController::Instance->currentLvl, c.index);
-        EXPECT_EQ(log.HasFragment(LogLevel::Error, "Level selection:"), c.error);
+        EXPECT_EQ(game::GameManager::Instance().currentGameMode, c.mode);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
     }
 }
 

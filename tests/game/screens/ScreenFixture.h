@@ -120,6 +120,15 @@ protected:
         EXPECT_NE(fake, nullptr);
         return *fake;
     }
+    // Plays of `clip` heard so far (the silent device's journal), on the channel object named
+    // `channel` when one is given ("PlayerAudioSource", "ShortAudioSource" ...).
+    static int Plays(const std::shared_ptr<engine::AudioClip>& clip,
+                     const std::string& channel = {}) {
+        int plays = 0;
+        for (const engine::AudioPlayRecord& r : engine::AudioDevice::Current().Journal())
+            if (clip && r.clip == clip->Name() && (channel.empty() || r.source == channel)) ++plays;
+        return plays;
+    }
     static int Calls(const std::string& call) {
         int n = 0;
         for (const std::string& c : Ads().calls) n += c == call;
