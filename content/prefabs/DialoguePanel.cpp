@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "content/prefabs/MenuKit.h"
 #include "content/prefabs/Portraits.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/RectTransform.h"
@@ -17,17 +18,13 @@ namespace {
 
 using namespace engine;
 
-// The panel's layout, in the 720x1280 canvas units of the screens.
-constexpr float kPanelWidth = 690;
-constexpr float kPanelHeight = 300;
-constexpr float kPanelBottom = 36;
+// The panel's layout, in the 720x1280 canvas units of the screens; it stands on the band a
+// banner may cover.
+constexpr Vector2 kPanelSize{690, 300};
+constexpr float kBorder = 5;
 constexpr float kPortraitSize = 190;
 constexpr float kTextLeft = 236;
-
-const Color kPanelColour{0.13f, 0.12f, 0.24f, 0.94f};
-const Color kBorderColour{0.98f, 0.78f, 0.86f, 1.0f};
-const Color kNameColour{0.95f, 0.42f, 0.58f, 1.0f};
-const Color kLineColour{1.0f, 0.97f, 0.92f, 1.0f};
+const Color kPortraitBack{0.93f, 0.88f, 0.98f, 1.0f};
 
 // The four faces of one speaker's portrait, painted as they are first asked for.
 class PortraitSet {
@@ -45,73 +42,56 @@ private:
     std::array<std::shared_ptr<Texture>, 4> faces_;
 };
 
-// A plain box of `colour` under `parent`, its pivot at `anchor`.
-Image* Box(Transform* parent, const char* name, Color colour, Vector2 anchor, Vector2 position,
-           Vector2 size) {
+// A rounded face of `colour` under `parent`, its pivot at `anchor`.
+Image* Face(Transform* parent, const char* name, Color colour, Vector2 anchor, Vector2 position,
+            Vector2 size, float radius) {
     Image* image = UiFactory::CreateImage(parent, name, colour);
+    image->sprite = menukit::RoundedFace(size, radius);
     UiFactory::RectOf(*image).Place(anchor, position, size);
     return image;
-}
-
-Text* Label(Transform* parent, const char* name, int fontSize, TextAnchor alignment, Color colour) {
-    Text* text = UiFactory::CreateText(parent, name, "", fontSize, alignment);
-    text->color = colour;
-    text->raycastTarget = false;
-    return text;
 }
 
 }  // namespace
 
 DialogueUi BuildDialogueUi(const std::vector<Speaker>& speakers) {
     DialogueUi ui;
-    ui.canvas = UiFactory::CreateCanvas("Dialogue Canvas", 50, {720, 1280}, 0.5f);
+    ui.canvas = menukit::MenuCanvas("Dialogue Canvas", 50);
     Transform* root = &ui.canvas->GetTransform();
 
     // The panel: a button as a whole, so a tap anywhere on it continues.
-    Image* border = Box(root, "DialoguePanel", kBorderColour, {0.5f, 0}, {0, kPanelBottom},
-                        {kPanelWidth, kPanelHeight});
+    Image* border = Face(root, "DialoguePanel", menukit::kPurple, {0.5f, 0},
+                         {0, menukit::AdBand(*ui.canvas)}, kPanelSize, 36);
     ui.panel = border->GetGameObject().AddComponent<Button>();
     ui.panel->targetGraphic = border;
     ui.panel->colors.pressedColor = {0.9f, 0.9f, 0.95f, 1};
     Transform* panel = &border->GetTransform();
-    Image* back =
-        Box(panel, "Back", kPanelColour, {0.5f, 0.5f}, {}, {kPanelWidth - 8, kPanelHeight - 8});
+    Image* back = Face(panel, "Back", menukit::kPanel, {0.5f, 0.5f}, {},
+                       kPanelSize - Vector2{2 * kBorder, 2 * kBorder}, 32);
     back->raycastTarget = false;
 
-    Image* frame = Box(panel, "PortraitFrame", kBorderColour, {0, 0.5f}, {22, 6},
-                       {kPortraitSize + 10, kPortraitSize + 10});
+    Image* frame = Face(panel, "PortraitFrame", kPortraitBack, {0, 0.5f}, {22, 6},
+                        {kPortraitSize + 12, kPortraitSize + 12}, 28);
     frame->raycastTarget = false;
-    ui.portrait = Box(&frame->GetTransform(), "DialoguePortrait", Color::White(), {0.5f, 0.5f}, {},
-                      {kPortraitSize, kPortraitSize});
+    ui.portrait = UiFactory::CreateImage(&frame->GetTransform(), "DialoguePortrait");
+    UiFactory::RectOf(*ui.portrait).Place({0.5f, 0.5f}, {}, {kPortraitSize, kPortraitSize});
     ui.portrait->preserveAspect = true;
     ui.portrait->raycastTarget = false;
 
     // The name on a tab over the panel's top edge.
-    Image* tab = Box(panel, "NameTab", kNameColour, {0, 1}, {kTextLeft - 8, 26}, {300, 58});
+    Image* tab = Face(panel, "NameTab", menukit::kPink, {0, 1}, {kTextLeft - 8, 28}, {300, 60}, 30);
     tab->raycastTarget = false;
-    ui.name =
-        Label(&tab->GetTransform(), "DialogueName", 34, TextAnchor::MiddleCenter, Color::White());
+    ui.name = menukit::Label(&tab->GetTransform(), "DialogueName", "", 34, {0.5f, 0.5f}, {0, 2},
+                             {290, 56}, Color::White());
     ui.name->fontStyle = FontStyle::Bold;
-    UiFactory::RectOf(*ui.name).FillParent();
 
-    ui.line = Label(panel, "DialogueLine", 31, TextAnchor::UpperLeft, kLineColour);
-    UiFactory::RectOf(*ui.line).Place({0, 1}, {kTextLeft, -48},
-                                      {kPanelWidth - kTextLeft - 28, 170});
+    ui.line =
+        menukit::Label(panel, "DialogueLine", "", menukit::kBodySize, {0, 1}, {kTextLeft, -48},
+                       {kPanelSize.x - kTextLeft - 28, 170}, menukit::kInk, TextAnchor::UpperLeft);
     ui.line->lineSpacing = 1.15f;
-
-    Text* hint =
-        Label(panel, "DialogueHint", 22, TextAnchor::MiddleLeft, Color(0.75f, 0.72f, 0.85f, 1));
-    hint->text = "Tap or press Space";
-    UiFactory::RectOf(*hint).Place({0, 0}, {kTextLeft, 22}, {260, 48});
-
-    ui.continueButton =
-        UiFactory::CreateButton(panel, "DialogueContinue", "Next \u25B6", kNameColour);
-    UiFactory::RectOf(*ui.continueButton).Place({1, 0}, {-22, 20}, {170, 64});
-    if (Text* label = ui.continueButton->GetGameObject().GetComponentInChildren<Text>()) {
-        label->fontSize = 30;
-        label->fontStyle = FontStyle::Bold;
-        label->color = Color::White();
-    }
+    menukit::Label(panel, "DialogueHint", "Tap or press Space", 22, {0, 0}, {kTextLeft, 24},
+                   {260, 48}, menukit::kSoftInk, TextAnchor::MiddleLeft);
+    ui.continueButton = menukit::BigButton(panel, "DialogueContinue", "Next \u25B6",
+                                           menukit::kGreen, {1, 0}, {-20, 18}, {180, 72}, 30);
 
     // A choice container for the choice component to keep hidden: the stories have no choices.
     RectTransform* choices = UiFactory::CreateRect(root, "DialogueChoices");

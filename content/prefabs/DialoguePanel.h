@@ -1,8 +1,9 @@
 // The dialogue system of a scene and its panel: the choice component, the dialogue manager with
 // the text reader (lines advance on the continue button, a tap on the panel or Space), the
 // character manager with the scene's speakers and their painted portraits (a face for each
-// line's mood), the dialogue keys, and the panel along the bottom of the screen on a canvas of
-// its own: the speaker's portrait and name, the line, and a "Next" button.
+// line's mood), the dialogue keys, and the panel along the bottom of the screen (above the band
+// a banner may cover) on a menu-kit canvas of its own, in the menus' look: the speaker's
+// portrait and name, the line, and a "Next" button.
 //
 // Build it before any dialogue trigger. Names the play-through bot and tests look for:
 // "DialoguePanel" (a button: a tap anywhere on it continues), "DialogueLine", "DialogueName",

@@ -1,5 +1,6 @@
 #include "content/prefabs/DialoguePrefabs.h"
 
+#include "content/prefabs/MenuKit.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -121,14 +122,9 @@ TalkingClassmate BuildTalkingClassmate(const ClassmateSpec& spec, GameObject& pr
     made.trigger = zone->AddComponent<game::DialogueTrigger3D>();
     made.trigger->TXTFile = spec.story;
 
-    made.prompt = UiFactory::CreateButton(&prompts.GetTransform(), "TalkPrompt" + spec.name,
-                                          "Press I to talk", Color(1, 1, 1, 0.92f));
-    UiFactory::RectOf(*made.prompt).Place({0.5f, 0}, {0, 330}, {380, 84});
-    if (Text* label = made.prompt->GetGameObject().GetComponentInChildren<Text>()) {
-        label->fontSize = 32;
-        label->fontStyle = FontStyle::Bold;
-        label->color = Color(0.45f, 0.18f, 0.42f);
-    }
+    made.prompt =
+        menukit::BigButton(&prompts.GetTransform(), "TalkPrompt" + spec.name, "Press I to talk",
+                           menukit::kPurple, {0.5f, 0}, {0, 440}, {400, 96}, 34);
     GameObject* promptObject = &made.prompt->GetGameObject();
     promptObject->SetActive(false);
     Ref<GameObject> shown = promptObject;
