@@ -1,110 +1,115 @@
-// The painter works in a 128-unit square (y down) whatever the texture's size, on signed
-// distances: every shape gives the distance of a point from its edge (negative inside), and a
-// pixel takes the shape's colour by how much of it lies inside, so edges come out smooth.
+// Portraits are drawn in a 128-unit square (y down) whatever the texture's size. Every shape is
+// the signed distance of a point from its edge (negative inside) with the box it stays within,
+// so shapes combine (cut one out of another, clip to a half-plane) before the painter fills
+// them, and everything is clipped to the round backdrop.
 #include "content/prefabs/Portraits.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
+#include "content/prefabs/Painter.h"
+
 namespace content {
 namespace {
 
 using engine::Color;
 using engine::HumanoidLook;
+using engine::Vector2;
 using Distance = std::function<float(float, float)>;
 
-Distance Ellipse(float cx, float cy, float rx, float ry) {
-    return [=](float x, float y) {
-        const float dx = (x - cx) / rx, dy = (y - cy) / ry;
-        return (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(rx, ry);
-    };
+struct Shape {
+    Distance distance;
+    Vector2 min, max;
+};
+
+Shape Ellipse(float cx, float cy, float rx, float ry) {
+    return {[=](float x, float y) {
+                const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+                return (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(rx, ry);
+            },
+            {cx - rx, cy - ry},
+            {cx + rx, cy + ry}};
 }
 
 // A thick line from (ax, ay) to (bx, by) with round ends.
-Distance Capsule(float ax, float ay, float bx, float by, float radius) {
-    return [=](float x, float y) {
-        const float px = x - ax, py = y - ay, vx = bx - ax, vy = by - ay;
-        const float t = std::clamp((px * vx + py * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-        return std::hypot(px - vx * t, py - vy * t) - radius;
-    };
+Shape Capsule(float ax, float ay, float bx, float by, float radius) {
+    return {[=](float x, float y) {
+                const float px = x - ax, py = y - ay, vx = bx - ax, vy = by - ay;
+                const float t = std::clamp((px * vx + py * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+                return std::hypot(px - vx * t, py - vy * t) - radius;
+            },
+            {std::min(ax, bx) - radius, std::min(ay, by) - radius},
+            {std::max(ax, bx) + radius, std::max(ay, by) + radius}};
 }
 
 // A stroke along the circle round (cx, cy) from angle `from` to `to` (degrees, y down, so 90
 // is straight below the centre), with round ends.
-Distance Arc(float cx, float cy, float r, float from, float to, float width) {
+Shape Arc(float cx, float cy, float r, float from, float to, float width) {
     const float rad = 3.14159265f / 180.0f;
-    return [=](float x, float y) {
-        float angle = std::atan2(y - cy, x - cx) / rad;
-        if (angle < from) angle += 360;
-        if (angle >= from && angle <= to)
-            return std::fabs(std::hypot(x - cx, y - cy) - r) - width / 2;
-        auto end = [&](float a) {
-            return std::hypot(x - (cx + r * std::cos(a * rad)), y - (cy + r * std::sin(a * rad)));
-        };
-        return std::min(end(from), end(to)) - width / 2;
-    };
+    const float reach = r + width / 2;
+    return {[=](float x, float y) {
+                float angle = std::atan2(y - cy, x - cx) / rad;
+                if (angle < from) angle += 360;
+                if (angle >= from && angle <= to)
+                    return std::fabs(std::hypot(x - cx, y - cy) - r) - width / 2;
+                auto end = [&](float a) {
+                    return std::hypot(x - (cx + r * std::cos(a * rad)),
+                                      y - (cy + r * std::sin(a * rad)));
+                };
+                return std::min(end(from), end(to)) - width / 2;
+            },
+            {cx - reach, cy - reach},
+            {cx + reach, cy + reach}};
 }
 
-Distance Minus(Distance a, Distance b) {
-    return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+// `a` without what lies inside `b`.
+Shape Minus(Shape a, Shape b) {
+    return {[a = a.distance, b = std::move(b.distance)](float x, float y) {
+                return std::max(a(x, y), -b(x, y));
+            },
+            a.min, a.max};
 }
 
-Distance Within(Distance a, Distance clip) {
-    return [=](float x, float y) { return std::max(a(x, y), clip(x, y)); };
+// `a` where `clip` is negative too.
+Shape Within(Shape a, Distance clip) {
+    return {[a = a.distance, clip = std::move(clip)](float x, float y) {
+                return std::max(a(x, y), clip(x, y));
+            },
+            a.min, a.max};
 }
 
 Color Shade(Color c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
-class Painter {
+// The shared painter, taking shapes in portrait units and keeping them on the backdrop.
+class PortraitPainter {
 public:
-    explicit Painter(int size) : texture_(engine::Texture::Create(size, size)), size_(size) {
-        std::fill(texture_->Pixels().begin(), texture_->Pixels().end(), uint8_t{0});
-        colour_.assign(static_cast<size_t>(size) * size, Color::Clear());
-    }
+    explicit PortraitPainter(int size) : painter_(size, size), scale_(size / 128.0f) {}
 
-    // Paints `shape` in `colour` (its alpha too), inside the round backdrop only.
-    void Fill(const Distance& shape, Color colour) {
-        const float unit = 128.0f / static_cast<float>(size_);
-        for (int py = 0; py < size_; ++py)
-            for (int px = 0; px < size_; ++px) {
-                const float x = (px + 0.5f) * unit, y = (py + 0.5f) * unit;
-                const float d = std::max(shape(x, y), disc_(x, y)) / unit;
-                const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f) * colour.a;
-                if (coverage <= 0) continue;
-                Color& c = colour_[static_cast<size_t>(py) * size_ + px];
-                const float a = coverage + c.a * (1 - coverage);
-                auto mix = [&](float src, float dst) {
-                    return (src * coverage + dst * c.a * (1 - coverage)) / a;
-                };
-                c = {mix(colour.r, c.r), mix(colour.g, c.g), mix(colour.b, c.b), a};
-            }
+    void Fill(const Shape& shape, Color colour) {
+        const Distance& inside = shape.distance;
+        const Distance& disc = disc_.distance;
+        const float scale = scale_;
+        painter_.Shape(
+            {shape.min.x * scale, shape.min.y * scale}, {shape.max.x * scale, shape.max.y * scale},
+            [&](Vector2 p) {
+                const float x = p.x / scale, y = p.y / scale;
+                return std::max(inside(x, y), disc(x, y)) < 0;
+            },
+            colour);
     }
-
-    std::shared_ptr<engine::Texture> Finish() {
-        auto byte = [](float v) {
-            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-        };
-        for (int y = 0; y < size_; ++y)
-            for (int x = 0; x < size_; ++x) {
-                const Color& c = colour_[static_cast<size_t>(y) * size_ + x];
-                texture_->SetPixel(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-            }
-        texture_->MarkChanged();
-        return texture_;
-    }
+    std::shared_ptr<engine::Texture> Finish() { return painter_.Finish(); }
 
 private:
-    std::shared_ptr<engine::Texture> texture_;
-    int size_;
-    std::vector<Color> colour_;
-    Distance disc_ = Ellipse(64, 64, 63, 63);
+    Painter painter_;
+    float scale_;
+    Shape disc_ = Ellipse(64, 64, 63.5f, 63.5f);
 };
 
 // Hair that hangs behind the head and shoulders, by style.
-void PaintHairBehind(Painter& p, int style, Color hair) {
+void PaintHairBehind(PortraitPainter& p, int style, Color hair) {
     const Color dark = Shade(hair, 0.85f);
     switch (style) {
         case 0:  // bob
@@ -140,7 +145,7 @@ void PaintHairBehind(Painter& p, int style, Color hair) {
     }
 }
 
-void PaintFace(Painter& p, const HumanoidLook& look, PortraitFace face) {
+void PaintFace(PortraitPainter& p, const HumanoidLook& look, PortraitFace face) {
     const Color ink = Shade(look.hair, 0.8f);
     const Color eye = look.eyes;
     // Brows, higher when surprised, tilted up inwards when worried.
@@ -161,7 +166,9 @@ void PaintFace(Painter& p, const HumanoidLook& look, PortraitFace face) {
     const Color lips(0.72f, 0.25f, 0.3f);
     switch (face) {
         case PortraitFace::Happy:
-            p.Fill(Minus(Ellipse(64, 84, 7.5f, 6.5f), [](float, float y) { return 84 - y; }), lips);
+            // An open smile: the lower half of an ellipse.
+            p.Fill(Within(Ellipse(64, 82, 7.5f, 6.5f), [](float, float y) { return 82 - y; }),
+                   lips);
             break;
         case PortraitFace::Worried:
             p.Fill(Arc(64, 94, 7, 220, 320, 2.4f), lips);
@@ -175,7 +182,7 @@ void PaintFace(Painter& p, const HumanoidLook& look, PortraitFace face) {
     }
 }
 
-void PaintGlasses(Painter& p, int glasses) {
+void PaintGlasses(PortraitPainter& p, int glasses) {
     if (glasses <= 0) return;
     const Color frame = glasses == 3   ? Color(0.85f, 0.2f, 0.25f)
                         : glasses == 4 ? Color(0.25f, 0.4f, 0.85f)
@@ -201,7 +208,7 @@ PortraitFace FaceForMood(std::string_view mood) {
 
 std::shared_ptr<engine::Texture> PaintPortrait(const HumanoidLook& look, Color backdrop,
                                                PortraitFace face, int size) {
-    Painter p(size);
+    PortraitPainter p(size);
     p.Fill(Ellipse(64, 64, 64, 64), Shade(backdrop, 0.8f));
     p.Fill(Ellipse(64, 64, 60, 60), backdrop);
     PaintHairBehind(p, look.hairStyle, look.hair);
