@@ -1,8 +1,9 @@
 // The game killed with SIGKILL while it plays and saves: started again and again on one data
 // folder, in a level with the play-through bot walking (every footstep saves), and killed each
-// time after a random delay. Every save file seen, while it runs and after each kill, is whole
-// and never older than the one before; a killed save's temporary file is gone after the next
-// start, so none piles up; and a last run goes on from the last save.
+// time after a random delay, half of the times at the start of the next save. Every save file seen,
+// while it runs and after each kill, is whole and never older than the one before; a killed save's
+// temporary file is gone after the next start, so none piles up; and a last run goes on from the
+// last save.
 //
 // SCHOOLDAY_KILL_RUNS=N sets the number of kills (50 by default), e.g. for a longer run:
 //   SCHOOLDAY_KILL_RUNS=1000 build/default/tests/game_tests --gtest_filter='KillTest.*'
@@ -23,6 +24,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "game/state/GameData.h"
@@ -163,7 +165,7 @@ TEST_F(KillTest, SavesKilledAtRandomMomentsAreWholeNeverOlderAndLeaveNoTemporari
     const int runs = KillRuns();
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    // After the run's first save, while the bot walks through the first levels.
+    // After the level's start, while the bot walks through the first levels.
     std::uniform_int_distribution<int> delayMs(0, 400);
     SCOPED_TRACE("random seed " + std::to_string(seed));
 
@@ -186,11 +188,15 @@ TEST_F(KillTest, SavesKilledAtRandomMomentsAreWholeNeverOlderAndLeaveNoTemporari
         const std::string when = "before kill " + std::to_string(kill);
         GameProcess game(play, folder_.Path());
         ASSERT_TRUE(game.Started());
-        // The run's first save: its session count goes up as the level starts.
-        const bool saved =
-            GameProcess::Eventually([&] { return Observe(when); }, std::chrono::seconds(30));
-        ASSERT_TRUE(saved) << "run " << kill << " never saved:\n" << game.Stderr();
-        ++savesSeen;
+        // Play has begun once the session count goes up: the level has started and saved.
+        const int sessionsBefore = last_ ? last_->gameplaySessionCount : 0;
+        const bool playing = GameProcess::Eventually(
+            [&] {
+                if (Observe(when)) ++savesSeen;
+                return last_ && last_->gameplaySessionCount > sessionsBefore;
+            },
+            30s);
+        ASSERT_TRUE(playing) << "run " << kill << " never started its level:\n" << game.Stderr();
         const auto deadline = Clock::now() + std::chrono::milliseconds(delayMs(random));
         while (Clock::now() < deadline) {
             if (Observe(when)) ++savesSeen;
@@ -225,7 +231,7 @@ TEST_F(KillTest, SavesKilledAtRandomMomentsAreWholeNeverOlderAndLeaveNoTemporari
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(last_);
-    // Every run saved at least its own start.
+    // Every run saved at least the start of its level.
     EXPECT_GE(last_->gameplaySessionCount, runs);
 
     // A run left to end goes on from the last save, exactly as it was (five frames take no
