@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/character/ThirdPersonController.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Collider.h"
@@ -748,6 +749,30 @@ void PlayBot::StopMoving() {
 }
 
 // ---- Between levels ----
+
+bool PlayBot::WalkFrontEnd(int frames) {
+    trying_ = "walk the front end to a level";
+    for (int i = 0; i < frames && !stopped_; ++i) {
+        game::GameplayController* level = game::GameplayController::Instance.Get();
+        if (level != nullptr &&
+            game::GameManager::Instance().currentGameState == game::GameState::Playing) {
+            controller_ = level;
+            return true;
+        }
+        if (HandleAdScreen()) continue;
+        Button* next = nullptr;
+        for (const std::string& name : names_.frontEndButtons)
+            if ((next = VisibleButton(name)) != nullptr) break;
+        if (next != nullptr) {
+            TapButton(*next, "on through the front end");
+            continue;
+        }
+        Frame();
+    }
+    if (stopped_) return false;
+    return Fail("no level was in play within " + std::to_string(frames) + " frames, on scene " +
+                SceneManager::GetActiveScene().Name());
+}
 
 bool PlayBot::WaitForNextLevel(int frames) {
     const Ref<game::GameplayController> previous = controller_;

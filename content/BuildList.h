@@ -7,14 +7,16 @@ namespace content {
 void RegisterBuildList();
 
 // Scene builders, one per scene file.
-void BuildBootScene();
+void BuildConsentScene();
+void BuildSplashScene();
+void BuildMainMenuScene();
+// Stand-ins of the mode selection, wardrobe and level selection (StandInMenus.cpp).
+void BuildModeSelectionScene();
+void BuildPlayerSelectionScene();
+void BuildLevelSelectionScene();
+void BuildGameplayScene();
 void BuildGalleryScene();
 void BuildPlaygroundScene();
 void BuildAdsTestScene();
-void BuildGameplayScene();
-// Placeholders of the menu screens (MenuScenes.cpp).
-void BuildMainMenuScene();
-void BuildModeSelectionScene();
-void BuildLevelSelectionScene();
 
 }  // namespace content

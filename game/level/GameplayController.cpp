@@ -141,11 +141,7 @@ void GameplayController::Start() {
         sound->PlayAmbienceEffect();
     }
     ShowCoins();
-    if (sound && data.gameData.musicVolume >= kLevelMusicCap) {
-        for (const Ref<AudioSource>* channel :
-             {&sound->loopAudioSource, &sound->musicAudioSource, &sound->ambienceAudioSource})
-            if (AudioSource* source = channel->Get()) source->volume = kLevelMusicCap;
-    }
+    if (sound) sound->CapMusicChannels(kLevelMusicCap);
     if (ZentariAds* ads = level::ExistingService<ZentariAds>())
         ads->DestroyMREC(PlacementName::MainMenu);
     FirebaseManager::LogEvent(LevelEventName("_started"));
