@@ -151,7 +151,7 @@ TEST(TextTXTReader, AgreesWithTheFormatsRegularExpressions) {
 // The fuzz target's seed corpus, read the same way, so its inputs stay valid cases.
 TEST(TextTXTReader, AgreesWithTheRegularExpressionsOnTheFuzzCorpus) {
     const std::filesystem::path corpus =
-        engine::ContentFolder::SourceTreePath().parent_path() / "fuzz" / "corpus" / "dialogue";
+        engine::ContentFolder::SourceTreePath().parent_path() / "fuzz" / "corpus" / "dialogue_text";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
