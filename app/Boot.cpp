@@ -127,6 +127,10 @@ int RunGame(const Options& options) {
     content::RegisterBuildList();
     // The mediation controller creates its network adapters from this registry.
     game::ZentariStudio::AdmobAdsController::Register();
+    // Before anything reads the ad settings: the ads services take them when they are made.
+    if (!options.adSettings.empty())
+        game::ZentariStudio::AdSettings::SetCurrent(
+            game::ZentariStudio::AdSettings::Load(options.adSettings));
     // The stand-ins behave as the settings file says, with the command line's ad flags winning;
     // set before any scene loads so the first load call already sees them.
     sdk::common::AdSimulation adSimulation =

@@ -87,7 +87,9 @@ std::string UsageText() {
            "  --ad-fill RATE      chance 0..1 that a test ad load fills; --ad-fail: never\n"
            "  --ad-latency S      seconds (0 or more) before a test ad load answers\n"
            "  --ad-seed N         seed of the test ads' fills (replays their sequence);\n"
-           "                      these flags win over content/ads/settings.json\n"
+           "                      these flags win over the ad settings file\n"
+           "  --ad-settings FILE  read the ad settings (server address, ids, test ads) from\n"
+           "                      FILE instead of content/ads/settings.json\n"
            "  --help              show this text\n";
 }
 
@@ -180,6 +182,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 s > std::numeric_limits<float>::max())
                 return fail("--ad-latency needs a number of seconds, 0 or more");
             o.ads.latencySeconds = static_cast<float>(s);
+        } else if (flag == "--ad-settings") {
+            if (!value(v) || v.empty()) return fail("--ad-settings needs a settings file");
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(v, error))
+                return fail("--ad-settings: there is no file " + v);
+            o.adSettings = v;
         } else if (flag == "--ad-seed") {
             uint32_t seed = 0;
             if (!value(v) || !ParseNumber(v, seed))

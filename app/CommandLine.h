@@ -56,6 +56,9 @@ struct Options {
     // with Next or the next-mode button, until the run's limit or the last level.
     bool autoplay = false;
     uint32_t seed = 0x5EED;
+    // The ad settings file read in place of content/ads/settings.json (--ad-settings); empty:
+    // that one.
+    std::string adSettings;
     AdOverrides ads;
     std::vector<Tap> taps;  // in the order given
     bool help = false;

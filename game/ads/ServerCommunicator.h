@@ -3,8 +3,8 @@
 // configuration. Both block the calling thread (the main thread at start-up): the fetch for at
 // most SERVER_REQUEST_TIME_OUT seconds. Failures are log lines and empty answers, never
 // exceptions. The server's base address comes from the ad settings file (AdSettings) unless a
-// test overrides it; production addresses are https (plain http only where the web layer has
-// been told to allow it, e.g. loopback tests).
+// test overrides it; production addresses are https (the web layer speaks plain http to this
+// machine only: the developer's ad-configuration server on loopback).
 #pragma once
 
 #include <cstddef>

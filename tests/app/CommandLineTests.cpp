@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -157,6 +158,11 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--content-dir", ""}, "--content-dir needs a folder"},
         {{"--content-dir", "/no/such/folder"}, "--content-dir /no/such/folder " + NotAFolder},
         {{"--content-dir", "/dev/null"}, "--content-dir /dev/null " + NotAFolder},
+        {{"--ad-settings"}, "--ad-settings needs a settings file"},
+        {{"--ad-settings", ""}, "--ad-settings needs a settings file"},
+        {{"--ad-settings", "/no/such/settings.json"},
+         "--ad-settings: there is no file /no/such/settings.json"},
+        {{"--ad-settings", "/tmp"}, "--ad-settings: there is no file /tmp"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -334,6 +340,20 @@ TEST_F(BootAdSimulationTest, FileSettingsReachTheStandIns) {
     EXPECT_EQ(applied.seed, 99u);
     EXPECT_FLOAT_EQ(applied.rewardedSeconds, 8.0f);
     EXPECT_FALSE(applied.rewardedCanBeSkipped);
+}
+
+TEST_F(BootAdSimulationTest, AdSettingsFlagReplacesTheShippedFile) {
+    std::filesystem::create_directories(folder_);
+    const std::filesystem::path file = folder_ / "ads.json";
+    std::ofstream(file) << R"({"linkBase": "http://127.0.0.1:8080/",
+                               "bundleIdentifier": "com.example.trial",
+                               "simulation": {"fillRate": 0.25, "seed": 12}})";
+    Run({"--ad-settings", file.string(), "--ad-seed", "3"});
+    EXPECT_EQ(game::ZentariStudio::AdSettings::Current().linkBase, "http://127.0.0.1:8080/");
+    EXPECT_EQ(game::ZentariStudio::AdSettings::Current().bundleIdentifier, "com.example.trial");
+    const sdk::common::AdSimulation& applied = sdk::common::AdSimulation::Global();
+    EXPECT_FLOAT_EQ(applied.fillRate, 0.25f);
+    EXPECT_EQ(applied.seed, 3u);  // the flags still win over the file
 }
 
 TEST_F(BootAdSimulationTest, FlagsWinOverTheFile) {

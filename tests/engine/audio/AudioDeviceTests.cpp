@@ -23,28 +23,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace engine {
 namespace {
 
-// Sets an environment variable for one test and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 std::shared_ptr<AudioClip> Tone(const std::string& name, double seconds) {
     std::vector<float> samples(static_cast<size_t>(seconds * 22050));

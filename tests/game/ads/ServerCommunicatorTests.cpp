@@ -1,7 +1,8 @@
 // Tests for the configuration fetch and push against the developer ad-configuration server
 // running in-process on a loopback port: normal replies, escaped query values, error statuses,
 // bodies that are not JSON, empty and oversized bodies, a server that never answers in time,
-// a closed port, the https-only rule, and a push stored exactly as generated.
+// a closed port, plain http refused to any host but this machine, and a push stored exactly as
+// generated.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -16,7 +17,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/WebRequest.h"
 #include "game/ads/AdConfiguration.h"
 #include "game/ads/ServerCommunicator.h"
 #include "support/RefusingPort.h"
@@ -45,13 +45,11 @@ protected:
         fs::create_directories(folder_);
         server_ = std::make_unique<tools::AdConfigServer>(folder_);
         ASSERT_GT(server_->Start("127.0.0.1", 0), 0);
-        WebRequest::SetAllowHttp(true);
         ServerCommunicator::SetLinkBaseOverride(server_->BaseUrl());
     }
     void TearDown() override {
         server_->Stop();
         ServerCommunicator::SetLinkBaseOverride(std::nullopt);
-        WebRequest::SetAllowHttp(false);
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
@@ -208,13 +206,15 @@ TEST_F(ServerExchangeTest, ClosedPortGivesAnEmptyAnswer) {
     EXPECT_EQ(ServerCommunicator::SyncAppWithServer("{}"), "");
 }
 
-TEST_F(ServerExchangeTest, PlainHttpIsRefusedUnlessAllowedAndNoAddressMeansNoRequest) {
-    Serve(kBundle, "Google", R"({"hide_ads": 0})");
-    WebRequest::SetAllowHttp(false);
-    EXPECT_EQ(ServerCommunicator::GetNetworkIdsJson(kBundle, "Google"), "");
-    EXPECT_FALSE(server_->LastFetch());
+TEST_F(ServerExchangeTest, PlainHttpToAnotherHostIsRefusedAndNoAddressMeansNoRequest) {
+    ServerCommunicator::SetLinkBaseOverride("http://ads.invalid/");
+    {
+        LogCapture log;
+        EXPECT_EQ(ServerCommunicator::GetNetworkIdsJson(kBundle, "Google"), "");
+        EXPECT_TRUE(log.HasFragment(LogLevel::Error, std::string(kFailure) + "only https"));
+        EXPECT_EQ(ServerCommunicator::SyncAppWithServer("{}"), "");
+    }
 
-    WebRequest::SetAllowHttp(true);
     ServerCommunicator::SetLinkBaseOverride("");
     LogCapture log;
     EXPECT_EQ(ServerCommunicator::GetNetworkIdsJson(kBundle, "Google"), "");
