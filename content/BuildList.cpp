@@ -13,6 +13,7 @@ void RegisterBuildList() {
     engine::SceneManager::AddToBuildList("Gameplay", BuildGameplayScene);
     engine::SceneManager::AddToBuildList("MainMenu", BuildMainMenuScene);
     engine::SceneManager::AddToBuildList("ModeSelection", BuildModeSelectionScene);
+    engine::SceneManager::AddToBuildList("PlayerSelection", BuildPlayerSelectionScene);
     engine::SceneManager::AddToBuildList("LevelSelection", BuildLevelSelectionScene);
 }
 

@@ -16,5 +16,7 @@ void BuildGameplayScene();
 void BuildMainMenuScene();
 void BuildModeSelectionScene();
 void BuildLevelSelectionScene();
+// The wardrobe (PlayerSelectionScene.cpp).
+void BuildPlayerSelectionScene();
 
 }  // namespace content
