@@ -162,7 +162,7 @@ struct Stage {
     std::vector<GameObject*> dressOptions;
 };
 
-Stage BuildStage(Vector3 at) {
+Stage BuildStage(Vector3 at, float lightIntensity) {
     Stage s;
     s.root = GameObject::Create("WardrobeStage");
     s.root->GetTransform().SetPosition(at);
@@ -185,12 +185,12 @@ Stage BuildStage(Vector3 at) {
     key->GetTransform().SetRotation(Quaternion::Euler(38, 160, 0));
     Light* keyLight = key->AddComponent<Light>();
     keyLight->color = Color(1.0f, 0.95f, 0.88f);
-    keyLight->intensity = 0.75f;
+    keyLight->intensity = 0.75f * lightIntensity;
     GameObject* fill = GameObject::Create("WardrobeFillLight", room);
     fill->GetTransform().SetRotation(Quaternion::Euler(18, -145, 0));
     Light* fillLight = fill->AddComponent<Light>();
     fillLight->color = Color(0.78f, 0.84f, 1.0f);
-    fillLight->intensity = 0.35f;
+    fillLight->intensity = 0.35f * lightIntensity;
 
     // The dressing room: papered wall, wooden floor, a round rug, a mirror and a clothes rail.
     Shape("Wall", PrimitiveType::Box, {0, 3, -2.6f}, {16, 8, 0.2f},
@@ -377,7 +377,7 @@ GameObject* ShortagePanel(Transform* root, const char* name, const char* title,
 WardrobeParts BuildWardrobe(Transform* parent, const WardrobeOffers& offers,
                             const WardrobeOptions& options) {
     WardrobeParts parts;
-    Stage stage = BuildStage(options.stageAt);
+    Stage stage = BuildStage(options.stageAt, options.lightIntensity);
     parts.stage = stage.root;
     parts.camera = stage.camera;
 

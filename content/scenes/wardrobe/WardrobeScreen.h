@@ -35,6 +35,8 @@ struct WardrobeOptions {
     engine::Vector3 stageAt{0, 0, 0};
     // In a level: the stage (its camera and lights) shows only while the wardrobe does.
     bool stageFollowsScreen = false;
+    // The stage lights' strength; a level's own lights add to them.
+    float lightIntensity = 1;
     // The menu's shared loading screen, which NextScene and BackBtnClick move on behind.
     bool loadingScreen = true;
     // The glasses screen's go-on button.
