@@ -292,21 +292,20 @@ GameObject* LockBadge(Transform* cell, const WardrobeOffer& offer) {
     Transform* b = &badge->GetTransform();
     Picture(b, "Lock", LockIcon(), {1, 1}, {-2, -2}, {38, 38});
     Image* strip = UiFactory::CreateImage(b, "PriceStrip", Color(0.27f, 0.14f, 0.38f, 0.82f));
-    strip->sprite = menukit::RoundedFace({100, 30}, 15);
+    strip->sprite = menukit::RoundedFace({108, 36}, 18);
     strip->raycastTarget = false;
-    UiFactory::RectOf(*strip).Place({0.5f, 0}, {0, 6}, {100, 30});
+    UiFactory::RectOf(*strip).Place({0.5f, 0}, {0, 4}, {108, 36});
     Transform* s = &strip->GetTransform();
-    if (offer.canUnlockOnGems || !offer.canUnlockOnAd) {
+    const bool video = offer.canUnlockOnAd && !offer.canUnlockOnGems;
+    if (!video)
         Picture(s, "Icon", offer.canUnlockOnGems ? menukit::GemIcon() : menukit::CoinIcon(),
-                {0, 0.5f}, {6, 0}, {24, 24});
-        menukit::Label(s, "Price", std::to_string(offer.price), menukit::kSmallSize - 4, {1, 0.5f},
-                       {-8, 1}, {64, 28}, Color::White(), TextAnchor::MiddleRight)
-            ->fontStyle = FontStyle::Bold;
-    } else {
-        menukit::Label(s, "Price", "\u25B6 Video", menukit::kSmallSize - 6, {0.5f, 0.5f}, {0, 1},
-                       {96, 28}, Color::White())
-            ->fontStyle = FontStyle::Bold;
-    }
+                {0, 0.5f}, {5, 0}, {28, 28});
+    Text* price =
+        menukit::Label(s, "Price", video ? "\u25B6 Video" : std::to_string(offer.price),
+                       menukit::kSmallSize, video ? Vector2{0.5f, 0.5f} : Vector2{1, 0.5f},
+                       video ? Vector2{0, 1} : Vector2{-7, 1}, {video ? 104.0f : 70.0f, 34},
+                       Color::White(), video ? TextAnchor::MiddleCenter : TextAnchor::MiddleRight);
+    price->fontStyle = FontStyle::Bold;
     return &badge->GetGameObject();
 }
 
