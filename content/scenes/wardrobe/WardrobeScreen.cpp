@@ -13,6 +13,7 @@
 #include "content/prefabs/Primitives.h"
 #include "content/scenes/gameplay/PlayerPrefab.h"
 #include "content/scenes/wardrobe/WardrobePictures.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTextures.h"
@@ -100,6 +101,32 @@ private:
     float blend_ = 0;
 };
 
+// The pale sheet under the lists and buttons, drawn by the 3D view: a screen-wide quad just in
+// front of the camera, from the bottom of the screen up to `topUnits` of the wardrobe's canvas,
+// kept there for any screen size while the camera moves. Drawn in 3D it costs the rasteriser a
+// third of what a full-width overlay image does, and it hides the stage behind it.
+class SheetBeforeCamera final : public Component {
+public:
+    Ref<Camera> camera;
+    Ref<RectTransform> screen;
+    float topUnits = kSheetTop;
+    // Just beyond the camera's near plane, so nothing of the stage comes in front of it.
+    float distance = 0.35f;
+
+    void LateUpdate() override {
+        const Camera* eye = camera.Get();
+        const RectTransform* rect = screen.Get();
+        const Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
+        if (eye == nullptr || canvas == nullptr || Screen::Height() <= 0) return;
+        const float scale = canvas->ScaleFactor(Screen::Width(), Screen::Height());
+        const float share = std::min(1.0f, topUnits * scale / Screen::Height());
+        const float height = 2 * distance * std::tan(eye->fieldOfView * 0.5f * Mathf::Deg2Rad);
+        const float width = height * Screen::Aspect();
+        GetTransform().SetLocalPosition({0, -height * 0.5f * (1 - share), distance});
+        GetTransform().SetLocalScale({width * 1.05f, height * share, 1});
+    }
+};
+
 // Shows `stage` while this component's object is shown: the in-level wardrobe's dressing room,
 // its camera and lights exist only while the wardrobe is open.
 class StageWithScreen final : public Component {
@@ -157,6 +184,7 @@ struct Stage {
     GameObject* root = nullptr;
     Camera* camera = nullptr;
     PreviewFraming* framing = nullptr;
+    SheetBeforeCamera* sheet = nullptr;
     GameObject* turntable = nullptr;
     gameplay::DressableBody body;
     std::vector<GameObject*> dressOptions;
@@ -179,6 +207,12 @@ Stage BuildStage(Vector3 at, float lightIntensity) {
     s.camera->clearColor = Color(0.96f, 0.86f, 0.92f);
     // Above the level's cameras, for the in-level wardrobe.
     s.camera->depth = 5;
+    Material sheet = Plain(Color(0.98f, 0.95f, 1.0f));
+    sheet.unlit = true;
+    s.sheet =
+        Shape("Sheet", PrimitiveType::Quad, {0, 0, 0.35f}, {1, 1, 1}, sheet, &eye->GetTransform())
+            ->AddComponent<SheetBeforeCamera>();
+    s.sheet->camera = s.camera;
 
     // A warm key light from the front right and a cool fill from the front left.
     GameObject* key = GameObject::Create("WardrobeKeyLight", room);
@@ -393,16 +427,8 @@ WardrobeParts BuildWardrobe(Transform* parent, const WardrobeOffers& offers,
         };
     };
 
-    // The pale sheet under the lists and buttons; the stage shows above it.
-    Image* sheet = UiFactory::CreateImage(root, "Sheet");
-    sheet->sprite =
-        menukit::GradientTexture(Color(0.97f, 0.93f, 1.0f, 0.97f), Color(1.0f, 0.98f, 1.0f, 0.98f));
-    RectTransform& sheetRect = UiFactory::RectOf(*sheet);
-    sheetRect.anchorMin = {0, 0};
-    sheetRect.anchorMax = {1, 0};
-    sheetRect.pivot = {0.5f, 0};
-    sheetRect.anchoredPosition = {0, 0};
-    sheetRect.sizeDelta = {0, kSheetTop};
+    // The pale sheet under the lists and buttons is in the stage, before its camera.
+    stage.sheet->screen = rootRect;
 
     const game::GameData& saved = game::GameDataManager::Instance().gameData;
     auto* badges = parts.screen->AddComponent<LockBadges>();
