@@ -5,6 +5,7 @@
 #include "app/PlayBot.h"
 #include "app/StopSignals.h"
 #include "content/BuildList.h"
+#include "content/menus/MenuLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -57,13 +58,11 @@ void Autoplay(engine::Engine& engine, const Options& options, int64_t& frames, d
         engine::Log::Info("Autoplay: " + why + " at frame " + std::to_string(frames));
     };
 
-    // The first scenes (boot, loading) come before a level is in play.
-    while (!botOptions.stopWhen()) {
-        const game::GameplayController* level = game::GameplayController::Instance.Get();
-        if (level != nullptr &&
-            game::GameManager::Instance().currentGameState == game::GameState::Playing)
-            break;
-        engine.RunFrame();
+    // The front end (consent, splash, menus) comes before a level is in play.
+    if (!bot.WalkFrontEnd()) {
+        if (bot.Stopped()) return finish("the run ended before a level was in play");
+        engine::Log::Error("Autoplay: no level was reached. " + bot.Failure());
+        return finish("stopped");
     }
     for (;;) {
         const game::GameManager& session = game::GameManager::Instance();
@@ -125,6 +124,8 @@ int RunGame(const Options& options) {
     engine::Application::SetHeadless(options.headless || options.offscreen);
 
     content::RegisterBuildList();
+    // Store pages are built with the configured hosts from the first scene on.
+    content::MenuLinks::Current().ApplyStoreHosts();
     // The mediation controller creates its network adapters from this registry.
     game::ZentariStudio::AdmobAdsController::Register();
     // Before anything reads the ad settings: the ads services take them when they are made.
@@ -139,8 +140,11 @@ int RunGame(const Options& options) {
     sdk::common::AdSimulation::Configure(adSimulation);
     // The scenes read the session's mode and level when they are built.
     ApplySessionChoice(options);
-    const std::string first = options.scene.empty() ? std::string("Boot") : options.scene;
-    if (engine::SceneManager::BuildIndexOf(first) < 0) {
+    // No scene named: the front door (build index 0), unless --mode or --level ask straight
+    // for a level.
+    std::string first = options.scene;
+    if (first.empty() && (options.mode || options.level)) first = "Gameplay";
+    if (!first.empty() && engine::SceneManager::BuildIndexOf(first) < 0) {
         engine::Log::Error("Unknown scene: " + first);
         return 2;
     }
@@ -180,7 +184,10 @@ int RunGame(const Options& options) {
         engine::UiSystem::Install();
         engine::Physics::Install(engine);
         engine::Animation::Install(engine);
-        engine::SceneManager::LoadScene(first);
+        if (first.empty())
+            engine::SceneManager::LoadScene(0);
+        else
+            engine::SceneManager::LoadScene(first);
         // The load happens at the end of the first frame.
         int64_t frames = 0;
         const double start = engine::Time::RealTimeAsDouble();

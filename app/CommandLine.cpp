@@ -76,9 +76,11 @@ std::string UsageText() {
            "  --content-dir DIR   read the levels, sounds and settings from DIR instead of\n"
            "                      the installed share/schoolday (or the source tree's\n"
            "                      content folder)\n"
-           "  --scene NAME        start in scene NAME instead of the first scene\n"
+           "  --scene NAME        start in scene NAME instead of the first scene (the\n"
+           "                      consent, then the splash and the main menu)\n"
            "  --mode MODE         play mode career or highschool (default highschool)\n"
-           "  --level N           play level N of the mode (from 1); Boot goes on to it\n"
+           "  --level N           play level N of the mode (from 1); with --mode or --level\n"
+           "                      and no --scene the run starts in that level\n"
            "  --autoplay          the play-through bot plays on from the chosen level, with\n"
            "                      the same controls a player uses\n"
            "  --seed N            seed of the game's random source (replays a run)\n"
@@ -208,11 +210,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("--screenshot needs --frames N (N from 1): the picture is of frame N");
     }
     if (o.level) {
+        // The levels are those of the content folder the game will read.
         const game::GameMode mode = o.mode.value_or(game::GameManager().currentGameMode);
-        const int count = static_cast<int>(content::LevelTable::Defaults().Levels(mode).size());
+        const content::LevelTable levels =
+            o.contentDir.empty()
+                ? content::LevelTable::Defaults()
+                : content::LevelTable::Load(content::LevelTable::PathIn(o.contentDir));
+        const int count = static_cast<int>(levels.Levels(mode).size());
         if (*o.level > count)
-            return fail("--level " + std::to_string(*o.level) + " is past the last level: " +
-                        game::ModeNameLower(mode) + " has " + std::to_string(count) + " levels");
+            return fail("--level " + std::to_string(*o.level) +
+                        " is past the last level: " + game::ModeNameLower(mode) + " has " +
+                        std::to_string(count) + (count == 1 ? " level" : " levels"));
     }
     if (landscape && o.height > o.width) std::swap(o.width, o.height);
     return ParseResult{o, {}};

@@ -47,7 +47,9 @@ struct Options {
     // The folder of levels, sounds and settings; empty: the installed one, else the source
     // tree's (engine/platform/ContentFolder.h). Given, it is a folder that exists.
     std::string contentDir;
-    std::string scene;  // empty: the first scene of the build list
+    // Empty: the first scene of the build list, or the gameplay scene when --mode or --level
+    // is given.
+    std::string scene;
     // The session's mode and 1-based level before the first scene (--mode, --level); the level
     // lies within the mode's levels (the session's default mode when --mode is not given).
     std::optional<game::GameMode> mode;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/character/ThirdPersonController.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Collider.h"
@@ -20,8 +21,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/GameplayController.h"
+#include "game/screens/LevelSelection.h"
 #include "game/state/GameManager.h"
 #include "game/world/ChangeDressPack.h"
 #include "game/world/CollissionAndTriggerEnter.h"
@@ -130,6 +133,29 @@ bool ButtonShown(Button* button) {
     return Uncovered(button->GetGameObject(), Centre(r));
 }
 
+// On the level selection, the card of the furthest open level of the row shown (the last card
+// when every level is open), or null elsewhere.
+Button* FurthestOpenLevelCard() {
+    const auto* screen = FindObjectOfType<game::LevelSelection>();
+    if (screen == nullptr || screen->levelButtons.empty()) return nullptr;
+    const int count = static_cast<int>(screen->levelButtons.size());
+    const int index = std::clamp(screen->unlockedLevels, 1, count) - 1;
+    Button* card = screen->levelButtons[static_cast<size_t>(index)].Get();
+    return card != nullptr && card->GetGameObject().ActiveInHierarchy() ? card : nullptr;
+}
+
+// How far a card stands outside its row's viewport: negative left of it, positive right of
+// it, 0 on it.
+float OutsideItsRow(Button& card) {
+    const ScrollRect* row = card.GetComponentInParent<ScrollRect>();
+    if (row == nullptr) return 0;
+    const Rect view = row->ViewportObject()->GetComponent<RectTransform>()->ScreenRect();
+    const float x = Centre(card.GetGameObject().GetComponent<RectTransform>()->ScreenRect()).x;
+    if (x < view.x) return x - view.x;
+    if (x > view.x + view.width) return x - (view.x + view.width);
+    return 0;
+}
+
 }  // namespace
 
 PlayBot::PlayBot(engine::Engine& engine) : PlayBot(engine, Options{}, Names{}) {}
@@ -166,6 +192,21 @@ void PlayBot::TapAt(Vector2 point) {
     Input::FeedPointer(point, true);
     Frame();
     Input::FeedPointer(point, false);
+    Frame();
+}
+
+void PlayBot::Swipe(Vector2 from, Vector2 to, int frames) {
+    Note("swipe from (" + std::to_string(static_cast<int>(from.x)) + ", " +
+         std::to_string(static_cast<int>(from.y)) + ") to (" +
+         std::to_string(static_cast<int>(to.x)) + ", " + std::to_string(static_cast<int>(to.y)) +
+         ")");
+    Input::FeedPointer(from, true);
+    Frame();
+    for (int i = 1; i <= frames; ++i) {
+        Input::FeedPointer(from + (to - from) * (static_cast<float>(i) / frames), true);
+        Frame();
+    }
+    Input::FeedPointer(to, false);
     Frame();
 }
 
@@ -748,6 +789,48 @@ void PlayBot::StopMoving() {
 }
 
 // ---- Between levels ----
+
+bool PlayBot::WalkFrontEnd(int frames) {
+    trying_ = "walk the front end to a level";
+    for (int i = 0; i < frames && !stopped_; ++i) {
+        game::GameplayController* level = game::GameplayController::Instance.Get();
+        if (level != nullptr &&
+            game::GameManager::Instance().currentGameState == game::GameState::Playing) {
+            controller_ = level;
+            return true;
+        }
+        if (HandleAdScreen()) continue;
+        Button* next = FurthestOpenLevelCard();
+        if (next != nullptr) {
+            // Off its row, the card is brought in as a player does, with a swipe along the row.
+            if (const float outside = OutsideItsRow(*next); outside != 0) {
+                const Rect view = next->GetComponentInParent<ScrollRect>()
+                                      ->ViewportObject()
+                                      ->GetComponent<RectTransform>()
+                                      ->ScreenRect();
+                const float y = view.y + view.height / 2;
+                const float a = view.x + view.width * 0.7f, b = view.x + view.width * 0.3f;
+                Swipe(outside > 0 ? Vector2{a, y} : Vector2{b, y},
+                      outside > 0 ? Vector2{b, y} : Vector2{a, y}, 12);
+            } else if (ButtonShown(next)) {
+                TapButton(*next, "the furthest open level");
+            } else {
+                Frame();
+            }
+            continue;
+        }
+        for (const std::string& name : names_.frontEndButtons)
+            if ((next = VisibleButton(name)) != nullptr) break;
+        if (next != nullptr) {
+            TapButton(*next, "on through the front end");
+            continue;
+        }
+        Frame();
+    }
+    if (stopped_) return false;
+    return Fail("no level was in play within " + std::to_string(frames) + " frames, on scene " +
+                SceneManager::GetActiveScene().Name());
+}
 
 bool PlayBot::WaitForNextLevel(int frames) {
     const Ref<game::GameplayController> previous = controller_;

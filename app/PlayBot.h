@@ -1,5 +1,6 @@
-// A bot that plays levels of the gameplay scene through the inputs a person uses, headless for
-// the tests and benchmarks or in the window (the --autoplay flag): it
+// A bot that plays levels of the gameplay scene through the inputs a person uses, and taps its
+// way through the front end before them; headless for the tests and benchmarks or in the window
+// (the --autoplay flag). It
 // walks the character with the on-screen stick (a finger dragged on it) or the W/A/S/D keys,
 // relative to the camera, and presses buttons by tapping their place on the screen (a finger
 // down one frame, up the next), only when the button is shown and nothing covers it. It reads
@@ -77,6 +78,11 @@ public:
         std::string starPrefix = "Star";
         std::string submitRating = "Submit";
         std::string rateLater = "Later";
+        // The front end's buttons that lead on towards a level (the no-network panel's retry,
+        // consent, main menu, the screens after it), tapped as they show; earlier names win
+        // when several show.
+        std::vector<std::string> frontEndButtons = {"RetryButton", "AcceptButton", "PlayButton",
+                                                    "NextButton"};
     };
 
     explicit PlayBot(engine::Engine& engine);
@@ -87,6 +93,11 @@ public:
     PlayBot(const PlayBot&) = delete;
     PlayBot& operator=(const PlayBot&) = delete;
 
+    // From the screen the run is on to a level in play: taps the front end's buttons as they
+    // show (on the level selection, the card of the furthest open level), closes ads on the
+    // way, and waits through splash and loading screens. False, with Failure(), when no level
+    // is playing within `frames`.
+    bool WalkFrontEnd(int frames = 60 * 60);
     // Plays the level in play until its level-complete screen shows. False, with Failure(),
     // when the level fails or the frame budget runs out.
     bool PlayLevel(const LevelPlan& plan = {});
@@ -124,6 +135,8 @@ private:
 
     void Frame();
     void TapAt(engine::Vector2 point);
+    // A finger down at `from`, moved evenly to `to` over `frames` frames and lifted there.
+    void Swipe(engine::Vector2 from, engine::Vector2 to, int frames);
     bool TapButton(engine::Button& button, std::string_view why);
     // One decision, and the frames it takes (one, or two for a tap).
     void Step(const LevelPlan& plan);

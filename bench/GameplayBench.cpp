@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayBot.h"
+#include "bench/OffscreenRenderer.h"
 #include "content/BuildList.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -30,14 +32,11 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/DrawList2D.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/GameplayController.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
-#include "app/PlayBot.h"
 
 extern char** environ;
 
@@ -138,26 +137,12 @@ void BM_GameplayFrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_GameplayFrameHeadless)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_GameplayFrameOffscreen720x1280(benchmark::State& state) {
-    Log::SetConsoleEnabled(false);
-    WindowOptions options;
-    options.offscreen = true;
-    options.width = 720;
-    options.height = 1280;
-    std::unique_ptr<Window> window = Window::Open(options);
-    std::unique_ptr<GlRenderer> renderer;
-    if (window != nullptr) renderer = std::make_unique<GlRenderer>(*window);
-    if (renderer == nullptr || !renderer->IsReady()) {
-        state.SkipWithError("no offscreen OpenGL context");
-        return;
-    }
+    benchsupport::OffscreenRenderer output;
+    if (!output.Open(state)) return;
     {
         GameplayRun run("offscreen");
         Application::SetHeadless(false);
-        GlRenderer* r = renderer.get();
-        run.Frames().SetHook(FramePhase::Render, [r] {
-            r->Render();
-            r->Finish();
-        });
+        output.DrawFramesOf(run.Frames());
         std::string failure;
         if (!run.Settle(failure)) {
             state.SkipWithError(failure.c_str());
@@ -168,8 +153,7 @@ void BM_GameplayFrameOffscreen720x1280(benchmark::State& state) {
         for (auto _ : state) run.WalkFrame();
         state.counters["walked_units_per_s"] =
             (run.Walked() - before) / (state.iterations() / 60.0);
-        state.counters["draw_calls"] =
-            renderer->LastSceneDrawCalls() + renderer->LastOverlayDrawCalls();
+        state.counters["draw_calls"] = output.DrawCalls();
     }
 }
 BENCHMARK(BM_GameplayFrameOffscreen720x1280)

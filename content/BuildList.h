@@ -7,16 +7,17 @@ namespace content {
 void RegisterBuildList();
 
 // Scene builders, one per scene file.
-void BuildBootScene();
+void BuildConsentScene();
+void BuildSplashScene();
+void BuildMainMenuScene();
+// The mode selection (ModeSelectionScene.cpp), the wardrobe (PlayerSelectionScene.cpp) and
+// the level selection (LevelSelectionScene.cpp).
+void BuildModeSelectionScene();
+void BuildPlayerSelectionScene();
+void BuildLevelSelectionScene();
+void BuildGameplayScene();
 void BuildGalleryScene();
 void BuildPlaygroundScene();
 void BuildAdsTestScene();
-void BuildGameplayScene();
-// Placeholders of the menu screens (MenuScenes.cpp).
-void BuildMainMenuScene();
-void BuildModeSelectionScene();
-void BuildLevelSelectionScene();
-// The wardrobe (PlayerSelectionScene.cpp).
-void BuildPlayerSelectionScene();
 
 }  // namespace content

@@ -36,7 +36,27 @@ void PressedLook(Button& button) {
     button.colors.disabledColor = Color(0.62f, 0.62f, 0.62f, 0.75f);
 }
 
+// The ad band of the canvas `parent` is drawn by (kAdBand outside a canvas).
+float BandOf(Transform* parent) {
+    RectTransform* rect = parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+    if (canvas == nullptr && parent) canvas = parent->GetGameObject().GetComponent<Canvas>();
+    return canvas ? AdBand(*canvas) : kAdBand;
+}
+
+// The top edge of the top bar, below the ad band.
+float TopBarTop(Transform* parent) {
+    return -(BandOf(parent) + 8);
+}
+
 }  // namespace
+
+float AdBand(const Canvas& canvas) {
+    const int w = Screen::Width(), h = Screen::Height();
+    const float bannerPixels = 50.0f * std::min(w, h) / 360.0f;
+    const float scale = canvas.ScaleFactor(w, h);
+    return (scale > 0 ? bannerPixels / scale : 100.0f) + 10.0f;
+}
 
 std::shared_ptr<Texture> RoundedFace(Vector2 size, float radius) {
     const float scale = std::min(1.0f, kMaxFaceSide / std::max({size.x, size.y, 1.0f}));
@@ -85,6 +105,31 @@ std::shared_ptr<Texture> GemIcon() {
     return icon;
 }
 
+std::shared_ptr<Texture> LockIcon() {
+    static std::shared_ptr<Texture> icon = [] {
+        Painter p(64, 64);
+        const Color steel(0.78f, 0.78f, 0.84f), gold = kCoin, deep(0.80f, 0.52f, 0.08f);
+        // The shackle: the upper half of a ring, its legs down into the body.
+        p.Shape(
+            {14, 4}, {50, 36},
+            [](Vector2 q) {
+                const float dx = q.x - 32, dy = q.y - 22;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                return (dy <= 0 && d >= 11 && d <= 17) ||
+                       (dy > 0 && ((q.x >= 15 && q.x <= 21) || (q.x >= 43 && q.x <= 49)));
+            },
+            steel);
+        p.RoundedRect({8, 28}, {56, 60}, 8, deep);
+        p.RoundedRect({8, 28}, {56, 57}, 8, gold);
+        p.RoundedRect({12, 31}, {52, 38}, 3, Color(1, 1, 1, 0.35f));
+        // The keyhole.
+        p.Circle({32, 42}, 5, Color(0.35f, 0.2f, 0.05f));
+        p.Polygon({{29, 44}, {35, 44}, {36, 52}, {28, 52}}, Color(0.35f, 0.2f, 0.05f));
+        return p.Finish();
+    }();
+    return icon;
+}
+
 std::shared_ptr<Texture> GradientTexture(Color top, Color bottom) {
     Painter p(4, 128);
     p.VerticalGradient(top, bottom);
@@ -117,6 +162,21 @@ Image* Backdrop(Transform* parent, Color top, Color bottom) {
     return image;
 }
 
+Image* PictureBackdrop(Canvas& canvas, Transform* parent, std::shared_ptr<Texture> picture,
+                       const std::string& name) {
+    Image* image = UiFactory::CreateImage(parent, name);
+    image->raycastTarget = false;
+    const Vector2 units = canvas.Size(Screen::Width(), Screen::Height());
+    Vector2 size = units;
+    if (picture && picture->Width() > 0 && picture->Height() > 0) {
+        const float scale = std::max(units.x / picture->Width(), units.y / picture->Height());
+        size = {picture->Width() * scale, picture->Height() * scale};
+    }
+    image->sprite = std::move(picture);
+    UiFactory::RectOf(*image).Place({0.5f, 0.5f}, {0, 0}, size);
+    return image;
+}
+
 Text* Label(Transform* parent, const std::string& name, const std::string& text, int size,
             Vector2 anchor, Vector2 position, Vector2 box, Color colour, TextAnchor alignment) {
     Text* label = UiFactory::CreateText(parent, name, text, size, alignment);
@@ -124,6 +184,10 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
     label->color = colour;
     label->raycastTarget = false;
     return label;
+}
+
+Text* Title(Transform* parent, const std::string& text) {
+    return Title(parent, text, {0, TopBarTop(parent) - 118});
 }
 
 Text* Title(Transform* parent, const std::string& text, Vector2 position) {
@@ -160,7 +224,7 @@ Button* IconButton(Transform* parent, const std::string& name, const std::string
 }
 
 Button* BackButton(Transform* parent, const std::string& name) {
-    return IconButton(parent, name, "\u25C0", kPurple, {0, 1}, {24, -(kAdBand + 8)}, 88);
+    return IconButton(parent, name, "\u25C0", kPurple, {0, 1}, {24, TopBarTop(parent)}, 88);
 }
 
 Counters CurrencyCounters(Transform* parent) {
@@ -170,7 +234,7 @@ Counters CurrencyCounters(Transform* parent) {
         Image* box = UiFactory::CreateImage(parent, name, Color(1, 1, 1, 0.94f));
         box->sprite = RoundedFace(size, 40);
         box->raycastTarget = false;
-        UiFactory::RectOf(*box).Place({1, 1}, {right, -(kAdBand + 12)}, size);
+        UiFactory::RectOf(*box).Place({1, 1}, {right, TopBarTop(parent) - 4}, size);
         Image* picture = UiFactory::CreateImage(&box->GetTransform(), "Icon");
         picture->sprite = std::move(icon);
         picture->raycastTarget = false;
@@ -221,7 +285,7 @@ LoadingScreen BuildLoadingScreen(Transform* parent, const std::string& caption,
     UiFactory::RectOf(*face).FillParent();
     Transform* root = &face->GetTransform();
     Text* game = Label(root, "LoadingGameTitle", "School Day", kTitleSize + 16, {0.5f, 0.5f},
-                       {0, 120}, {680, 120}, Color::White());
+                       {0, -20}, {680, 120}, Color::White());
     game->fontStyle = FontStyle::Bold;
     // Bar and percentage sit low, under the MREC's place at the top and above the banner's.
     Text* words = Label(root, "LoadingCaption", caption, kHeadingSize, {0.5f, 0}, {0, 330},

@@ -18,8 +18,10 @@
 // The screen's component derives from game::MenuScreen (game/screens/MenuScreen.h) and gets the
 // loading screen's three parts: `menu->loadingScreen = loading.loadingScreen` and so on.
 //
-// Sizes are canvas units of the 720x1280 portrait layout. The top and bottom bands of
-// kAdBand units are left to the banners, so no control is placed under an ad.
+// Sizes are canvas units of the 720x1280 portrait layout. A band at the top and one at the
+// bottom are left to the banners, so no control is placed under an ad: AdBand(canvas) units,
+// which is kAdBand in portrait and more in landscape, where a unit is fewer pixels; controls
+// placed from the bottom edge start above it, and the top bar and the title sit under it.
 #pragma once
 
 #include <memory>
@@ -57,11 +59,14 @@ inline constexpr int kBodySize = 30;
 inline constexpr int kSmallSize = 26;
 
 // ---- Layout ----
-// Height of the band at the top and at the bottom that a banner may cover.
+// Height of the band at the top and at the bottom that a banner may cover on a portrait phone.
 inline constexpr float kAdBand = 110;
-// The top bar (back button, counters) sits right under the top ad band.
-inline constexpr float kTopBarY = -(kAdBand + 44);
 inline constexpr engine::Vector2 kBigButtonSize{440, 120};
+
+// The height in `canvas` units of the top and bottom bands a banner (50 density-independent
+// units, a unit being 1/360 of the screen's shorter side) may cover on this screen, with a
+// small margin: kAdBand on a 720x1280 screen.
+float AdBand(const engine::Canvas& canvas);
 
 // A portrait canvas (720x1280 reference) with a UICanvasAdjuster authored for the window it
 // opens in: in portrait, phones fit the width and tablets (wider than 1500 pixels) the height;
@@ -71,6 +76,13 @@ engine::Canvas* MenuCanvas(std::string name, int sortingOrder = 0);
 // A full-screen vertical gradient behind everything else ("Background"); it takes no touches.
 engine::Image* Backdrop(engine::Transform* parent, engine::Color top, engine::Color bottom);
 
+// A picture behind everything else ("Background" unless named), kept in its proportions: it
+// covers the whole canvas, and what sticks out past the screen's edges is cut off. It takes no
+// touches.
+engine::Image* PictureBackdrop(engine::Canvas& canvas, engine::Transform* parent,
+                               std::shared_ptr<engine::Texture> picture,
+                               const std::string& name = "Background");
+
 // A label that takes no touches.
 engine::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text,
                     int size, engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 box,
@@ -78,9 +90,10 @@ engine::Text* Label(engine::Transform* parent, const std::string& name, const st
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 
 // The screen's title: bold white text on a purple ribbon under the top bar ("Title", its
-// label "TitleText").
-engine::Text* Title(engine::Transform* parent, const std::string& text,
-                    engine::Vector2 position = {0, -236});
+// label "TitleText"), the ribbon's top centre `position` away from the parent's top centre;
+// without a position, right under the top bar.
+engine::Text* Title(engine::Transform* parent, const std::string& text);
+engine::Text* Title(engine::Transform* parent, const std::string& text, engine::Vector2 position);
 
 // A rounded button with a bold white label; it darkens while pressed and greys out when not
 // interactable (the Button's colour transition).
@@ -94,7 +107,8 @@ engine::Button* IconButton(engine::Transform* parent, const std::string& name,
                            const std::string& glyph, engine::Color colour, engine::Vector2 anchor,
                            engine::Vector2 position, float size = 96);
 
-// The back button at the left of the top bar, the same on every screen.
+// The back button at the left of the top bar (under the top ad band of the parent's canvas),
+// the same on every screen.
 engine::Button* BackButton(engine::Transform* parent, const std::string& name = "BackButton");
 
 // The coin and gem counters at the right of the top bar, the same on every screen: boxes
@@ -139,6 +153,8 @@ std::shared_ptr<engine::Texture> RoundedFace(engine::Vector2 size, float radius)
 // A gold coin and a blue cut gem, on transparent.
 std::shared_ptr<engine::Texture> CoinIcon();
 std::shared_ptr<engine::Texture> GemIcon();
+// A gold padlock, closed, on transparent: what marks anything locked.
+std::shared_ptr<engine::Texture> LockIcon();
 // A vertical gradient from `top` to `bottom`.
 std::shared_ptr<engine::Texture> GradientTexture(engine::Color top, engine::Color bottom);
 

@@ -42,6 +42,14 @@ void Painter::Shape(Vector2 min, Vector2 max, const std::function<bool(Vector2)>
     constexpr int kSamples = 4;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
+            // Inside or outside at all four corners: whole (or none) of the pixel for the
+            // shapes painted here, which are never thinner than a pixel between corners.
+            const int corners = inside({float(x), float(y)}) + inside({x + 1.0f, float(y)}) +
+                                inside({float(x), y + 1.0f}) + inside({x + 1.0f, y + 1.0f});
+            if (corners == 0 || corners == 4) {
+                if (corners == 4) Blend(x, y, colour, 1);
+                continue;
+            }
             int hits = 0;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx)
@@ -51,10 +59,18 @@ void Painter::Shape(Vector2 min, Vector2 max, const std::function<bool(Vector2)>
 }
 
 void Painter::Rect(Vector2 min, Vector2 max, Color colour) {
-    Shape(
-        min, max,
-        [&](Vector2 p) { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; },
-        colour);
+    // Exact coverage: the overlap of the rectangle with each pixel.
+    const int x0 = std::max(0, static_cast<int>(std::floor(min.x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(min.y)));
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(max.x)) - 1);
+    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(max.y)) - 1);
+    for (int y = y0; y <= y1; ++y) {
+        const float cy = std::min(max.y, y + 1.0f) - std::max(min.y, static_cast<float>(y));
+        for (int x = x0; x <= x1; ++x) {
+            const float cx = std::min(max.x, x + 1.0f) - std::max(min.x, static_cast<float>(x));
+            if (cx > 0 && cy > 0) Blend(x, y, colour, cx * cy);
+        }
+    }
 }
 
 void Painter::RoundedRect(Vector2 min, Vector2 max, float radius, Color colour) {

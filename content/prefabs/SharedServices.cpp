@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/prefabs/MenuKit.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -84,20 +85,24 @@ void BuildToaster() {
     // The dialog covers the screen with a dim backdrop, so nothing under it takes a touch.
     Image* dialog = UiFactory::CreateImage(root, "Dialog", Color(0, 0, 0, 0.55f));
     UiFactory::RectOf(*dialog).FillParent();
-    Image* box = UiFactory::CreateImage(&dialog->GetTransform(), "Box", Color(0.98f, 0.96f, 1.0f));
+    // In the menus' look (menukit): a rounded box, a bold title, rounded buttons that darken
+    // while pressed.
+    Image* box = UiFactory::CreateImage(&dialog->GetTransform(), "Box", menukit::kPanel);
+    box->sprite = menukit::RoundedFace({600, 420}, 36);
     UiFactory::RectOf(*box).Place({0.5f, 0.5f}, {0, 0}, {600, 420});
-    Text* title = UiFactory::CreateText(&box->GetTransform(), "Title", "", 40);
-    title->color = Color(0.35f, 0.15f, 0.45f);
+    Text* title = UiFactory::CreateText(&box->GetTransform(), "Title", "", menukit::kHeadingSize);
+    title->color = menukit::kInk;
+    title->fontStyle = FontStyle::Bold;
     UiFactory::RectOf(*title).Place({0.5f, 1.0f}, {0, -60}, {540, 70});
     Text* description = UiFactory::CreateText(&box->GetTransform(), "Description", "", 28);
     description->color = Color(0.2f, 0.2f, 0.25f);
     UiFactory::RectOf(*description).Place({0.5f, 0.5f}, {0, 20}, {540, 160});
     Button* positive =
-        UiFactory::CreateButton(&box->GetTransform(), "Positive", "OK", Color(0.55f, 0.8f, 0.45f));
-    UiFactory::RectOf(*positive).Place({0.5f, 0}, {140, 70}, {230, 80});
-    Button* negative = UiFactory::CreateButton(&box->GetTransform(), "Negative", "Cancel",
-                                               Color(0.95f, 0.55f, 0.55f));
-    UiFactory::RectOf(*negative).Place({0.5f, 0}, {-140, 70}, {230, 80});
+        menukit::BigButton(&box->GetTransform(), "Positive", "OK", menukit::kGreen, {0.5f, 0},
+                           {140, 60}, {230, 90}, menukit::kButtonSize - 4);
+    Button* negative =
+        menukit::BigButton(&box->GetTransform(), "Negative", "Cancel", menukit::kPink, {0.5f, 0},
+                           {-140, 60}, {230, 90}, menukit::kButtonSize - 4);
     dialog->GetGameObject().SetActive(false);
     AddPopAnimation(&dialog->GetGameObject());
 

@@ -109,4 +109,10 @@ void MenuScreen::ApplyMusicCap() {
         sound->CapMusicChannels(kMusicCap);
 }
 
+void MenuScreen::ShowSavedCurrency(const Ref<Text>& coins, const Ref<Text>& gems) {
+    const GameData& data = GameDataManager::Instance().gameData;
+    if (Text* label = coins.Get()) label->text = std::to_string(data.coins);
+    if (Text* label = gems.Get()) label->text = std::to_string(data.gems);
+}
+
 }  // namespace game

@@ -83,6 +83,9 @@ protected:
     // The loop, music and ambience channels at kMusicCap when the saved music volume is that
     // or more.
     static void ApplyMusicCap();
+    // The saved coins and gems as decimal numbers into the two labels (each skipped when
+    // empty): what every screen's UpdateAvailableCoins does.
+    static void ShowSavedCurrency(const Ref<Text>& coins, const Ref<Text>& gems);
 
 private:
     // Shows the loading screen and asks for the menu MREC.

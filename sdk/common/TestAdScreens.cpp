@@ -22,7 +22,7 @@ engine::Ref<TestAdScreen>& ShowingScreen() {
     return screen;
 }
 
-// The box units of a banner: 360 across the screen's width.
+// The box units of a banner: 360 across the screen's shorter side.
 constexpr float kBoxUnitsAcross = 360.0f;
 
 Vector2 AnchorPoint(BoxAnchor anchor) {
@@ -173,8 +173,14 @@ void TestAdScreen::OnDestroy() {
 }
 
 TestAdBox* TestAdBox::Open(const std::string& label, int width, int height, BoxAnchor anchor) {
-    engine::Canvas* canvas = engine::UiFactory::CreateCanvas(
-        "TestAdBox", kAdBoxSortingOrder, {kBoxUnitsAcross, kBoxUnitsAcross * 16.0f / 9.0f}, 0.0f);
+    // A unit is 1/360 of the screen's shorter side, as a phone's density-independent unit
+    // stays the same size when the phone is turned: a landscape screen gets banners of the
+    // size its portrait twin shows, not ones stretched by its width.
+    const bool landscape = engine::Screen::Width() > engine::Screen::Height();
+    const Vector2 reference = landscape ? Vector2{kBoxUnitsAcross * 16.0f / 9.0f, kBoxUnitsAcross}
+                                        : Vector2{kBoxUnitsAcross, kBoxUnitsAcross * 16.0f / 9.0f};
+    engine::Canvas* canvas = engine::UiFactory::CreateCanvas("TestAdBox", kAdBoxSortingOrder,
+                                                             reference, landscape ? 1.0f : 0.0f);
     engine::GameObject& root = canvas->GetGameObject();
     engine::DontDestroyOnLoad(&root);
     auto* box = root.AddComponent<TestAdBox>();

@@ -1,6 +1,9 @@
-// Running the game headless, end to end: the first run of a fresh data folder creates the save
-// and starts the ad-mediation controller without an error; and the built game run offscreen as
-// a whole process.
+// Running the game headless, end to end: the first run of a fresh data folder opens on the
+// consent, creates the save and the log; a tap on the consent's accept button leads through the
+// splash, which starts the ad-mediation controller without an error; --autoplay walks a fresh
+// player through the front end into the first level, and from --mode and --level plays on; a
+// run clears what killed runs left and refuses a folder another copy holds; and the built game
+// run offscreen as a whole process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Random.h"
 #include "engine/render/OffscreenSupport.h"
 #include "game/state/GameDataManager.h"
@@ -23,11 +27,33 @@
 #include "support/GameProcess.h"
 #include "support/TestFolder.h"
 
-TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("boot-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    game::GameDataManager::ResetForTests();
+namespace {
+
+// A fresh data folder for one test, and the process-wide state a run leaves behind reset
+// afterwards.
+class FreshFolder {
+public:
+    explicit FreshFolder(const std::string& name) : folder_(name) { Reset(); }
+    ~FreshFolder() {
+        Reset();
+        engine::DataFolder::SetOverride({});
+        engine::PlayerPrefs::SetPath({});
+    }
+    const std::filesystem::path& Path() const { return folder_.Path(); }
+    // The run's reset between two runs in the same folder, as a new launch starts.
+    static void Reset() {
+        game::GameDataManager::ResetForTests();
+        game::GameManager::ResetForNewSession();
+    }
+
+private:
+    testsupport::TestFolder folder_;
+};
+
+}  // namespace
+
+TEST(BootTest, AFreshRunOpensOnTheConsentAndItsAcceptLeadsThroughTheSplashToTheAds) {
+    FreshFolder folder("boot");
     // The controller's start-up looks at the network first; this run must not depend on it.
     engine::Application::SetReachabilityOverride(
         engine::NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -36,34 +62,55 @@ TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
     app::Options options;
     options.headless = true;
     options.frames = 5;
-    options.dataDir = folder.string();
+    options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
-
-    EXPECT_TRUE(std::filesystem::exists(folder / "GameData.json"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "schoolday.log"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "GameData.json"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "schoolday.log"));
     EXPECT_TRUE(
         log.Has(engine::LogLevel::Info,
                 "Save record: 100 coins, 0 gems, career levels open 1, high school levels open 1"));
     EXPECT_TRUE(log.Has(engine::LogLevel::Info, "Stopped after 5 frames"));
-    // The mediation controller starts in the first frames, without a server and without an error.
+    // Nothing of the ads before the player has answered the consent.
+    EXPECT_FALSE(log.HasFragment(engine::LogLevel::Info, "Initializing Network"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+
+    // Again, tapping "Accept and play" (the middle of the 720x1280 screen, low on the dialog).
+    log.Clear();
+    FreshFolder::Reset();
+    options.frames = 120;
+    options.taps = {{360, 868, 20}};
+    EXPECT_EQ(app::RunGame(options), 0);
+    // The mediation controller starts on the splash, without a server and without an error.
     EXPECT_TRUE(
         log.Has(engine::LogLevel::Info, "Initializing Network: ZentariStudio.AdmobAdsController"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    // The answer is in the preferences file of the data folder.
+    engine::PlayerPrefs::Reload();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("CONSENT_GIVEN"), 1);
 
     engine::Application::SetReachabilityOverride(std::nullopt);
-    game::GameDataManager::ResetForTests();
-    engine::DataFolder::SetOverride({});
-    std::filesystem::remove_all(folder);
+}
+
+TEST(BootTest, AutoplayWalksAFreshPlayerThroughTheFrontEndIntoTheFirstLevel) {
+    FreshFolder folder("boot-front-end");
+    engine::LogCapture log;
+    app::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.frames = 1400;
+    options.dataDir = folder.Path().string();
+    EXPECT_EQ(app::RunGame(options), 0);
+    // High School waits for two Career levels, so a fresh player's first level is Career's.
+    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: career level 1 completed"))
+        << "consent, splash, main menu and the screens after it were not walked";
+    EXPECT_FALSE(log.HasFragment(engine::LogLevel::Error, "Autoplay"));
+    EXPECT_EQ(game::GameDataManager::Instance().gameData.unlockedCareerModeLevels, 2);
 }
 
 // The bot plays on from the last career level through the next-mode button into high school,
 // and the run's frame limit ends it in the middle of a level without an error.
 TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("boot-autoplay-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    game::GameDataManager::ResetForTests();
-    game::GameManager::ResetForNewSession();
+    FreshFolder folder("boot-autoplay");
     engine::LogCapture log;
 
     app::Options options;
@@ -72,7 +119,7 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     options.mode = game::GameMode::CAREER;
     options.level = 3;
     options.frames = 1200;
-    options.dataDir = folder.string();
+    options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
 
     EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: career level 3 completed"));
@@ -85,11 +132,6 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     EXPECT_EQ(saved.unlockedCareerModeLevels, 4);
     EXPECT_EQ(saved.unlockedHighSchoolLevels, 1);
     EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::HIGHSCHOOL);
-
-    game::GameDataManager::ResetForTests();
-    game::GameManager::ResetForNewSession();
-    engine::DataFolder::SetOverride({});
-    std::filesystem::remove_all(folder);
 }
 
 // A fresh data folder for one headless run of five frames; the save record and the data

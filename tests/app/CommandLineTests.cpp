@@ -14,6 +14,7 @@
 
 #include "app/Boot.h"
 #include "app/CommandLine.h"
+#include "content/levels/LevelTable.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "game/ads/AdSettings.h"
@@ -186,6 +187,26 @@ std::pair<int, std::string> RunToTheEnd(const std::vector<std::string>& args,
 }
 
 }  // namespace
+
+// --level is checked against the levels of the content folder the game will read: the one
+// --content-dir gives, wherever it comes on the command line.
+TEST(CommandLineTest, TheLevelNumberIsCheckedAgainstTheLevelsOfTheContentFolderGiven) {
+    const testsupport::TestFolder content("content");
+    std::filesystem::create_directories(content / "levels");
+    std::filesystem::copy_file(
+        content::LevelTable::DefaultPath().parent_path() / "career" / "library-helper.json",
+        content / "levels" / "one.json");
+    std::ofstream(content / "levels" / "levels.json") << R"({"levelFailReasons": ["a", "b", "c"],
+              "levels": {"CAREER": ["one.json"], "HIGHSCHOOL": []}})";
+    const std::string folder = content.Path().string();
+    auto past = ParseCommandLine({"--mode", "career", "--level", "2", "--content-dir", folder});
+    EXPECT_FALSE(past.options);
+    EXPECT_EQ(past.error, "--level 2 is past the last level: career has 1 level");
+    auto first = ParseCommandLine({"--content-dir", folder, "--mode", "career", "--level", "1"});
+    EXPECT_TRUE(first.options) << first.error;
+    // The shipped levels count without the flag.
+    EXPECT_TRUE(ParseCommandLine({"--mode", "career", "--level", "3"}).options);
+}
 
 // --content-dir: the game reads its levels and settings from the folder given (here an empty
 // one, so both readers name their missing file in it), and a folder that does not exist ends

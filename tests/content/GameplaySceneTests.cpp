@@ -1,7 +1,7 @@
 // The gameplay scene as built: every level in the controller's lists with its authored flags,
 // its items and spots inside its own root; starting the scene for a level keeps only that level;
 // the spawned character carries everything the level code uses; the scene's own wiring (the
-// classroom-door zone, the cupboard lock, the F and Enter keys, the menus' buttons, Boot's flags).
+// classroom-door zone, the cupboard lock, the F and Enter keys, the --mode and --level flags).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,6 +29,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/MaxMediationManager.h"
@@ -435,12 +436,13 @@ TEST_F(GameplaySceneTest, FrozenWithoutEnergyTheRefillStaysWithinReach) {
     EXPECT_FALSE(refill->ActiveInHierarchy());
 }
 
-TEST_F(GameplaySceneTest, BootGoesOnToTheModeAndLevelTheFlagsChose) {
+TEST_F(GameplaySceneTest, TheModeAndLevelFlagsChooseTheLevelTheSceneStarts) {
     auto parsed = app::ParseCommandLine({"--mode", "career", "--level", "2"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     app::ApplySessionChoice(*parsed.options);
-    SceneManager::LoadScene("Boot");
-    Run(4);
+    // A run with --mode or --level starts in this scene (app::RunGame).
+    SceneManager::LoadScene("Gameplay");
+    Run(2);
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
     controller = game::GameplayController::Instance.Get();
     ASSERT_NE(controller, nullptr);
@@ -449,37 +451,29 @@ TEST_F(GameplaySceneTest, BootGoesOnToTheModeAndLevelTheFlagsChose) {
     EXPECT_EQ(GameObject::Find("HighSchoolLevel2"), nullptr);
 }
 
-TEST_F(GameplaySceneTest, MenuButtonsStartTheFurthestOpenLevelOfTheirMode) {
-    struct Case {
-        const char* scene;
-        const char* button;
-        int open;
-        GameMode mode;
-        int index;
-    };
-    const Case cases[] = {
-        {"MainMenu", "Career", 2, GameMode::CAREER, 1},
-        {"ModeSelection", "HighSchool", 1, GameMode::HIGHSCHOOL, 0},
-        // More open than the scene has: its last level.
-        {"LevelSelection", "Career", 9, GameMode::CAREER, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
-        game::GameData& data = game::GameDataManager::Instance().gameData;
-        data.unlockedCareerModeLevels = c.open;
-        data.unlockedHighSchoolLevels = c.open;
-        SceneManager::LoadScene(c.scene);
-        Run(2);
-        GameObject* button = GameObject::Find(c.button);
-        ASSERT_NE(button, nullptr);
-        button->GetComponent<Button>()->onClick.Invoke();
-        Run(3);
-        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
-        EXPECT_EQ(game::GameManager::Instance().currentGameMode, c.mode);
-        EXPECT_EQ(game::GameManager::Instance().selectedLevelIndex, c.index);
-        ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
-        EXPECT_EQ(game::GameplayController::Instance->currentLvl, c.index);
+// The banners the menus start stay up in the level (50 units of 1/360 of the screen's shorter
+// side at the top and at the bottom), so nothing of the heads-up display that takes a touch or
+// shows a number sits under them, in portrait or landscape.
+TEST_F(GameplaySceneTest, NothingOfTheHeadsUpDisplaySitsUnderTheBanners) {
+    for (Vector2 size : {Vector2{720, 1280}, Vector2{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        StartLevel(GameMode::CAREER, 0);
+        const float band = 50.0f * std::min(size.x, size.y) / 360.0f;
+        GameObject* hud = controller->gameplayCanvas.Get();
+        ASSERT_NE(hud, nullptr);
+        int checked = 0;
+        for (Graphic* g : hud->GetComponentsInChildren<Graphic>()) {
+            const bool counts = g->raycastTarget || dynamic_cast<Text*>(g) != nullptr;
+            if (!counts || !g->IsActiveAndEnabled()) continue;
+            const Rect r = g->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GE(r.y, band - 0.5f) << g->GetGameObject().name;
+            EXPECT_LE(r.y + r.height, size.y - band + 0.5f) << g->GetGameObject().name;
+            ++checked;
+        }
+        EXPECT_GT(checked, 10);
     }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
 }
 
 // A frame of 2,000 primitives is already at the renderer's budget; the school with any one level
@@ -513,6 +507,7 @@ TEST_F(GameplaySceneTest, EveryButtonOfTheScreenIsWiredAndPauseAndResumeWork) {
         {"GameplayCanvas", "CloseConvertPanel"},
         {"GameplayCanvas", "CloseDressPanel"},
         {"PauseScreen", "Resume"},
+        {"PauseScreen", "Settings"},
         {"PauseScreen", "Replay"},
         {"PauseScreen", "MainMenu"},
         {"LevelComplete", "Next"},
@@ -596,6 +591,43 @@ std::vector<Quad2D> GlyphsDrawnOn(Image& image) {
 
 }  // namespace
 
+TEST_F(GameplaySceneTest, ThePauseScreensSettingsOpenOverItAndBothFitEitherScreenShape) {
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen::SetSize(width, height);
+        StartLevel(GameMode::CAREER, 0);
+        controller->HideObjective();
+        controller->PauseGame();
+        GameObject* pause = controller->pauseScreen.Get();
+        GameObject* settings =
+            content::FindDeep(GameObject::Find("GameplayCanvas")->GetTransform(), "SettingsPanel");
+        ASSERT_NE(settings, nullptr);
+        EXPECT_FALSE(settings->ActiveSelf());
+        EXPECT_GT(settings->GetTransform().GetSiblingIndex(),
+                  pause->GetTransform().GetSiblingIndex())
+            << "drawn over the pause screen";
+
+        content::FindDeep(pause->GetTransform(), "Settings")
+            ->GetComponent<Button>()
+            ->onClick.Invoke();
+        Run(1);
+        EXPECT_TRUE(settings->ActiveSelf());
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 0) << "the game stays paused";
+        for (GameObject* panel : {pause, settings}) {
+            const Rect box = ScreenRectOf(
+                *content::FindDeep(panel->GetTransform(), "Box")->GetComponent<Image>());
+            EXPECT_TRUE(Inside(box, {0, 0, static_cast<float>(width), static_cast<float>(height)}))
+                << panel->name;
+        }
+        content::FindDeep(settings->GetTransform(), "SaveButton")
+            ->GetComponent<Button>()
+            ->onClick.Invoke();
+        EXPECT_FALSE(settings->ActiveSelf());
+        EXPECT_TRUE(pause->ActiveSelf());
+    }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+}
+
 // The toast, on every screen shape: below the coin and gem counters, and its message right of
 // its icon and inside the toast, for the longest toasts the game shows.
 TEST_F(GameplaySceneTest, TheToastClearsTheCountersAndItsTextClearsItsIcon) {
@@ -673,7 +705,7 @@ TEST_F(GameplaySceneTest, TheObjectiveIsTypedOnADarkBoxFittedToTheWholeText) {
 // already dark, its counters show the save and no timer reads "00:00" on an untimed level.
 TEST_F(GameplaySceneTest, TheFirstFrameAfterAMenuShowsTheSavedCountersAndNoEmptyTimer) {
     struct Case {
-        int open;  // the menu starts the furthest open career level
+        int open;  // the level row starts the furthest open career level
         bool timed;
     };
     for (const Case& c : {Case{1, false}, Case{3, true}}) {
@@ -684,7 +716,10 @@ TEST_F(GameplaySceneTest, TheFirstFrameAfterAMenuShowsTheSavedCountersAndNoEmpty
         data.unlockedCareerModeLevels = c.open;
         SceneManager::LoadScene("MainMenu");
         Run(2);
-        GameObject::Find("Career")->GetComponent<Button>()->onClick.Invoke();
+        // The level row leaves the chosen level in the session and the gameplay scene loads.
+        game::GameManager::Instance().currentGameMode = GameMode::CAREER;
+        game::GameManager::Instance().selectedLevelIndex = c.open - 1;
+        SceneManager::LoadScene("Gameplay");
         Run();
         ASSERT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
         controller = game::GameplayController::Instance.Get();

@@ -75,8 +75,10 @@ TEST_F(MenuKitTest, TheTopBarSitsAtTheSamePlaceOnEveryScreenClearOfTheAdBand) {
         // Side by side: coins left of gems, neither overlapping the back button.
         EXPECT_LE(first.coins.x + first.coins.width, first.gems.x);
         EXPECT_LE(first.back.x + first.back.width, first.coins.x);
-        EXPECT_GE(first.coins.y, menukit::kAdBand * first.unit - 0.5f);
-        EXPECT_GE(first.back.y, menukit::kAdBand * first.unit - 0.5f);
+        // Under the top banner: 50 units of 1/360 of the shorter side.
+        const float banner = 50.0f * std::min(Screen::Width(), Screen::Height()) / 360.0f;
+        EXPECT_GE(first.coins.y, banner);
+        EXPECT_GE(first.back.y, banner);
     }
 }
 

@@ -93,12 +93,7 @@ protected:
     }
     void WatchVideo() {
         Run(2);
-        TestAdScreen* screen = TestAdScreen::Showing();
-        ASSERT_NE(screen, nullptr) << "no video on screen";
-        screen->FinishCountdown();
-        Run(2);
-        if (TestAdScreen* still = TestAdScreen::Showing()) still->Close();
-        Run(2);
+        testsupport::standinads::WatchShowingVideo(Frames());
     }
     static bool Shown(const char* name) { return GameObject::Find(name) != nullptr; }
     static int ShownIndex(const std::vector<Ref<GameObject>>& options) {

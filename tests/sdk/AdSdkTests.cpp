@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Random.h"
@@ -404,6 +405,28 @@ TEST_F(AdmobStandInTest, BannerBoxesSitAtTheirPositionsAndFollowShowHideDestroy)
         EXPECT_EQ(view.Box(), nullptr);
         EXPECT_EQ(engine::GameObject::Find("TestAdBox"), nullptr);
     }
+}
+
+// A unit is 1/360 of the shorter side, so a landscape screen shows a banner of the size its
+// portrait twin shows instead of one stretched by the long side.
+TEST_F(AdmobStandInTest, InLandscapeABannerBoxKeepsThePortraitPhonesSize) {
+    engine::Screen::SetSize(1280, 720);
+    for (admob::AdSize size : {admob::AdSize::Banner(),
+                               admob::AdSize::AnchoredAdaptiveBanner(admob::AdSize::FullWidth)}) {
+        admob::BannerView view("ca-app-pub-0000/2222", size, admob::AdPosition::Top);
+        view.LoadAd(admob::AdRequest{});
+        RunSeconds(0.2);
+        ASSERT_NE(view.Box(), nullptr);
+        const engine::Rect r = engine::UiFactory::RectOf(*view.Box()->Body()).ScreenRect();
+        const bool full = size.width == admob::AdSize::FullWidth;
+        EXPECT_NEAR(r.width, full ? 1280 : 640, 0.5f);
+        EXPECT_NEAR(r.height, 100, 0.5f);
+        EXPECT_NEAR(r.x, full ? 0 : 320, 0.5f);
+        EXPECT_NEAR(r.y, 0, 0.5f);
+        view.Destroy();
+        Run();
+    }
+    engine::Screen::SetSize(engine::Screen::DefaultWidth, engine::Screen::DefaultHeight);
 }
 
 TEST_F(AdmobStandInTest, BannerLoadFailureAndHiddenBeforeLoad) {

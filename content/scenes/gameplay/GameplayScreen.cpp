@@ -5,6 +5,7 @@
 
 #include "content/prefabs/MenuKit.h"
 #include "content/prefabs/Primitives.h"
+#include "content/prefabs/SettingsPanel.h"
 #include "content/scenes/gameplay/PlayerPrefab.h"
 #include "content/scenes/wardrobe/WardrobePictures.h"
 #include "content/scenes/wardrobe/WardrobeScreen.h"
@@ -121,6 +122,9 @@ AudioSource* Sound(GameObject* owner, const char* clip, bool loop = false) {
 void BuildHud(GameplayScreen& s, Transform* root) {
     RectTransform* hudRect = UiFactory::CreateRect(root, "HUD");
     hudRect->FillParent();
+    // Clear of the banners the menus leave at the top and the bottom of the screen, so no
+    // counter or control of the level sits under an ad.
+    hudRect->sizeDelta = {0, -2 * menukit::AdBand(*s.canvas)};
     Transform* hud = &hudRect->GetTransform();
     s.hud = &hud->GetGameObject();
 
@@ -282,11 +286,13 @@ void BuildCrossPromotion(Transform* parent) {
 
 void BuildEndScreens(GameplayScreen& s, Transform* root) {
     Transform* box = nullptr;
-    s.pauseScreen = Panel(root, "PauseScreen", {620, 760}, box);
-    Label(box, "Title", "Paused", 48, {0.5f, 1}, {0, -40}, {540, 70});
-    MakeButton(box, "Resume", "Resume", kGreen, {0.5f, 1}, {0, -140}, {360, 96});
-    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -256}, {360, 96});
-    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -372}, {360, 96});
+    // At most 720 units high, so the whole box shows on the landscape canvas too.
+    s.pauseScreen = Panel(root, "PauseScreen", {620, 690}, box);
+    Label(box, "Title", "Paused", 48, {0.5f, 1}, {0, -24}, {540, 70});
+    MakeButton(box, "Resume", "Resume", kGreen, {0.5f, 1}, {0, -112}, {360, 88});
+    MakeButton(box, "Settings", "Settings", menukit::kPurple, {0.5f, 1}, {0, -216}, {360, 88});
+    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -320}, {360, 88});
+    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -424}, {360, 88});
     BuildCrossPromotion(box);
 
     s.levelCompleteScreen = Panel(root, "LevelComplete", {620, 760}, box);
@@ -374,6 +380,10 @@ GameplayScreen BuildGameplayScreen() {
     BuildEconomyPanels(s, root);
     BuildDressPanel(s, root);
     BuildEndScreens(s, root);
+    // Over the pause screen, which opens it.
+    s.settingsPanel = BuildSettingsPanel(root);
+    if (GameObject* settings = FindDeep(s.pauseScreen->GetTransform(), "Settings"))
+        OpensSettings(*settings->GetComponent<Button>(), s.settingsPanel);
     RectTransform* theme = UiFactory::CreateRect(root, "SelectionTheme");
     theme->FillParent();
     s.selectionTheme = &theme->GetGameObject();

@@ -282,28 +282,6 @@ std::shared_ptr<Texture> GlassesIcon(int index) {
     return Kept(kept, index, DrawGlasses);
 }
 
-std::shared_ptr<Texture> LockIcon() {
-    static const std::shared_ptr<Texture> icon = [] {
-        Painter p(64, 64);
-        const Color steel(0.72f, 0.74f, 0.8f);
-        p.Shape(
-            {16, 10}, {48, 30},
-            [](Vector2 q) {
-                const float d = std::hypot(q.x - 32, q.y - 27);
-                return q.y <= 27 && d <= 15 && d >= 9;
-            },
-            steel);
-        p.Rect({17, 26}, {23, 34}, steel);
-        p.Rect({41, 26}, {47, 34}, steel);
-        p.RoundedRect({11, 30}, {53, 59}, 7, Color(0.78f, 0.52f, 0.1f));
-        p.RoundedRect({11, 30}, {53, 56}, 7, Color(0.98f, 0.74f, 0.2f));
-        p.Circle({32, 41}, 4.5f, Color(0.4f, 0.24f, 0.08f));
-        p.Polygon({{29.5f, 43}, {34.5f, 43}, {35.5f, 51}, {28.5f, 51}}, Color(0.4f, 0.24f, 0.08f));
-        return p.Finish();
-    }();
-    return icon;
-}
-
 std::shared_ptr<Texture> ItemFace(bool selected) {
     static std::shared_ptr<Texture> faces[2];
     std::shared_ptr<Texture>& face = faces[selected ? 1 : 0];

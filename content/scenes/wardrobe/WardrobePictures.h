@@ -1,6 +1,7 @@
 // The wardrobe's pictures drawn in code: a small picture of every item for its button (a dress
-// swatch in the dress's own print, a face wearing each hairstyle, each pair of glasses), the
-// padlock of locked items, and the faces of the item buttons. Each is drawn once and kept.
+// swatch in the dress's own print, a face wearing each hairstyle, each pair of glasses) and the
+// faces of the item buttons. Each is drawn once and kept. Locked items wear the menu kit's
+// padlock (menukit::LockIcon).
 #pragma once
 
 #include <memory>
@@ -15,8 +16,6 @@ namespace content::wardrobe {
 std::shared_ptr<engine::Texture> DressSwatch(int dress);
 std::shared_ptr<engine::Texture> HairIcon(int style);
 std::shared_ptr<engine::Texture> GlassesIcon(int index);
-// A padlock on transparent.
-std::shared_ptr<engine::Texture> LockIcon();
 // The item button's face: white with a soft lilac rim, or, for the shown item, a light pink
 // face with a thick pink rim.
 std::shared_ptr<engine::Texture> ItemFace(bool selected);

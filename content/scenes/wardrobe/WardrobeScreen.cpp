@@ -324,7 +324,7 @@ GameObject* LockBadge(Transform* cell, const WardrobeOffer& offer) {
     RectTransform* badge = UiFactory::CreateRect(cell, "LockBadge");
     badge->FillParent();
     Transform* b = &badge->GetTransform();
-    Picture(b, "Lock", LockIcon(), {1, 1}, {-2, -2}, {38, 38});
+    Picture(b, "Lock", menukit::LockIcon(), {1, 1}, {-2, -2}, {38, 38});
     Image* strip = UiFactory::CreateImage(b, "PriceStrip", Color(0.27f, 0.14f, 0.38f, 0.82f));
     strip->sprite = menukit::RoundedFace({108, 36}, 18);
     strip->raycastTarget = false;
@@ -511,7 +511,7 @@ WardrobeParts BuildWardrobe(Transform* parent, const WardrobeOffers& offers,
     lock->sprite = menukit::RoundedFace({112, 112}, 56);
     lock->raycastTarget = false;
     UiFactory::RectOf(*lock).Place({0.5f, 0}, {170, 940}, {112, 112});
-    Picture(&lock->GetTransform(), "Lock", LockIcon(), {0.5f, 0.5f}, {0, 2}, {80, 80});
+    Picture(&lock->GetTransform(), "Lock", menukit::LockIcon(), {0.5f, 0.5f}, {0, 2}, {80, 80});
     lock->GetGameObject().SetActive(false);
 
     const menukit::Counters money = menukit::CurrencyCounters(root);

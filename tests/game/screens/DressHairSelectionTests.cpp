@@ -6,8 +6,6 @@
 // out-of-bounds read or a lost coin.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -23,7 +21,6 @@
 #include "game/screens/ScreenFixture.h"
 #include "game/services/Toaster.h"
 #include "sdk/common/TestAdScreens.h"
-#include "sdk/max/MaxSdk.h"
 #include "support/StandInAds.h"
 
 namespace game {
@@ -136,23 +133,9 @@ protected:
     // A MAX manager with a rewarded video loaded, past its start-up.
     void VideosReady() {
         videos_ = true;
-        testsupport::standinads::Prepare(testsupport::standinads::Quick());
-        sdk::max::MaxSdk::Configure(testsupport::standinads::Quick());
-        StartFakeAds();
-        auto* max = GameObject::Create("Max")->AddComponent<MaxMediationManager>();
-        max->RewardedAdUnitId = "rewarded-unit";
-        RunSeconds(3.1);
-        ASSERT_TRUE(max->IsRewardedVideoLoaded());
+        testsupport::standinads::StartMaxWithRewardedVideo(Frames());
     }
-    // Watches the open rewarded video to its end and closes it.
-    void WatchVideo() {
-        TestAdScreen* screen = TestAdScreen::Showing();
-        ASSERT_NE(screen, nullptr) << "no video on screen";
-        screen->FinishCountdown();
-        Run(2);
-        if (TestAdScreen* still = TestAdScreen::Showing()) still->Close();
-        Run(2);
-    }
+    void WatchVideo() { testsupport::standinads::WatchShowingVideo(Frames()); }
 
     static bool Shown(const Ref<GameObject>& o) { return o && o->ActiveSelf(); }
     static bool Shown(const Ref<Button>& b) { return b && b->GetGameObject().ActiveSelf(); }
@@ -166,10 +149,6 @@ protected:
         return shown;
     }
     static std::string LabelText(const Ref<Text>& label) { return label->text; }
-    nlohmann::json SaveFile() const {
-        std::ifstream in(folder_ / "GameData.json");
-        return nlohmann::json::parse(in);
-    }
 
     DressHairSelection* wardrobe_ = nullptr;
     bool videos_ = false;
@@ -391,9 +370,9 @@ TEST_F(DressHairSelectionTest, BuyingWithExactlyEnoughCoinsUnlocksConfirmsAndSav
     EXPECT_FALSE(Shown(w.hairBuyBtn));
     EXPECT_TRUE(Shown(w.hairPlayBtn));
     EXPECT_FALSE(Shown(w.lockedIndicator));
-    const nlohmann::json file = SaveFile();
-    EXPECT_EQ(file["coins"], 0);
-    EXPECT_TRUE(file["unlockedHairs"][1].get<bool>());
+    const GameData file = FromFile();
+    EXPECT_EQ(file.coins, 0);
+    EXPECT_TRUE(file.unlockedHairs[1]);
 }
 
 TEST_F(DressHairSelectionTest, BuyingWithGemsChargesTheGemTagsPriceWhateverTheCoinTagSays) {
@@ -408,7 +387,7 @@ TEST_F(DressHairSelectionTest, BuyingWithGemsChargesTheGemTagsPriceWhateverTheCo
     EXPECT_EQ(Saved().coins, 500);
     EXPECT_TRUE(Saved().unlockedPlayers[2]);
     EXPECT_EQ(GameManager::Instance().selectedPlayerIndex, 2);
-    EXPECT_EQ(SaveFile()["gems"], 3);
+    EXPECT_EQ(FromFile().gems, 3);
 }
 
 TEST_F(DressHairSelectionTest, TooLittleCurrencyShowsItsPanelAndChangesNothing) {
@@ -537,7 +516,7 @@ TEST_F(DressHairSelectionTest, AVideoUnlockWhileTheHairScreenIsShownUnlocksTheSh
     EXPECT_FALSE(Shown(w.priceTag));
     EXPECT_FALSE(Shown(w.NotEnoughCoins));
     EXPECT_FALSE(Shown(w.lockedIndicator));
-    EXPECT_TRUE(SaveFile()["unlockedHairs"][3].get<bool>());
+    EXPECT_TRUE(FromFile().unlockedHairs[3]);
 }
 
 TEST_F(DressHairSelectionTest, AVideoClosedBeforeItsRewardUnlocksNothing) {
@@ -566,7 +545,7 @@ TEST_F(DressHairSelectionTest, VideosForCurrencyPayOnTheirRewardAndShowItAtOnce)
     EXPECT_EQ(Saved().gems, 3);
     EXPECT_EQ(LabelText(w.availableCoinsTextInPS), "110");
     EXPECT_EQ(LabelText(w.availableGemsTextInGS), "3");
-    EXPECT_EQ(SaveFile()["coins"], 110);
+    EXPECT_EQ(FromFile().coins, 110);
 }
 
 TEST_F(DressHairSelectionTest, NoVideoReadyToastsTheWarningAndGrantsNothing) {

@@ -27,6 +27,7 @@ public:
     using MenuScreen::ApplyMusicCap;
     using MenuScreen::FadeInScreen;
     using MenuScreen::LoadSceneBehindFakeBar;
+    using MenuScreen::ShowSavedCurrency;
 };
 
 class MenuScreenTest : public testsupport::ScreenTest {
@@ -217,6 +218,22 @@ TEST_F(MenuScreenTest, TheMusicCapHoldsTheMusicAtThreeTenthsFromThreeTenthsUp) {
         EXPECT_FLOAT_EQ(sound->loopAudioSource->volume, c.saved >= 0.3f ? 0.3f : 0.9f);
         EXPECT_FLOAT_EQ(Saved().musicVolume, c.saved);
     }
+}
+
+TEST_F(MenuScreenTest, TheCountersShowTheSavedCoinsAndGems) {
+    Canvas* canvas = UiFactory::CreateCanvas("Canvas");
+    Ref<Text> coins = UiFactory::CreateText(&canvas->GetTransform(), "Coins", "0");
+    Ref<Text> gems = UiFactory::CreateText(&canvas->GetTransform(), "Gems", "0");
+    Saved().coins = 1250;
+    Saved().gems = 7;
+    TestMenu::ShowSavedCurrency(coins, gems);
+    EXPECT_EQ(coins->text, "1250");
+    EXPECT_EQ(gems->text, "7");
+    // A screen without a gem label shows its coins all the same.
+    Saved().coins = 40;
+    TestMenu::ShowSavedCurrency(coins, Ref<Text>());
+    EXPECT_EQ(coins->text, "40");
+    EXPECT_EQ(gems->text, "7");
 }
 
 }  // namespace

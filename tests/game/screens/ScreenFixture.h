@@ -1,8 +1,9 @@
-// A fixture for the front-end screens' tests: a fresh data folder, save record and session, the
-// game-time scale at 1, silent sound, the shared services (sound controller, fader, toaster) as
-// the scenes build them, and on demand a mediation controller whose AdMob network is a fake
-// adapter recording every call (placements MainMenu and Gameplay, network reachable, no
-// configuration server). Tests reach the fake through Ads().
+// A fixture for the front-end screens' tests: a fresh data folder, save record and session (and
+// the record as its file holds it), the game-time scale at 1, silent sound (and the clicks
+// heard), the shared services (sound controller, fader, toaster) as the scenes build them, and
+// on demand a mediation controller whose AdMob network is a fake adapter recording every call
+// (placements MainMenu and Gameplay, network reachable, no configuration server). Tests reach
+// the fake through Ads().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -68,6 +69,21 @@ protected:
     }
 
     static game::GameData& Saved() { return game::GameDataManager::Instance().gameData; }
+    // The record as the save file holds it; the live record stays as it is.
+    static game::GameData FromFile() {
+        const game::GameData live = Saved();
+        game::GameDataManager::ResetForTests();
+        const game::GameData file = Saved();
+        Saved() = live;
+        return file;
+    }
+    // How often the button click was heard since the journal was last cleared.
+    static int Clicks() {
+        int n = 0;
+        for (const engine::AudioPlayRecord& r : engine::AudioDevice::Current().Journal())
+            n += r.clip == "button_click";
+        return n;
+    }
     void RunSeconds(double seconds) { Run(static_cast<int>(seconds * 60.0 + 0.5)); }
     static const std::string& ActiveScene() {
         return engine::SceneManager::GetActiveScene().Name();
@@ -103,6 +119,15 @@ protected:
                          .FindAdnetworkFromNetworksList<game::ZentariStudio::FakeAdNetwork>();
         EXPECT_NE(fake, nullptr);
         return *fake;
+    }
+    // Plays of `clip` heard so far (the silent device's journal), on the channel object named
+    // `channel` when one is given ("PlayerAudioSource", "ShortAudioSource" ...).
+    static int Plays(const std::shared_ptr<engine::AudioClip>& clip,
+                     const std::string& channel = {}) {
+        int plays = 0;
+        for (const engine::AudioPlayRecord& r : engine::AudioDevice::Current().Journal())
+            if (clip && r.clip == clip->Name() && (channel.empty() || r.source == channel)) ++plays;
+        return plays;
     }
     static int Calls(const std::string& call) {
         int n = 0;
