@@ -304,7 +304,7 @@ TEST_F(PlayerSelectionSceneTest, EveryControlFitsTheScreenClearOfTheBannersInPor
         DressHairSelection& w = Open();
         Canvas* canvas = w.GetGameObject().GetComponentInParent<Canvas>();
         const float unit = canvas->ScaleFactor(Screen::Width(), Screen::Height());
-        const float band = content::menukit::kAdBand * unit;
+        const float band = content::menukit::AdBand(*canvas) * unit;
         for (const char* tab : {"DressTab", "HairTab", "GlassesTab"}) {
             Tap(tab);
             // A locked item, so the buy row and its tag show too.
@@ -321,7 +321,10 @@ TEST_F(PlayerSelectionSceneTest, EveryControlFitsTheScreenClearOfTheBannersInPor
                 EXPECT_LE(r.y + r.height, Screen::Height() - band + 0.5f);
                 controls.push_back(r);
             }
-            // No two controls overlap.
+            // No two controls overlap, nor the coin and gem counters.
+            for (const char* counter : {"CoinsCounter", "GemsCounter"})
+                controls.push_back(
+                    GameObject::Find(counter)->GetComponent<RectTransform>()->ScreenRect());
             for (size_t i = 0; i < controls.size(); ++i)
                 for (size_t j = i + 1; j < controls.size(); ++j) {
                     const Rect& a = controls[i];
@@ -330,10 +333,14 @@ TEST_F(PlayerSelectionSceneTest, EveryControlFitsTheScreenClearOfTheBannersInPor
                                  a.y < b.y + b.height - 0.5f && b.y < a.y + a.height - 0.5f)
                         << i << " and " << j;
                 }
-            // Readable: no label smaller than the kit's small size.
-            for (Text* label : w.GetGameObject().GetComponentsInChildren<Text>())
-                EXPECT_GE(label->fontSize, content::menukit::kSmallSize)
+            // Readable: no label smaller than the kit's small size on this screen.
+            for (Text* label : w.GetGameObject().GetComponentsInChildren<Text>()) {
+                float scale = unit;
+                for (Transform* t = &label->GetTransform(); t != nullptr; t = t->Parent())
+                    scale *= t->LocalScale().y;
+                EXPECT_GE(label->fontSize * scale, content::menukit::kSmallSize * unit - 0.01f)
                     << label->GetGameObject().name;
+            }
         }
     }
 }

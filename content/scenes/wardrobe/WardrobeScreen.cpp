@@ -36,7 +36,9 @@ constexpr float kCell = 116;
 constexpr float kCellStep = 130;
 constexpr int kPerRow = 5;
 constexpr float kTabY = 584;
-constexpr float kSheetTop = 584;
+constexpr float kTabHeight = 80;
+// The top bar (back button, counters) under the top banner's band.
+constexpr float kTopBar = 96;
 
 // ---- Stage components ----
 
@@ -74,15 +76,19 @@ private:
     int last_[3] = {0, 0, 0};
 };
 
-// Frames the whole character on the dress screen and moves in on her head and shoulders on the
-// hair and glasses screens, where a hairstyle or a pair of glasses would be small from afar.
+// Frames the character in the preview's part of the screen: all of her on the dress screen,
+// her head and shoulders on the hair and glasses screens, where a hairstyle or a pair of glasses
+// would be small from afar. The camera stands back as far as makes her fill the part's height
+// and moves sideways so she stands in its middle, for any screen size.
 class PreviewFraming final : public Component {
 public:
     Ref<DressHairSelection> watched;
+    // The part of the screen the character is shown in.
+    Ref<RectTransform> previewArea;
     Vector3 stageAt;
-    // Camera positions and the points they look at, relative to the stage.
-    Vector3 wideAt{0, 1.25f, 10.4f}, wideLook{0, -0.1f, 0};
-    Vector3 closeAt{0, 1.5f, 5.6f}, closeLook{0, 0.88f, 0};
+    // What each framing shows (heights on the stage) and how much of the part's height it fills.
+    float wideFrom = 0.05f, wideTo = 1.85f, wideFill = 0.92f;
+    float closeFrom = 0.95f, closeTo = 1.85f, closeFill = 0.95f;
 
     void LateUpdate() override {
         const DressHairSelection* w = watched.Get();
@@ -92,38 +98,66 @@ public:
         // Real time, about a third of a second from one framing to the other.
         const float step = Time::UnscaledDeltaTime() * 3;
         blend_ = std::fabs(goal - blend_) <= step ? goal : blend_ + (goal > blend_ ? step : -step);
-        const float t = blend_ * blend_ * (3 - 2 * blend_);
-        GetTransform().SetPosition(stageAt + Vector3::Lerp(wideAt, closeAt, t));
-        GetTransform().LookAt(stageAt + Vector3::Lerp(wideLook, closeLook, t));
+        Frame(blend_ * blend_ * (3 - 2 * blend_));
+    }
+
+    // Places the camera for a blend `t` from the whole character (0) to her head (1).
+    void Frame(float t) {
+        const Camera* eye = GetComponent<Camera>();
+        const RectTransform* area = previewArea.Get();
+        const float width = static_cast<float>(Screen::Width());
+        const float height = static_cast<float>(Screen::Height());
+        Rect part{0, 0, width, height};
+        if (area != nullptr && area->ScreenRect().height > 1) part = area->ScreenRect();
+        if (eye == nullptr || height <= 0) return;
+        const float tanHalf = std::tan(eye->fieldOfView * 0.5f * Mathf::Deg2Rad);
+        const float from = Mathf::Lerp(wideFrom, closeFrom, t);
+        const float to = Mathf::Lerp(wideTo, closeTo, t);
+        const float fill = Mathf::Lerp(wideFill, closeFill, t);
+        // The distance at which `to - from` fills `fill` of the part's height.
+        const float distance = (to - from) / (fill * part.height / height * 2 * tanHalf);
+        const Vector3 target = stageAt + Vector3{0, (from + to) * 0.5f, 0};
+        const Vector3 at = target + Vector3{0, distance * 0.1f, distance};
+        GetTransform().SetPosition(at);
+        GetTransform().LookAt(target);
+        // Sideways and up or down, so the target shows at the part's middle, not the screen's.
+        const float worldPerPixel = 2 * Vector3::Distance(at, target) * tanHalf / height;
+        const float dx = part.x + part.width * 0.5f - width * 0.5f;
+        const float dy = part.y + part.height * 0.5f - height * 0.5f;
+        GetTransform().SetPosition(at - GetTransform().Right() * (dx * worldPerPixel) +
+                                   GetTransform().Up() * (dy * worldPerPixel));
     }
 
 private:
     float blend_ = 0;
 };
 
-// The pale sheet under the lists and buttons, drawn by the 3D view: a screen-wide quad just in
-// front of the camera, from the bottom of the screen up to `topUnits` of the wardrobe's canvas,
-// kept there for any screen size while the camera moves. Drawn in 3D it costs the rasteriser a
-// third of what a full-width overlay image does, and it hides the stage behind it.
+// The pale sheet under the lists and buttons, drawn by the 3D view: a quad just in front of the
+// camera covering the part of the screen `area` covers, kept there for any screen size while
+// the camera moves. Drawn in 3D it costs the rasteriser a third of what an overlay image of the
+// same size does, and it hides the stage behind it.
 class SheetBeforeCamera final : public Component {
 public:
     Ref<Camera> camera;
-    Ref<RectTransform> screen;
-    float topUnits = kSheetTop;
+    Ref<RectTransform> area;
     // Just beyond the camera's near plane, so nothing of the stage comes in front of it.
     float distance = 0.35f;
 
     void LateUpdate() override {
         const Camera* eye = camera.Get();
-        const RectTransform* rect = screen.Get();
-        const Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
-        if (eye == nullptr || canvas == nullptr || Screen::Height() <= 0) return;
-        const float scale = canvas->ScaleFactor(Screen::Width(), Screen::Height());
-        const float share = std::min(1.0f, topUnits * scale / Screen::Height());
-        const float height = 2 * distance * std::tan(eye->fieldOfView * 0.5f * Mathf::Deg2Rad);
-        const float width = height * Screen::Aspect();
-        GetTransform().SetLocalPosition({0, -height * 0.5f * (1 - share), distance});
-        GetTransform().SetLocalScale({width * 1.05f, height * share, 1});
+        const RectTransform* rect = area.Get();
+        const float width = static_cast<float>(Screen::Width());
+        const float height = static_cast<float>(Screen::Height());
+        if (eye == nullptr || rect == nullptr || height <= 0 || width <= 0) return;
+        const Rect r = rect->ScreenRect();
+        const float viewHeight = 2 * distance * std::tan(eye->fieldOfView * 0.5f * Mathf::Deg2Rad);
+        const float viewWidth = viewHeight * width / height;
+        // A little wider and taller than the part, so no line of the stage shows at its edges.
+        GetTransform().SetLocalPosition({((r.x + r.width * 0.5f) / width - 0.5f) * viewWidth,
+                                         (0.5f - (r.y + r.height * 0.5f) / height) * viewHeight,
+                                         distance});
+        GetTransform().SetLocalScale(
+            {r.width / width * viewWidth * 1.02f, r.height / height * viewHeight * 1.01f, 1});
     }
 };
 
@@ -197,16 +231,14 @@ Stage BuildStage(Vector3 at, float lightIntensity) {
     Transform* room = &s.root->GetTransform();
 
     GameObject* eye = GameObject::Create("WardrobeCamera", room);
-    auto* framing = eye->AddComponent<PreviewFraming>();
-    framing->stageAt = at;
-    eye->GetTransform().SetLocalPosition(framing->wideAt);
-    eye->GetTransform().LookAt(at + framing->wideLook);
-    s.framing = framing;
     s.camera = eye->AddComponent<Camera>();
+    s.framing = eye->AddComponent<PreviewFraming>();
+    s.framing->stageAt = at;
     s.camera->fieldOfView = 30;
     s.camera->clearColor = Color(0.96f, 0.86f, 0.92f);
     // Above the level's cameras, for the in-level wardrobe.
     s.camera->depth = 5;
+    s.framing->Frame(0);
     Material sheet = Plain(Color(0.98f, 0.95f, 1.0f));
     sheet.unlit = true;
     s.sheet =
@@ -405,6 +437,57 @@ GameObject* ShortagePanel(Transform* root, const char* name, const char* title,
     return panel.panel;
 }
 
+// Where the parts of the screen go. In portrait the lists, tabs and buttons ("Lists") stand at
+// the bottom on the sheet and the character above them; where the screen is wider than tall,
+// the lists take the right half, vertically centred, and the character the left. Each part
+// stays clear of the banners' bands.
+struct Layout {
+    RectTransform* lists = nullptr;
+    RectTransform* preview = nullptr;
+    RectTransform* sheet = nullptr;
+};
+
+Layout PlaceParts(Transform* root) {
+    Layout layout;
+    const Canvas* canvas = root->GetGameObject().GetComponentInParent<Canvas>(true);
+    const float band = canvas != nullptr ? menukit::AdBand(*canvas) : menukit::kAdBand;
+    const Vector2 size =
+        canvas != nullptr ? canvas->Size(Screen::Width(), Screen::Height()) : Vector2{720, 1280};
+    const bool wide = Screen::Width() > Screen::Height();
+    // The lists' rows, laid out from kBuyRowY to the tabs' top over a band of kAdBand. Side by
+    // side they grow to fill the right half as far as its height and width allow.
+    const float rows = kTabY + kTabHeight - kBuyRowY;
+    // Side by side, below the top bar, which the counters share with the lists' half.
+    const float avail = size.y - 2 * band - kTopBar;
+    const float grow =
+        wide ? std::clamp(std::min(avail / (rows + 60), size.x * 0.5f / 760), 1.0f, 1.5f) : 1.0f;
+    const float lift = wide ? band + std::max(0.0f, (avail - rows * grow) * 0.5f) - kBuyRowY * grow
+                            : band - menukit::kAdBand;
+    auto rect = [root](const char* name, Vector2 anchorMin, Vector2 anchorMax, float bottom,
+                       float top) {
+        RectTransform* r = UiFactory::CreateRect(root, name);
+        r->anchorMin = anchorMin;
+        r->anchorMax = anchorMax;
+        r->pivot = {0.5f, 0};
+        r->anchoredPosition = {0, bottom};
+        r->sizeDelta = {0, -bottom - top};
+        return r;
+    };
+    const float listsTop = kTabY + kTabHeight + lift;
+    if (wide) {
+        layout.sheet = rect("SheetArea", {0.5f, 0}, {1, 1}, 0, 0);
+        layout.preview = rect("PreviewArea", {0, 0}, {0.5f, 1}, band, band + kTopBar);
+    } else {
+        layout.sheet = rect("SheetArea", {0, 0}, {1, 0}, 0, 0);
+        layout.sheet->sizeDelta = {0, listsTop - kTabHeight};
+        layout.preview = rect("PreviewArea", {0, 0}, {1, 1}, listsTop, band + kTopBar);
+    }
+    layout.lists = rect("Lists", {wide ? 0.5f : 0.0f, 0}, {1, 1}, lift, 0);
+    // Scaled about its bottom edge, where the rows stand.
+    layout.lists->GetTransform().SetLocalScale({grow, grow, 1});
+    return layout;
+}
+
 }  // namespace
 
 WardrobeParts BuildWardrobe(Transform* parent, const WardrobeOffers& offers,
@@ -427,8 +510,12 @@ WardrobeParts BuildWardrobe(Transform* parent, const WardrobeOffers& offers,
         };
     };
 
-    // The pale sheet under the lists and buttons is in the stage, before its camera.
-    stage.sheet->screen = rootRect;
+    // The parts of the screen; the pale sheet under the lists is in the stage, before its
+    // camera, and the camera frames the character in the preview's part.
+    const Layout layout = PlaceParts(root);
+    Transform* lists = &layout.lists->GetTransform();
+    stage.sheet->area = layout.sheet;
+    stage.framing->previewArea = layout.preview;
 
     const game::GameData& saved = game::GameDataManager::Instance().gameData;
     auto* badges = parts.screen->AddComponent<LockBadges>();
@@ -437,10 +524,10 @@ WardrobeParts BuildWardrobe(Transform* parent, const WardrobeOffers& offers,
         {"HairScreen", "HairItem", &offers.hairs, HairIcon, &saved.unlockedHairs},
         {"GlassesScreen", "GlassesItem", &offers.glasses, GlassesIcon, &saved.unlockedGlasses},
     };
-    ScreenParts dress = BuildScreen(root, kinds[0], "NextButton", "Next", *badges);
-    ScreenParts hair = BuildScreen(root, kinds[1], "NextButton", "Next", *badges);
+    ScreenParts dress = BuildScreen(lists, kinds[0], "NextButton", "Next", *badges);
+    ScreenParts hair = BuildScreen(lists, kinds[1], "NextButton", "Next", *badges);
     ScreenParts glasses =
-        BuildScreen(root, kinds[2], options.finishName, options.finishText, *badges);
+        BuildScreen(lists, kinds[2], options.finishName, options.finishText, *badges);
     parts.finish = glasses.next;
 
     // The tabs; child 0 of each is its highlight.
@@ -452,7 +539,7 @@ WardrobeParts BuildWardrobe(Transform* parent, const WardrobeOffers& offers,
     for (int i = 0; i < 3; ++i) {
         const Vector2 size{212, 80};
         Button* tab =
-            menukit::BigButton(root, tabNames[i], tabTexts[i], menukit::kPurple, {0.5f, 0},
+            menukit::BigButton(lists, tabNames[i], tabTexts[i], menukit::kPurple, {0.5f, 0},
                                {(i - 1) * 226.0f, kTabY}, size, menukit::kBodySize + 2);
         Image* highlight =
             UiFactory::CreateImage(&tab->GetTransform(), "Highlight", menukit::kPink);
@@ -500,17 +587,19 @@ WardrobeParts BuildWardrobe(Transform* parent, const WardrobeOffers& offers,
     }
 
     // Shared by the three screens: the video button, the price tags and the lock mark.
-    Button* video = menukit::BigButton(root, "WatchVideoButton", "\u25B6  Free", menukit::kYellow,
+    Button* video = menukit::BigButton(lists, "WatchVideoButton", "\u25B6  Free", menukit::kYellow,
                                        {0.5f, 0}, {150, kBuyRowY}, {280, 100});
     video->onClick.AddPersistentListener(on(&DressHairSelection::BuyItemByWatchingVideo));
-    GameObject* priceTag = PriceTag(root, "PriceTag", menukit::CoinIcon(),
+    GameObject* priceTag = PriceTag(lists, "PriceTag", menukit::CoinIcon(),
                                     Color(1.0f, 0.93f, 0.74f), {dress.buy, hair.buy, glasses.buy});
-    GameObject* gemTag = PriceTag(root, "GemTag", menukit::GemIcon(), Color(0.82f, 0.94f, 1.0f),
+    GameObject* gemTag = PriceTag(lists, "GemTag", menukit::GemIcon(), Color(0.82f, 0.94f, 1.0f),
                                   {dress.buyWithGems, hair.buyWithGems, glasses.buyWithGems});
-    Image* lock = UiFactory::CreateImage(root, "LockedIndicator", Color(1, 1, 1, 0.92f));
+    // The lock mark beside the character's head.
+    Image* lock = UiFactory::CreateImage(&layout.preview->GetTransform(), "LockedIndicator",
+                                         Color(1, 1, 1, 0.92f));
     lock->sprite = menukit::RoundedFace({112, 112}, 56);
     lock->raycastTarget = false;
-    UiFactory::RectOf(*lock).Place({0.5f, 0}, {170, 940}, {112, 112});
+    UiFactory::RectOf(*lock).Place({0.5f, 1}, {170, -40}, {112, 112});
     Picture(&lock->GetTransform(), "Lock", menukit::LockIcon(), {0.5f, 0.5f}, {0, 2}, {80, 80});
     lock->GetGameObject().SetActive(false);
 
