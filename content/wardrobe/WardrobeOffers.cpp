@@ -3,10 +3,10 @@
 #include "content/wardrobe/WardrobeOffers.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/platform/AtomicFile.h"
+#include "content/levels/DataFile.h"
 #include "engine/platform/ContentFolder.h"
 
 namespace content {
@@ -24,12 +24,12 @@ WardrobeOffer Video() {
     return {0, false, true};
 }
 
-class Reader {
-public:
-    explicit Reader(std::string_view fileName)
-        : prefix_("Wardrobe file " + std::string(fileName) + ": ") {}
+constexpr const char* kInstead = "the built-in offers are used";
 
-    void Error(const std::string& message) const { engine::Log::Error(prefix_ + message); }
+// Reads the fields of one wardrobe file, reporting each problem with the file's name.
+class Reader : public DataFileReport {
+public:
+    explicit Reader(std::string_view fileName) : DataFileReport("Wardrobe", fileName) {}
 
     // A whole number from 0 to kMaxAmount at `key` of `object` into `out`.
     void Amount(const Json& object, const char* key, const std::string& where, int& out) const {
@@ -69,7 +69,7 @@ public:
         const auto found = root.find(key);
         if (found == root.end() || !found->is_array()) {
             Error(std::string(key) + (found == root.end() ? " is missing" : " is not a list") +
-                  "; the built-in offers are used");
+                  "; " + kInstead);
             return;
         }
         for (size_t i = 0; i < found->size(); ++i) {
@@ -95,9 +95,6 @@ public:
             Error(std::string(key) + " has no entry for item " + std::to_string(i) +
                   "; its built-in offer is used");
     }
-
-private:
-    std::string prefix_;
 };
 
 }  // namespace
@@ -116,41 +113,25 @@ WardrobeOffers WardrobeOffers::Defaults() {
 WardrobeOffers WardrobeOffers::Parse(std::string_view text, std::string_view fileName) {
     WardrobeOffers offers = Defaults();
     const Reader read(fileName);
-    Json root;
+    const std::optional<nlohmann::json> root = ParseDataObject(text, read, kInstead);
+    if (!root) return offers;
     try {
-        root = Json::parse(text.begin(), text.end());
+        read.List(*root, "dresses", offers.dresses);
+        read.List(*root, "hairs", offers.hairs);
+        read.List(*root, "glasses", offers.glasses);
+        read.Amount(*root, "videoCoins", "", offers.videoCoins);
+        read.Amount(*root, "videoGems", "", offers.videoGems);
     } catch (const Json::exception& error) {
-        // A syntax error, or a value the reader cannot hold such as 1e999.
-        read.Error(std::string("not valid JSON (") + error.what() +
-                   "); the built-in offers are used");
-        return offers;
-    }
-    if (!root.is_object()) {
-        read.Error("the top level is not an object; the built-in offers are used");
-        return offers;
-    }
-    try {
-        read.List(root, "dresses", offers.dresses);
-        read.List(root, "hairs", offers.hairs);
-        read.List(root, "glasses", offers.glasses);
-        read.Amount(root, "videoCoins", "", offers.videoCoins);
-        read.Amount(root, "videoGems", "", offers.videoGems);
-    } catch (const Json::exception& error) {
-        read.Error(std::string("a value the reader cannot take (") + error.what() +
-                   "); the built-in offers are used");
+        read.Error(std::string("a value the reader cannot take (") + error.what() + "); " +
+                   kInstead);
         return Defaults();
     }
     return offers;
 }
 
 WardrobeOffers WardrobeOffers::Load(const std::filesystem::path& file) {
-    engine::AtomicFile::ReadResult read = engine::AtomicFile::ReadRegularFile(file);
-    if (read.status == engine::AtomicFile::ReadStatus::Read) return Parse(read.text, file.string());
-    Reader(file.string())
-        .Error(read.status == engine::AtomicFile::ReadStatus::Missing
-                   ? "the file is missing; the built-in offers are used"
-                   : "the file could not be read; the built-in offers are used");
-    return Defaults();
+    const std::optional<std::string> text = ReadDataFile(file, Reader(file.string()), kInstead);
+    return text ? Parse(*text, file.string()) : Defaults();
 }
 
 std::filesystem::path WardrobeOffers::DefaultPath() {

@@ -135,43 +135,35 @@ void DressHairSelection::Select(Kind kind, int index) {
 }
 
 void DressHairSelection::ShowLockedItem(int price) {
-    if (GameObject* tag = priceTag.Get()) {
-        tag->SetActive(true);
-        if (Text* label = tag->GetComponentInChildren<Text>(true))
-            label->text = std::to_string(price);
-    }
-    for (const Ref<Button>* b : {&playerBuyBtn, &hairBuyBtn, &glassesBuyBtn}) Show(*b, true);
-    for (const Ref<Button>* b : {&playerBuyWithGemBtn, &hairBuyWithGemBtn, &glassesBuyWithGemBtn})
-        Show(*b, false);
-    Show(playerBuyWithAdBtn, true);
-    for (const Ref<Button>* b : {&playerPlayBtn, &hairPlayBtn, &glassesPlayBtn}) Show(*b, false);
-    Show(lockedIndicator, true);
+    ShowPriceOn(priceTag, price);
+    ShowAll({&playerBuyBtn, &hairBuyBtn, &glassesBuyBtn}, true);
+    ShowAll({&playerBuyWithGemBtn, &hairBuyWithGemBtn, &glassesBuyWithGemBtn}, false);
+    ShowOfferEnd();
 }
 
 void DressHairSelection::ShowLockedItemWithGem(int price) {
-    if (GameObject* tag = gemTag.Get()) {
-        tag->SetActive(true);
-        if (Text* label = tag->GetComponentInChildren<Text>(true))
-            label->text = std::to_string(price);
-    }
-    for (const Ref<Button>* b : {&playerBuyWithGemBtn, &hairBuyWithGemBtn, &glassesBuyWithGemBtn})
-        Show(*b, true);
-    Show(playerBuyWithAdBtn, true);
-    for (const Ref<Button>* b : {&playerPlayBtn, &hairPlayBtn, &glassesPlayBtn}) Show(*b, false);
-    Show(lockedIndicator, true);
+    ShowPriceOn(gemTag, price);
+    ShowAll({&playerBuyWithGemBtn, &hairBuyWithGemBtn, &glassesBuyWithGemBtn}, true);
+    ShowOfferEnd();
 }
 
 void DressHairSelection::ShowLockedItemWithAd(int price) {
-    if (GameObject* tag = gemTag.Get()) {
-        tag->SetActive(true);
-        if (Text* label = tag->GetComponentInChildren<Text>(true))
-            label->text = std::to_string(price);
-    }
+    ShowPriceOn(gemTag, price);
     Show(priceTag, false);
-    for (const Ref<Button>* b : {&playerBuyWithGemBtn, &hairBuyWithGemBtn, &glassesBuyWithGemBtn})
-        Show(*b, false);
+    ShowAll({&playerBuyWithGemBtn, &hairBuyWithGemBtn, &glassesBuyWithGemBtn}, false);
+    ShowOfferEnd();
+}
+
+void DressHairSelection::ShowPriceOn(const Ref<GameObject>& tag, int price) {
+    GameObject* t = tag.Get();
+    if (t == nullptr) return;
+    t->SetActive(true);
+    if (Text* label = t->GetComponentInChildren<Text>(true)) label->text = std::to_string(price);
+}
+
+void DressHairSelection::ShowOfferEnd() {
     Show(playerBuyWithAdBtn, true);
-    for (const Ref<Button>* b : {&playerPlayBtn, &hairPlayBtn, &glassesPlayBtn}) Show(*b, false);
+    ShowAll({&playerPlayBtn, &hairPlayBtn, &glassesPlayBtn}, false);
     Show(lockedIndicator, true);
 }
 
@@ -211,9 +203,9 @@ void DressHairSelection::BackToGlassesSelection(bool /*playClick*/) {
 }
 
 void DressHairSelection::ResetForScreen(Kind kind) {
-    for (const Ref<Button>* b : {&glassesBuyBtn, &glassesBuyWithGemBtn, &playerBuyBtn,
-                                 &playerBuyWithAdBtn, &hairBuyBtn, &hairBuyWithGemBtn})
-        Show(*b, false);
+    ShowAll({&glassesBuyBtn, &glassesBuyWithGemBtn, &playerBuyBtn, &playerBuyWithAdBtn, &hairBuyBtn,
+             &hairBuyWithGemBtn},
+            false);
     Show(priceTag, false);
     if (kind == Kind::Dress) Show(playerPlayBtn, true);
     if (kind == Kind::Hair) Show(hairPlayBtn, true);
@@ -323,6 +315,10 @@ void DressHairSelection::Show(const Ref<GameObject>& object, bool shown) {
 
 void DressHairSelection::Show(const Ref<Button>& button, bool shown) {
     if (Button* b = button.Get()) b->GetGameObject().SetActive(shown);
+}
+
+void DressHairSelection::ShowAll(std::initializer_list<const Ref<Button>*> buttons, bool shown) {
+    for (const Ref<Button>* b : buttons) Show(*b, shown);
 }
 
 void DressHairSelection::PlayClick() {

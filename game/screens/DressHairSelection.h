@@ -11,6 +11,7 @@
 // operations are in DressHairSelectionUnlock.cpp.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/Common.h"
 #include "game/screens/MenuScreen.h"
+#include "game/state/GameData.h"
 
 namespace game {
 
@@ -210,9 +212,16 @@ private:
     // The price in the label under `tag`; false (logged) when it holds no whole number of 0
     // or more.
     bool ReadPrice(const Ref<GameObject>& tag, const char* what, int& price) const;
+    // The steps the locked offers share: the tag shown with `price` on its label; the video
+    // button and the lock mark shown, the go-on buttons hidden.
+    static void ShowPriceOn(const Ref<GameObject>& tag, int price);
+    void ShowOfferEnd();
+    // A rewarded video that adds `amount` to the saved `currency` when it is watched.
+    void WatchVideoFor(int GameData::*currency, int amount);
     static void PlayClick();
     static void Show(const Ref<GameObject>& object, bool shown);
     static void Show(const Ref<Button>& button, bool shown);
+    static void ShowAll(std::initializer_list<const Ref<Button>*> buttons, bool shown);
 };
 
 }  // namespace game

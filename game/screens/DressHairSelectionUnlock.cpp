@@ -112,21 +112,18 @@ void DressHairSelection::OnVideoUnlockRewarded() {
 }
 
 void DressHairSelection::WatchVideoGetCoins(int coins) {
-    Ref<DressHairSelection> self = this;
-    level::OfferRewardedVideo([self, coins] {
-        GameDataManager& data = GameDataManager::Instance();
-        AddToCounter(data.gameData.coins, coins);
-        data.SaveProgress();
-        if (DressHairSelection* wardrobe = self.Get()) wardrobe->UpdateAvailableCoins();
-    });
-    PlayClick();
+    WatchVideoFor(&GameData::coins, coins);
 }
 
 void DressHairSelection::WatchVideoGetGems(int coins) {
+    WatchVideoFor(&GameData::gems, coins);
+}
+
+void DressHairSelection::WatchVideoFor(int GameData::*currency, int amount) {
     Ref<DressHairSelection> self = this;
-    level::OfferRewardedVideo([self, coins] {
+    level::OfferRewardedVideo([self, currency, amount] {
         GameDataManager& data = GameDataManager::Instance();
-        AddToCounter(data.gameData.gems, coins);
+        AddToCounter(data.gameData.*currency, amount);
         data.SaveProgress();
         if (DressHairSelection* wardrobe = self.Get()) wardrobe->UpdateAvailableCoins();
     });
