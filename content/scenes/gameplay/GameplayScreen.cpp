@@ -153,13 +153,13 @@ void BuildHud(GameplayScreen& s, Transform* root) {
     inside.sizeDelta = {-2 * backing->margin, -2 * backing->margin};
     backing->label = s.objectiveText2;
     MakeButton(hud, "PauseButton", "II", kPink, {1, 1}, {-20, -20}, {96, 96}, 40);
-    // The wardrobe, under the energy bars.
+    // The wardrobe, beside the pause button.
     s.wardrobeButton =
-        MakeButton(hud, "WardrobeButton", "", menukit::kPurple, {1, 1}, {-20, -258}, {96, 96});
+        MakeButton(hud, "WardrobeButton", "", menukit::kPurple, {1, 1}, {-122, -22}, {92, 92});
     Image* dress = UiFactory::CreateImage(&s.wardrobeButton->GetTransform(), "Picture");
     dress->sprite = wardrobe::DressSwatch(0);
     dress->raycastTarget = false;
-    UiFactory::RectOf(*dress).Place({0.5f, 0.5f}, {0, 3}, {72, 72});
+    UiFactory::RectOf(*dress).Place({0.5f, 0.5f}, {0, 3}, {70, 70});
 
     // Energy and super-speed energy under the pause button.
     Label(hud, "EnergyLabel", "Energy", 20, {1, 1}, {-20, -122}, {200, 30}, Color::White(),
