@@ -97,7 +97,9 @@ TEST(BootTest, AutoplayWalksAFreshPlayerThroughTheFrontEndIntoTheFirstLevel) {
     app::Options options;
     options.headless = true;
     options.autoplay = true;
-    options.frames = 1400;
+    // The first level is completed at about frame 1500: the wardrobe's three screens and its
+    // 2.5-second loading come before the level selection.
+    options.frames = 1800;
     options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
     // High School waits for two Career levels, so a fresh player's first level is Career's.
