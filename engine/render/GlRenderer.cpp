@@ -897,7 +897,8 @@ struct GlRenderer::Impl {
         return true;
     }
 
-    void Render(DrawList2D& overlay) {
+    // The 3D view of this frame, into the frame image.
+    void Render3D() {
         const int width = Screen::Width(), height = Screen::Height();
         sceneDrawCalls = 0;
         overlayDrawCalls = 0;
@@ -918,8 +919,11 @@ struct GlRenderer::Impl {
             glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, width, height,
                               GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
-        Overlay2D::Build(width, height, overlay);
-        DrawOverlay(width, height, overlay);
+    }
+
+    // The overlay over the 3D view, then the clean-up of the frame.
+    void Render2D(const DrawList2D& overlay) {
+        DrawOverlay(frame.width, frame.height, overlay);
         ReleaseUnusedTextures();
         drawn = true;
     }
@@ -968,10 +972,12 @@ bool GlRenderer::IsReady() const {
 
 void GlRenderer::Render() {
     if (!impl_->ready) {
-        Overlay2D::Build(Screen::Width(), Screen::Height(), overlay_);
+        BuildOverlay(Screen::Width(), Screen::Height());
         return;
     }
-    impl_->Render(overlay_);
+    impl_->Render3D();
+    BuildOverlay(impl_->frame.width, impl_->frame.height);
+    impl_->Render2D(overlay_);
 }
 
 void GlRenderer::Present() {
@@ -1014,6 +1020,9 @@ int GlRenderer::LastSceneDrawCalls() const {
 }
 int GlRenderer::LastOverlayDrawCalls() const {
     return impl_->overlayDrawCalls;
+}
+int GlRenderer::LastDrawCalls() const {
+    return impl_->sceneDrawCalls + impl_->overlayDrawCalls;
 }
 
 }  // namespace engine

@@ -33,6 +33,7 @@ public:
     // Draw calls the last frame issued for its 3D view and its overlay.
     int LastSceneDrawCalls() const;
     int LastOverlayDrawCalls() const;
+    int LastDrawCalls() const override;
 
 private:
     struct Impl;

@@ -84,6 +84,40 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     std::filesystem::remove_all(folder);
 }
 
+// --stats: the summary at exit, and the frame in which the level is first drawn as played (the
+// boot scene is built at the end of frame 1 and loads the level, built at the end of frame 2).
+TEST(BootTest, StatsRunLogsWhenTheLevelIsFirstDrawnAndTheSummaryAtExit) {
+    for (const bool stats : {false, true}) {
+        SCOPED_TRACE(stats ? "with --stats" : "without");
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("boot-stats-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        game::GameDataManager::ResetForTests();
+        engine::Application::SetReachabilityOverride(
+            engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        engine::LogCapture log;
+        app::Options options;
+        options.headless = true;
+        options.frames = 5;
+        options.stats = stats;
+        options.dataDir = folder.string();
+        EXPECT_EQ(app::RunGame(options), 0);
+        EXPECT_EQ(
+            log.HasFragment(
+                engine::LogLevel::Info,
+                "Frame statistics:\nframes                 5, 2 with a scene load\nwhole frame "),
+            stats);
+        EXPECT_EQ(log.HasFragment(engine::LogLevel::Info, "peak memory (RSS) "), stats);
+        EXPECT_EQ(
+            log.HasFragment(engine::LogLevel::Info, "Scene 'Gameplay' first drawn in frame 3, "),
+            stats);
+        engine::Application::SetReachabilityOverride(std::nullopt);
+        game::GameDataManager::ResetForTests();
+        engine::DataFolder::SetOverride({});
+        std::filesystem::remove_all(folder);
+    }
+}
+
 TEST(BootTest, UnknownSceneIsRefused) {
     engine::LogCapture log;
     app::Options options;
