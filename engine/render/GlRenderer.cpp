@@ -139,48 +139,39 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// The overlay reads one texture per pixel. A quad's mode says what the texel is to it: its
+// colour times the texel (sprites), the texel's alpha as coverage of the colour (glyphs), or
+// nothing (plain colour). The choice is arithmetic, not a branch: a software rasteriser runs
+// every side of a branch for every pixel.
 constexpr const char* OverlayVertexSource = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aMode;  // x: glyph coverage, y: texture unit
+layout(location = 3) in vec2 aMode;  // x: glyph coverage, y: plain colour (each 0 or 1)
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
-out float vMode;
-flat out int vUnit;
+out vec2 vMode;
 void main() {
     gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0,
                        1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
     vUv = aUv;
     vColor = aColor;
-    vMode = aMode.x;
-    vUnit = int(aMode.y + 0.5);
+    vMode = aMode;
 }
 )";
 
-// Quads with up to eight textures go in one draw, each vertex naming its texture unit:
-// changing textures between draws is what a software rasteriser does slowest.
-constexpr int OverlayTextureUnits = 8;
 constexpr const char* OverlayFragmentSource = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-in float vMode;
-flat in int vUnit;
-uniform sampler2D uTextures[8];
+in vec2 vMode;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 t;
-    if (vUnit == 0) t = texture(uTextures[0], vUv);
-    else if (vUnit == 1) t = texture(uTextures[1], vUv);
-    else if (vUnit == 2) t = texture(uTextures[2], vUv);
-    else if (vUnit == 3) t = texture(uTextures[3], vUv);
-    else if (vUnit == 4) t = texture(uTextures[4], vUv);
-    else if (vUnit == 5) t = texture(uTextures[5], vUv);
-    else if (vUnit == 6) t = texture(uTextures[6], vUv);
-    else t = texture(uTextures[7], vUv);
-    // Glyphs: the texture's alpha is coverage of the quad's colour.
-    fragColor = vMode > 0.5 ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
+    vec4 t = texture(uTexture, vUv);
+    // Glyphs keep only the texel's alpha; plain quads keep nothing of it.
+    fragColor = vColor * vec4(mix(t.rgb, vec3(1.0), max(vMode.x, vMode.y)),
+                              mix(t.a, 1.0, vMode.y));
 }
 )";
 
@@ -195,7 +186,7 @@ struct Instance {
 static_assert(sizeof(Instance) == 37 * sizeof(float));
 
 struct OverlayVertex {
-    float x, y, u, v, r, g, b, a, mode, unit;
+    float x, y, u, v, r, g, b, a, glyph, plain;
 };
 
 struct GpuMesh {
@@ -387,8 +378,7 @@ struct GlRenderer::Impl {
     std::vector<OverlayVertex> overlayVertices;
     struct OverlayRun {
         size_t first, end;  // vertices
-        std::array<GLuint, OverlayTextureUnits> textures;
-        int textureCount;
+        GLuint texture;     // 0 while the run holds only plain quads
     };
     std::vector<OverlayRun> overlayRuns;
 
@@ -396,7 +386,7 @@ struct GlRenderer::Impl {
         GLint screenSize;
     } lu{};
     struct {
-        GLint screenSize, textures;
+        GLint screenSize, texture;
     } ou{};
 
     // OpenGL 4.2 (or its extension) starts a draw at any instance without re-pointing the
@@ -412,7 +402,7 @@ struct GlRenderer::Impl {
             return false;
         lu = {glGetUniformLocation(outlineProgram, "uScreenSize")};
         ou = {glGetUniformLocation(overlayProgram, "uScreenSize"),
-              glGetUniformLocation(overlayProgram, "uTextures")};
+              glGetUniformLocation(overlayProgram, "uTexture")};
 
         glGenBuffers(1, &instanceBuffer);
         for (int t = 0; t < PrimitiveTypeCount; ++t)
@@ -498,7 +488,7 @@ struct GlRenderer::Impl {
         const std::array<std::pair<GLint, size_t>, 4> parts{{{2, offsetof(OverlayVertex, x)},
                                                              {2, offsetof(OverlayVertex, u)},
                                                              {4, offsetof(OverlayVertex, r)},
-                                                             {2, offsetof(OverlayVertex, mode)}}};
+                                                             {2, offsetof(OverlayVertex, glyph)}}};
         for (GLuint i = 0; i < parts.size(); ++i) {
             glEnableVertexAttribArray(i);
             glVertexAttribPointer(i, parts[i].first, GL_FLOAT, GL_FALSE, stride,
@@ -552,14 +542,13 @@ struct GlRenderer::Impl {
         t = Target();
     }
 
-    // What each texture unit holds, so unchanged bindings are not repeated: each texture
-    // change costs the software rasteriser a great deal.
-    std::array<GLuint, OverlayTextureUnits> boundUnits{};
-    void BindTexture(GLuint id, int unit = 0) {
-        if (boundUnits[static_cast<size_t>(unit)] == id) return;
-        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    // What texture unit 0 holds, so unchanged bindings are not repeated.
+    GLuint boundTexture = 0;
+    void BindTexture(GLuint id) {
+        if (boundTexture == id) return;
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, id);
-        boundUnits[static_cast<size_t>(unit)] = id;
+        boundTexture = id;
     }
 
     GLuint TextureFor(const std::shared_ptr<Texture>* texture) {
@@ -576,7 +565,7 @@ struct GlRenderer::Impl {
                            entry.mipmaps != source.mipmaps;
         if (!stale) return entry.id;
         glActiveTexture(GL_TEXTURE0);
-        boundUnits[0] = entry.id;
+        boundTexture = entry.id;
         glBindTexture(GL_TEXTURE_2D, entry.id);
         if (created || entry.version != source.Version()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -821,47 +810,35 @@ struct GlRenderer::Impl {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(overlayProgram);
         glUniform2f(ou.screenSize, static_cast<float>(width), static_cast<float>(height));
-        const GLint units[OverlayTextureUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
-        glUniform1iv(ou.textures, OverlayTextureUnits, units);
+        glUniform1i(ou.texture, 0);
 
-        // Runs of quads that need at most eight textures between them go in one draw.
-        // Clipping is done here, on the rectangles, so it never splits a run either.
+        // One draw for each run of quads that share a texture; plain quads read no texture, so
+        // they join whichever run they fall in. Clipping is done here, on the rectangles, so it
+        // never splits a run either.
         overlayVertices.clear();
         overlayRuns.clear();
-        std::array<GLuint, OverlayTextureUnits> runTextures{};
-        int runTextureCount = OverlayTextureUnits;  // no run open yet
-        size_t runStart = 0;
         for (const Quad2D& q : list.quads) {
             Rect r = q.rect;
             Rect uv = q.uv;
             if (q.clipped && !ClipToRect(r, uv, q.clip)) continue;
-            const GLuint texture = TextureFor(&q.texture);
-            int unit = 0;
-            while (unit < runTextureCount && runTextures[static_cast<size_t>(unit)] != texture)
-                ++unit;
-            if (unit == runTextureCount) {
-                if (runTextureCount == OverlayTextureUnits) {
-                    if (!overlayVertices.empty())
-                        overlayRuns.push_back(
-                            {runStart, overlayVertices.size(), runTextures, runTextureCount});
-                    runStart = overlayVertices.size();
-                    runTextureCount = 0;
-                    unit = 0;
-                }
-                runTextures[static_cast<size_t>(runTextureCount++)] = texture;
-            }
+            const bool plain = q.texture == nullptr;
+            const GLuint texture = plain ? 0 : TextureFor(&q.texture);
+            if (overlayRuns.empty() || (texture != 0 && overlayRuns.back().texture != 0 &&
+                                        overlayRuns.back().texture != texture))
+                overlayRuns.push_back({overlayVertices.size(), overlayVertices.size(), 0});
+            OverlayRun& run = overlayRuns.back();
+            if (run.texture == 0) run.texture = texture;
             const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
             const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
             const Color c = q.color;
-            const float mode = q.alphaFromTexture && q.texture != nullptr ? 1.0f : 0.0f;
-            const auto u = static_cast<float>(unit);
-            overlayVertices.push_back({x0, y0, u0, v0, c.r, c.g, c.b, c.a, mode, u});
-            overlayVertices.push_back({x1, y0, u1, v0, c.r, c.g, c.b, c.a, mode, u});
-            overlayVertices.push_back({x1, y1, u1, v1, c.r, c.g, c.b, c.a, mode, u});
-            overlayVertices.push_back({x0, y1, u0, v1, c.r, c.g, c.b, c.a, mode, u});
+            const float glyph = q.alphaFromTexture && !plain ? 1.0f : 0.0f;
+            const float flat = plain ? 1.0f : 0.0f;
+            overlayVertices.push_back({x0, y0, u0, v0, c.r, c.g, c.b, c.a, glyph, flat});
+            overlayVertices.push_back({x1, y0, u1, v0, c.r, c.g, c.b, c.a, glyph, flat});
+            overlayVertices.push_back({x1, y1, u1, v1, c.r, c.g, c.b, c.a, glyph, flat});
+            overlayVertices.push_back({x0, y1, u0, v1, c.r, c.g, c.b, c.a, glyph, flat});
+            run.end = overlayVertices.size();
         }
-        if (overlayVertices.size() > runStart)
-            overlayRuns.push_back({runStart, overlayVertices.size(), runTextures, runTextureCount});
         if (overlayVertices.empty()) return;
 
         EnsureOverlayIndices(overlayVertices.size() / 4);
@@ -871,8 +848,8 @@ struct GlRenderer::Impl {
                      static_cast<GLsizeiptr>(overlayVertices.size() * sizeof(OverlayVertex)),
                      overlayVertices.data(), GL_STREAM_DRAW);
         for (const OverlayRun& run : overlayRuns) {
-            for (int i = 0; i < run.textureCount; ++i)
-                BindTexture(run.textures[static_cast<size_t>(i)], i);
+            // A run of plain quads only reads the white texel.
+            BindTexture(run.texture != 0 ? run.texture : whiteTexture);
             const size_t firstQuad = run.first / 4, quads = (run.end - run.first) / 4;
             // The vertex range lets the driver fetch only this run's vertices.
             glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(run.first),
@@ -902,7 +879,7 @@ struct GlRenderer::Impl {
         const int width = Screen::Width(), height = Screen::Height();
         sceneDrawCalls = 0;
         overlayDrawCalls = 0;
-        boundUnits.fill(0);  // bindings are re-established each frame
+        boundTexture = 0;  // bindings are re-established each frame
         ResizeTarget(frame, width, height);
         const float scale = QualitySettings::RenderScale();
         const bool scaled = scale < 0.999f;

@@ -202,6 +202,51 @@ TEST_F(OffscreenRenderTest, OverlayDrawsInOrderClipsAndTakesGlyphCoverageFromAlp
     EXPECT_LT(PixelAt(*image, 35, 55).r, 10);
 }
 
+// Ten sprites, each a texture of its own colour, interleaved with plain bars and glyphs: every
+// quad shows its own texture (more textures than one draw could bind at once), a plain quad
+// between two quads of one texture does not split their draw, and the colour multiplies.
+TEST_F(OffscreenRenderTest, OverlayQuadsEachShowTheirOwnTextureInOneDrawPerTextureRun) {
+    std::vector<Quad2D> quads;
+    std::vector<std::shared_ptr<Texture>> sprites;
+    for (int i = 0; i < 10; ++i) {
+        auto sprite = Texture::Create(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                sprite->SetPixel(x, y, static_cast<uint8_t>(25 * i), 255,
+                                 static_cast<uint8_t>(250 - 25 * i));
+        sprites.push_back(sprite);
+        Quad2D q;
+        q.rect = {0, static_cast<float>(i * 12), Width, 6};
+        q.texture = sprite;
+        quads.push_back(q);
+        Quad2D bar;  // plain, under the sprite's next row
+        bar.rect = {0, static_cast<float>(i * 12 + 6), Width, 6};
+        bar.color = {1, 0, 0, 1};
+        quads.push_back(bar);
+    }
+    Quad2D tinted;  // the last sprite again, at half brightness, after the last plain bar
+    tinted.rect = {0, 130, Width, 10};
+    tinted.texture = sprites[9];
+    tinted.color = {0.5f, 0.5f, 0.5f, 1};
+    quads.push_back(tinted);
+    OverlayOf(quads);
+    auto image = Draw();
+    for (int i = 0; i < 10; ++i) {
+        const Rgba sprite = PixelAt(*image, Width / 2, i * 12 + 3);
+        EXPECT_NEAR(sprite.r, 25 * i, 1) << "sprite " << i;
+        EXPECT_EQ(sprite.g, 255) << "sprite " << i;
+        EXPECT_NEAR(sprite.b, 250 - 25 * i, 1) << "sprite " << i;
+        const Rgba bar = PixelAt(*image, Width / 2, i * 12 + 9);
+        EXPECT_EQ(bar.r, 255) << "bar " << i;
+        EXPECT_EQ(bar.g, 0) << "bar " << i;
+    }
+    const Rgba half = PixelAt(*image, Width / 2, 135);
+    EXPECT_NEAR(half.r, 113, 1);
+    EXPECT_NEAR(half.g, 128, 1);
+    // One draw per sprite; the tinted quad continues the last sprite's draw across the bar.
+    EXPECT_EQ(renderer_->LastOverlayDrawCalls(), 10);
+}
+
 TEST_F(OffscreenRenderTest, LowQualityDrawsTheSceneSmallerButTheFrameAtFullSize) {
     MakeCameraAndLight();
     MakeBox({0, 0, 0}, Color::Red());
