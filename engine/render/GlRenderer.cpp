@@ -19,6 +19,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Window.h"
@@ -551,6 +552,26 @@ struct GlRenderer::Impl {
         boundTexture = id;
     }
 
+    // Level `level` of the bound texture; a new size allocates it anew.
+    static void Upload(int level, int width, int height, const std::vector<uint8_t>& pixels,
+                       bool resized) {
+        if (resized)
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, pixels.data());
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels.data());
+    }
+
+    // The bound texture's smaller levels, made on the CPU (see MipChain.h).
+    static void UploadMipLevels(const Texture& source, bool resized) {
+        const std::vector<MipLevel> levels =
+            BuildMipChain(source.Width(), source.Height(), source.Pixels());
+        for (size_t i = 0; i < levels.size(); ++i)
+            Upload(static_cast<int>(i + 1), levels[i].width, levels[i].height, levels[i].pixels,
+                   resized);
+    }
+
     GLuint TextureFor(const std::shared_ptr<Texture>* texture) {
         if (texture == nullptr || *texture == nullptr) return whiteTexture;
         const Texture& source = **texture;
@@ -567,22 +588,21 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         boundTexture = entry.id;
         glBindTexture(GL_TEXTURE_2D, entry.id);
+        const bool resized =
+            created || entry.width != source.Width() || entry.height != source.Height();
         if (created || entry.version != source.Version()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            if (created || entry.width != source.Width() || entry.height != source.Height())
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, source.Width(), source.Height(), 0,
-                             GL_RGBA, GL_UNSIGNED_BYTE, source.Pixels().data());
-            else
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, source.Width(), source.Height(), GL_RGBA,
-                                GL_UNSIGNED_BYTE, source.Pixels().data());
-            if (source.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+            Upload(0, source.Width(), source.Height(), source.Pixels(), resized);
+            if (source.mipmaps) UploadMipLevels(source, resized);
             entry.version = source.Version();
             entry.width = source.Width();
             entry.height = source.Height();
+        } else if (source.mipmaps && !entry.mipmaps) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            UploadMipLevels(source, true);
         }
         if (created || entry.linear != source.linearFilter || entry.repeat != source.repeat ||
             entry.mipmaps != source.mipmaps) {
-            if (source.mipmaps && !entry.mipmaps && !created) glGenerateMipmap(GL_TEXTURE_2D);
             const GLint filter = source.linearFilter ? GL_LINEAR : GL_NEAREST;
             const GLint minFilter =
                 !source.mipmaps
