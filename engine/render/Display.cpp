@@ -2,6 +2,8 @@
 // frame timing behind the frame statistics.
 #include "engine/render/Display.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -72,6 +74,10 @@ void Display::Attach(Engine& engine) {
     engine.SetHook(FramePhase::Render, [this] { RenderFrame(); });
     SceneManager::SceneLoaded().Add([this](Scene& scene) {
         sceneLoadedThisFrame_ = true;
+        // The objects of the scene before are gone: the memory they held goes back to the
+        // system now (every arena, free pages inside the heap too), not at the next frame's
+        // allocations, so a run's memory follows the scene it shows.
+        malloc_trim(0);
         // The scene's components start in the next frame: that frame shows it as played.
         sceneToReport_ = scene.Name();
         reportAtFrame_ = framesDrawn_ + 2;

@@ -3,7 +3,8 @@
 // plugs the window's event pump into the frame's Input phase and the renderer into its Render
 // phase, and can write the image of one chosen frame to a PNG file. It also times each frame
 // for the frame statistics: kept for the whole run when asked for (--stats), and for the last
-// frames whenever it draws, where F3 shows them live in the top-left corner.
+// frames whenever it draws, where F3 shows them live in the top-left corner. After each scene
+// load the memory the process has freed is returned to the system.
 #pragma once
 
 #include <chrono>

@@ -894,8 +894,24 @@ struct GlRenderer::Impl {
         return true;
     }
 
+    // The fence after the last frame's commands. The next frame waits for it before it gives
+    // commands of its own, so at most one frame is being drawn while the next one is prepared.
+    // Without it a run that never waits for a display (offscreen) queues frame after frame: the
+    // driver's memory grows with the queue and the drawing is paid in lumps, whenever the queue
+    // is full or a read-back empties it.
+    GLsync lastFrame = nullptr;
+    void WaitForLastFrame() {
+        if (lastFrame == nullptr) return;
+        GLenum state = GL_TIMEOUT_EXPIRED;
+        while (state == GL_TIMEOUT_EXPIRED)
+            state = glClientWaitSync(lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(lastFrame);
+        lastFrame = nullptr;
+    }
+
     // The 3D view of this frame, into the frame image.
     void Render3D() {
+        WaitForLastFrame();
         const int width = Screen::Width(), height = Screen::Height();
         sceneDrawCalls = 0;
         overlayDrawCalls = 0;
@@ -923,9 +939,12 @@ struct GlRenderer::Impl {
         DrawOverlay(frame.width, frame.height, overlay);
         ReleaseUnusedTextures();
         drawn = true;
+        lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
     }
 
     ~Impl() {
+        if (lastFrame != nullptr) glDeleteSync(lastFrame);
         for (auto& levels : meshes)
             for (GpuMesh& m : levels) {
                 glDeleteVertexArrays(1, &m.vao);
@@ -947,12 +966,17 @@ struct GlRenderer::Impl {
     }
 };
 
+// Freed memory the process keeps for the next frames rather than returning it (see below).
+constexpr int FreedMemoryKept = 32 << 20;
+
 GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>()) {
     // Mesa's software rasteriser allocates its per-frame binning memory anew every frame. By
-    // default glibc hands the freed memory back to the kernel at once, and the next frame
-    // faults it in again page by page: a third of a busy frame's time. Keeping up to 256 MiB
-    // of freed memory in the process avoids that.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    // default glibc hands freed memory at the top of the heap back to the kernel at once, and
+    // the next frame faults it in again page by page: a third of a busy frame's time. Up to
+    // FreedMemoryKept of freed memory stays in the process for that; with at most one frame
+    // queued (the fence) a frame's binning memory fits in it. What a scene load frees beyond it
+    // is returned then (see Display).
+    mallopt(M_TRIM_THRESHOLD, FreedMemoryKept);
     impl_->window = &window;
     window.MakeCurrent();
     impl_->ready = impl_->Init();
@@ -961,6 +985,14 @@ GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>()) {
 GlRenderer::~GlRenderer() {
     impl_->window->MakeCurrent();
     impl_.reset();
+}
+
+int GlRenderer::FramesInFlight() const {
+    Impl& i = *impl_;
+    if (i.lastFrame == nullptr) return 0;
+    GLint status = GL_SIGNALED;
+    glGetSynciv(i.lastFrame, GL_SYNC_STATUS, 1, nullptr, &status);
+    return status == GL_SIGNALED ? 0 : 1;
 }
 
 bool GlRenderer::IsReady() const {
@@ -1009,7 +1041,9 @@ std::shared_ptr<Texture> GlRenderer::ReadPixels() {
 }
 
 void GlRenderer::Finish() {
-    if (impl_->ready) glFinish();
+    if (!impl_->ready) return;
+    glFinish();
+    impl_->WaitForLastFrame();
 }
 
 int GlRenderer::LastSceneDrawCalls() const {

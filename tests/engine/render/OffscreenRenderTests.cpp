@@ -247,6 +247,23 @@ TEST_F(OffscreenRenderTest, OverlayQuadsEachShowTheirOwnTextureInOneDrawPerTextu
     EXPECT_EQ(renderer_->LastOverlayDrawCalls(), 10);
 }
 
+// A frame waits for the one before it: however fast frames are asked for, no more than one is
+// ever left drawing, and none once the renderer is told to finish.
+TEST_F(OffscreenRenderTest, AtMostOneFrameIsDrawingBetweenFrames) {
+    std::vector<Quad2D> layers(40);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        layers[i].rect = {0, 0, Width, Height};
+        layers[i].color = {static_cast<float>(i % 2), 0.5f, 0.2f, 0.3f};
+    }
+    OverlayOf(layers);
+    for (int frame = 0; frame < 8; ++frame) {
+        renderer_->Render();
+        EXPECT_LE(renderer_->FramesInFlight(), 1) << "frame " << frame;
+    }
+    renderer_->Finish();
+    EXPECT_EQ(renderer_->FramesInFlight(), 0);
+}
+
 TEST_F(OffscreenRenderTest, LowQualityDrawsTheSceneSmallerButTheFrameAtFullSize) {
     MakeCameraAndLight();
     MakeBox({0, 0, 0}, Color::Red());
