@@ -85,9 +85,11 @@ FontAtlas::FontAtlas(std::shared_ptr<Face> face, int pixelSize)
     ascent_ = ascent * scale_;
     descent_ = descent * scale_;
     lineGap_ = lineGap * scale_;
-    // Room for the printable ASCII set on one page at any size.
+    // Room for the thirty-odd letters a screen's texts use at one size, more pages when they
+    // need more: every page is kept twice (here and in the renderer), and pages sized for the
+    // whole ASCII set held megabytes of empty texels at the large sizes of titles.
     int side = 128;
-    while (side < pixelSize * 12 && side < 2048) side *= 2;
+    while (side < pixelSize * 6 && side < 2048) side *= 2;
     pageSize_ = side;
 }
 
