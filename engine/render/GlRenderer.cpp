@@ -30,7 +30,9 @@ namespace {
 // The mesh shaders come in variants for the number of lights, texturing and fog (set by the
 // LIGHT_COUNT, TEXTURED and FOG definitions put in front of the source), because a software
 // rasteriser pays for every instruction, both sides of a branch included. Lighting is computed
-// per vertex for the same reason; the primitives' smooth normals keep the shading smooth.
+// per vertex for the same reason; the primitives' smooth normals keep the shading smooth. Each
+// value passed to the fragments costs the rasteriser setup work for every triangle and
+// interpolation for every pixel, so the variants pass as few as they need.
 constexpr const char* MeshVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -50,9 +52,10 @@ uniform vec3 uAmbient;
 uniform vec3 uLightDirection[LIGHT_COUNT];
 uniform vec3 uLightColor[LIGHT_COUNT];
 #endif
-out vec4 vTint;  // the surface colour after lighting, and its alpha
-out vec3 vEmission;
+// The surface colour after lighting, and its alpha; untextured, with the glow added already.
+out vec4 vTint;
 #if TEXTURED
+flat out vec3 vEmission;  // one value for the whole surface: nothing to interpolate
 out vec2 vUv;
 #endif
 #if FOG
@@ -68,9 +71,11 @@ void main() {
         light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
 #endif
     vTint = vec4(iColor.rgb * mix(light, vec3(1.0), iEmission.a), iColor.a);
-    vEmission = iEmission.rgb;
 #if TEXTURED
+    vEmission = iEmission.rgb;
     vUv = aUv * iExtra.xy;
+#else
+    vTint.rgb += iEmission.rgb;
 #endif
 #if FOG
     vDistance = dot(uDepthFromClip, gl_Position.zw);
@@ -80,8 +85,8 @@ void main() {
 
 constexpr const char* MeshFragmentSource = R"(
 in vec4 vTint;
-in vec3 vEmission;
 #if TEXTURED
+flat in vec3 vEmission;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
@@ -96,7 +101,7 @@ void main() {
     vec4 t = texture(uTexture, vUv);
     vec4 c = vec4(t.rgb * vTint.rgb + vEmission, t.a * vTint.a);
 #else
-    vec4 c = vec4(vTint.rgb + vEmission, vTint.a);
+    vec4 c = vTint;
 #endif
 #if FOG
     float f = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
