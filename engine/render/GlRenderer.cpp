@@ -145,10 +145,10 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// The overlay reads one texture per pixel. A quad's mode says what the texel is to it: its
-// colour times the texel (sprites), the texel's alpha as coverage of the colour (glyphs), or
-// nothing (plain colour). The choice is arithmetic, not a branch: a software rasteriser runs
-// every side of a branch for every pixel.
+// The overlay reads at most one texture per pixel. A quad's mode says what the texel is to it:
+// its colour times the texel (sprites), the texel's alpha as coverage of the colour (glyphs),
+// or nothing (plain colour). The choice is arithmetic, not a branch: a software rasteriser runs
+// every side of a branch for every pixel. Draws of plain quads only read no texture at all.
 constexpr const char* OverlayVertexSource = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -180,6 +180,18 @@ void main() {
                               mix(t.a, 1.0, vMode.y));
 }
 )";
+
+constexpr const char* OverlayPlainFragmentSource = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// A plain quad of at least this many pixels gets a draw without texture reads of its own (with
+// the plain quads next to it) rather than joining a textured draw: the dimming behind a dialog
+// covers the whole screen, and a texture read for each of its pixels costs more than the
+// extra draw.
+constexpr float LargePlainQuadPixels = 128 * 128;
 
 // One mesh instance as the vertex shader reads it.
 struct Instance {
@@ -291,7 +303,7 @@ void NormalMatrix(const float* m, float* out) {
 struct GlRenderer::Impl {
     Window* window = nullptr;
     bool ready = false;
-    GLuint outlineProgram = 0, overlayProgram = 0;
+    GLuint outlineProgram = 0, overlayProgram = 0, overlayPlainProgram = 0;
     // A mesh shader variant and where its uniforms are.
     struct MeshProgram {
         GLuint id = 0;
@@ -385,6 +397,7 @@ struct GlRenderer::Impl {
     struct OverlayRun {
         size_t first, end;  // vertices
         GLuint texture;     // 0 while the run holds only plain quads
+        bool largePlain;    // holds a plain quad of LargePlainQuadPixels or more
     };
     std::vector<OverlayRun> overlayRuns;
 
@@ -392,7 +405,7 @@ struct GlRenderer::Impl {
         GLint screenSize;
     } lu{};
     struct {
-        GLint screenSize, texture;
+        GLint screenSize, texture, plainScreenSize;
     } ou{};
 
     // OpenGL 4.2 (or its extension) starts a draw at any instance without re-pointing the
@@ -403,12 +416,16 @@ struct GlRenderer::Impl {
         baseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
         outlineProgram = Link(OutlineVertexSource, OutlineFragmentSource, "outline");
         overlayProgram = Link(OverlayVertexSource, OverlayFragmentSource, "overlay");
+        overlayPlainProgram =
+            Link(OverlayVertexSource, OverlayPlainFragmentSource, "plain overlay");
         // The common variant is built now, so a context that cannot run it is found at once.
-        if (ProgramFor(1, false, false) == nullptr || outlineProgram == 0 || overlayProgram == 0)
+        if (ProgramFor(1, false, false) == nullptr || outlineProgram == 0 || overlayProgram == 0 ||
+            overlayPlainProgram == 0)
             return false;
         lu = {glGetUniformLocation(outlineProgram, "uScreenSize")};
         ou = {glGetUniformLocation(overlayProgram, "uScreenSize"),
-              glGetUniformLocation(overlayProgram, "uTexture")};
+              glGetUniformLocation(overlayProgram, "uTexture"),
+              glGetUniformLocation(overlayPlainProgram, "uScreenSize")};
 
         glGenBuffers(1, &instanceBuffer);
         for (int t = 0; t < PrimitiveTypeCount; ++t)
@@ -833,13 +850,15 @@ struct GlRenderer::Impl {
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(overlayPlainProgram);
+        glUniform2f(ou.plainScreenSize, static_cast<float>(width), static_cast<float>(height));
         glUseProgram(overlayProgram);
         glUniform2f(ou.screenSize, static_cast<float>(width), static_cast<float>(height));
         glUniform1i(ou.texture, 0);
 
-        // One draw for each run of quads that share a texture; plain quads read no texture, so
-        // they join whichever run they fall in. Clipping is done here, on the rectangles, so it
-        // never splits a run either.
+        // One draw for each run of quads that share a texture. Plain quads need no texel, so
+        // they join whichever run they fall in, except that a large one keeps its run free of
+        // textures. Clipping is done here, on the rectangles, so it never splits a run either.
         overlayVertices.clear();
         overlayRuns.clear();
         for (const Quad2D& q : list.quads) {
@@ -848,11 +867,17 @@ struct GlRenderer::Impl {
             if (q.clipped && !ClipToRect(r, uv, q.clip)) continue;
             const bool plain = q.texture == nullptr;
             const GLuint texture = plain ? 0 : TextureFor(&q.texture);
-            if (overlayRuns.empty() || (texture != 0 && overlayRuns.back().texture != 0 &&
-                                        overlayRuns.back().texture != texture))
-                overlayRuns.push_back({overlayVertices.size(), overlayVertices.size(), 0});
+            const bool largePlain = plain && r.width * r.height >= LargePlainQuadPixels;
+            const OverlayRun* last = overlayRuns.empty() ? nullptr : &overlayRuns.back();
+            const bool joins =
+                last != nullptr &&
+                (plain ? !largePlain || last->texture == 0
+                       : last->texture == texture || (last->texture == 0 && !last->largePlain));
+            if (!joins)
+                overlayRuns.push_back({overlayVertices.size(), overlayVertices.size(), 0, false});
             OverlayRun& run = overlayRuns.back();
             if (run.texture == 0) run.texture = texture;
+            run.largePlain = run.largePlain || largePlain;
             const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
             const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
             const Color c = q.color;
@@ -872,9 +897,12 @@ struct GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(overlayVertices.size() * sizeof(OverlayVertex)),
                      overlayVertices.data(), GL_STREAM_DRAW);
+        GLuint program = overlayProgram;
         for (const OverlayRun& run : overlayRuns) {
-            // A run of plain quads only reads the white texel.
-            BindTexture(run.texture != 0 ? run.texture : whiteTexture);
+            const GLuint wanted = run.texture != 0 ? overlayProgram : overlayPlainProgram;
+            if (wanted != program) glUseProgram(wanted);
+            program = wanted;
+            if (run.texture != 0) BindTexture(run.texture);
             const size_t firstQuad = run.first / 4, quads = (run.end - run.first) / 4;
             // The vertex range lets the driver fetch only this run's vertices.
             glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(run.first),
@@ -968,6 +996,7 @@ struct GlRenderer::Impl {
             if (p.id != 0) glDeleteProgram(p.id);
         if (outlineProgram != 0) glDeleteProgram(outlineProgram);
         if (overlayProgram != 0) glDeleteProgram(overlayProgram);
+        if (overlayPlainProgram != 0) glDeleteProgram(overlayPlainProgram);
     }
 };
 

@@ -247,6 +247,29 @@ TEST_F(OffscreenRenderTest, OverlayQuadsEachShowTheirOwnTextureInOneDrawPerTextu
     EXPECT_EQ(renderer_->LastOverlayDrawCalls(), 10);
 }
 
+// A large plain quad (the dimming behind a dialog) between two quads of one texture gets a draw
+// of its own that reads no texture; small plain quads join the textured draw around them.
+TEST_F(OffscreenRenderTest, LargePlainQuadsAreDrawnApartFromTexturedOnes) {
+    auto sprite = Texture::Create(1, 1);
+    sprite->SetPixel(0, 0, 0, 255, 0);
+    Quad2D first, dim, small, second;
+    first.rect = {0, 0, Width, 20};
+    first.texture = sprite;
+    dim.rect = {-100, -100, 300, 400};  // past the screen's edges, as a dimming quad may be
+    dim.color = {0, 0, 0, 0.5f};
+    small.rect = {0, 40, 10, 10};
+    small.color = Color::Red();
+    second.rect = {0, 60, Width, 20};
+    second.texture = sprite;
+    OverlayOf({first, dim, small, second});
+    auto image = Draw();
+    EXPECT_EQ(renderer_->LastOverlayDrawCalls(), 3);
+    EXPECT_NEAR(PixelAt(*image, 50, 10).g, 128, 1) << "the sprite, dimmed";
+    EXPECT_EQ(PixelAt(*image, 5, 45).r, 255) << "the small quad, over the dimming";
+    EXPECT_EQ(PixelAt(*image, 50, 70).g, 255) << "the second sprite, over the dimming";
+    EXPECT_EQ(PixelAt(*image, 50, 100).g, 0);
+}
+
 // A frame waits for the one before it: however fast frames are asked for, no more than one is
 // ever left drawing, and none once the renderer is told to finish.
 TEST_F(OffscreenRenderTest, AtMostOneFrameIsDrawingBetweenFrames) {
