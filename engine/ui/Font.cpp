@@ -48,8 +48,16 @@ FontAtlas* FontAtlas::Get(FontStyle style, int pixelSize) {
     if (slot.failed) return nullptr;
     if (!slot.face) {
         auto face = std::make_shared<Face>();
+        // In one read: the faces are most of a megabyte each, read at start.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(slot.path, error);
         std::ifstream in(slot.path, std::ios::binary);
-        if (in) face->data.assign(std::istreambuf_iterator<char>(in), {});
+        if (!error && in) {
+            face->data.resize(static_cast<size_t>(size));
+            if (!in.read(reinterpret_cast<char*>(face->data.data()),
+                         static_cast<std::streamsize>(size)))
+                face->data.clear();
+        }
         if (face->data.empty() ||
             stbtt_InitFont(&face->info, face->data.data(),
                            stbtt_GetFontOffsetForIndex(face->data.data(), 0)) == 0) {
