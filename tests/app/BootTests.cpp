@@ -15,21 +15,42 @@
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
 
-TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("boot-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    game::GameDataManager::ResetForTests();
-    // The controller's start-up looks at the network first; this run must not depend on it.
-    engine::Application::SetReachabilityOverride(
-        engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    engine::LogCapture log;
+namespace {
 
+// A fresh data folder and save record for a headless run of five frames, with the network taken
+// as reachable (the mediation controller's start-up looks at it first: a run must not depend on
+// it); all put back afterwards.
+class FreshHeadlessRun {
+public:
+    explicit FreshHeadlessRun(const std::string& name)
+        : folder(std::filesystem::temp_directory_path() /
+                 (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder);
+        game::GameDataManager::ResetForTests();
+        engine::Application::SetReachabilityOverride(
+            engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        options.headless = true;
+        options.frames = 5;
+        options.dataDir = folder.string();
+    }
+    ~FreshHeadlessRun() {
+        engine::Application::SetReachabilityOverride(std::nullopt);
+        game::GameDataManager::ResetForTests();
+        engine::DataFolder::SetOverride({});
+        std::filesystem::remove_all(folder);
+    }
+
+    const std::filesystem::path folder;
     app::Options options;
-    options.headless = true;
-    options.frames = 5;
-    options.dataDir = folder.string();
-    EXPECT_EQ(app::RunGame(options), 0);
+};
+
+}  // namespace
+
+TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
+    FreshHeadlessRun run("boot");
+    const std::filesystem::path& folder = run.folder;
+    engine::LogCapture log;
+    EXPECT_EQ(app::RunGame(run.options), 0);
 
     EXPECT_TRUE(std::filesystem::exists(folder / "GameData.json"));
     EXPECT_TRUE(std::filesystem::exists(folder / "schoolday.log"));
@@ -41,11 +62,6 @@ TEST(BootTest, FirstHeadlessRunCreatesTheSaveFileAndTheLog) {
     EXPECT_TRUE(
         log.Has(engine::LogLevel::Info, "Initializing Network: ZentariStudio.AdmobAdsController"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-
-    engine::Application::SetReachabilityOverride(std::nullopt);
-    game::GameDataManager::ResetForTests();
-    engine::DataFolder::SetOverride({});
-    std::filesystem::remove_all(folder);
 }
 
 // The bot plays on from the last career level through the next-mode button into high school,
@@ -89,19 +105,10 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
 TEST(BootTest, StatsRunLogsWhenTheLevelIsFirstDrawnAndTheSummaryAtExit) {
     for (const bool stats : {false, true}) {
         SCOPED_TRACE(stats ? "with --stats" : "without");
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("boot-stats-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        game::GameDataManager::ResetForTests();
-        engine::Application::SetReachabilityOverride(
-            engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        FreshHeadlessRun run("boot-stats");
         engine::LogCapture log;
-        app::Options options;
-        options.headless = true;
-        options.frames = 5;
-        options.stats = stats;
-        options.dataDir = folder.string();
-        EXPECT_EQ(app::RunGame(options), 0);
+        run.options.stats = stats;
+        EXPECT_EQ(app::RunGame(run.options), 0);
         EXPECT_EQ(
             log.HasFragment(
                 engine::LogLevel::Info,
@@ -111,10 +118,6 @@ TEST(BootTest, StatsRunLogsWhenTheLevelIsFirstDrawnAndTheSummaryAtExit) {
         EXPECT_EQ(
             log.HasFragment(engine::LogLevel::Info, "Scene 'Gameplay' first drawn in frame 3, "),
             stats);
-        engine::Application::SetReachabilityOverride(std::nullopt);
-        game::GameDataManager::ResetForTests();
-        engine::DataFolder::SetOverride({});
-        std::filesystem::remove_all(folder);
     }
 }
 

@@ -129,10 +129,7 @@ TEST(FrameStatsTest, DisplayRecordsEveryFrameAndWhenEachSceneIsFirstDrawn) {
             GameObject::Create("box")->AddComponent<MeshRenderer>(PrimitiveType::Box,
                                                                   Color::White());
         });
-        DisplayOptions options;
-        options.mode = m.mode;
-        options.width = 64;
-        options.height = 96;
+        DisplayOptions options = rendertest::DisplayOf(m.mode, 64, 96);
         options.stats = true;
         auto display = Display::Open(options);
         rendertest::KeepLoadedLibraries();
@@ -164,11 +161,7 @@ TEST(FrameStatsTest, DisplayRecordsEveryFrameAndWhenEachSceneIsFirstDrawn) {
 // F3 shows the recent figures in the top-left corner over the UI, and F3 again hides them.
 TEST(FrameStatsTest, F3TogglesTheLivePanelOverTheUi) {
     SceneManager::ClearBuildList();
-    DisplayOptions options;
-    options.mode = DisplayMode::Offscreen;
-    options.width = 360;
-    options.height = 640;
-    auto display = Display::Open(options);
+    auto display = Display::Open(rendertest::DisplayOf(DisplayMode::Offscreen, 360, 640));
     rendertest::KeepLoadedLibraries();
     if (display == nullptr) SKIP_OR_FAIL_WITHOUT_GL();
     Quad2D ui;

@@ -318,10 +318,7 @@ TEST_F(OffscreenRenderTest, FrameWrittenAsPngReadsBackTheSame) {
 // The display as a run uses it: the picture of the chosen frame lands in the file.
 TEST(RenderScreenshotTest, DisplayWritesThePictureOfTheChosenFrame) {
     SceneManager::ClearBuildList();
-    DisplayOptions options;
-    options.mode = DisplayMode::Offscreen;
-    options.width = 64;
-    options.height = 96;
+    DisplayOptions options = rendertest::DisplayOf(DisplayMode::Offscreen, 64, 96);
     options.screenshotPath = (std::filesystem::temp_directory_path() /
                               ("schoolday_shot_" + std::to_string(::getpid()) + ".png"))
                                  .string();
