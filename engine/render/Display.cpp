@@ -64,6 +64,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
 }
 
 Display::~Display() {
+    if (sceneLoadedToken_ != 0) SceneManager::SceneLoaded().Remove(sceneLoadedToken_);
     // The renderer's GL objects go before the context that holds them.
     renderer_.reset();
     window_.reset();
@@ -72,7 +73,8 @@ Display::~Display() {
 void Display::Attach(Engine& engine) {
     engine.SetHook(FramePhase::Input, [this] { StartFrame(); });
     engine.SetHook(FramePhase::Render, [this] { RenderFrame(); });
-    SceneManager::SceneLoaded().Add([this](Scene& scene) {
+    if (sceneLoadedToken_ != 0) SceneManager::SceneLoaded().Remove(sceneLoadedToken_);
+    sceneLoadedToken_ = SceneManager::SceneLoaded().Add([this](Scene& scene) {
         sceneLoadedThisFrame_ = true;
         // The objects of the scene before are gone: the memory they held goes back to the
         // system now (every arena, free pages inside the heap too), not at the next frame's

@@ -86,6 +86,7 @@ private:
     SteadyClock::time_point frameStart_{};
     bool frameStarted_ = false;
     // The scene built in this frame, and the one whose first started frame comes next.
+    int sceneLoadedToken_ = 0;
     bool sceneLoadedThisFrame_ = false;
     std::string sceneToReport_;
     int64_t reportAtFrame_ = 0;

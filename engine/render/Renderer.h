@@ -30,8 +30,9 @@ public:
     // Quads drawn over the UI's every frame; null for none.
     void SetTopLayer(Overlay2D::Provider provider) { topLayer_ = std::move(provider); }
     // How long the last frame's overlay took to build (UI layout: the game's work rather than
-    // drawing), and the draw calls it issued.
+    // drawing).
     double LastOverlayBuildSeconds() const { return overlayBuildSeconds_; }
+    // The draw calls the last frame issued.
     virtual int LastDrawCalls() const { return 0; }
 
 protected:
