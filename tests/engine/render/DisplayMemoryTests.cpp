@@ -26,7 +26,17 @@ double ResidentBytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
+// AddressSanitizer's allocator keeps freed memory in quarantine and has no trimming to test.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCHOOLDAY_OWN_ALLOCATOR 1
+#endif
+#endif
+
 TEST(DisplayMemoryTest, ASceneLoadReturnsTheMemoryFreedBeforeIt) {
+#ifdef SCHOOLDAY_OWN_ALLOCATOR
+    GTEST_SKIP() << "the sanitizer's allocator replaces the C library's";
+#endif
     SceneManager::ClearBuildList();
     SceneManager::AddToBuildList("Next", [] {});
     DisplayOptions options;
