@@ -1,10 +1,11 @@
 #include "app/Boot.h"
 
-#include <csignal>
 #include <memory>
 
 #include "app/PlayBot.h"
+#include "app/StopSignals.h"
 #include "content/BuildList.h"
+#include "content/menus/MenuLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -13,6 +14,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSyncer.h"
 #include "engine/platform/Random.h"
@@ -21,6 +24,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AdmobAdsController.h"
+#include "game/dialogue/DialogueManager.h"
 #include "game/level/GameplayController.h"
 #include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
@@ -28,9 +32,10 @@
 namespace app {
 namespace {
 
-extern "C" void OnStopSignal(int) {
-    engine::Application::Quit();
-}
+// Tells the stop signals' watchdog that the run is over on every way out of RunGame.
+struct RunEndedOnExit {
+    ~RunEndedOnExit() { StopSignals::RunEnded(); }
+};
 
 bool LimitReached(const Options& o, int64_t framesRun, double startRealTime) {
     if (o.frames && framesRun >= *o.frames) return true;
@@ -54,13 +59,21 @@ void Autoplay(engine::Engine& engine, const Options& options, int64_t& frames, d
         engine::Log::Info("Autoplay: " + why + " at frame " + std::to_string(frames));
     };
 
-    // The first scenes (boot, loading) come before a level is in play.
-    while (!botOptions.stopWhen()) {
-        const game::GameplayController* level = game::GameplayController::Instance.Get();
-        if (level != nullptr &&
-            game::GameManager::Instance().currentGameState == game::GameState::Playing)
-            break;
-        engine.RunFrame();
+    // A scene with dialogues and no level (the dialogue test scene) is talked through; the first
+    // scene is built at the end of the first frame.
+    if (!botOptions.stopWhen()) engine.RunFrame();
+    if (game::GameplayController::Instance.Get() == nullptr &&
+        game::DialogueManager::instance.Get() != nullptr) {
+        if (bot.TalkToEveryone()) return finish("every conversation was played");
+        if (bot.Stopped()) return finish("the run ended during a conversation");
+        engine::Log::Error("Autoplay: " + bot.Failure());
+        return finish("stopped");
+    }
+    // The front end (consent, splash, menus) comes before a level is in play.
+    if (!bot.WalkFrontEnd()) {
+        if (bot.Stopped()) return finish("the run ended before a level was in play");
+        engine::Log::Error("Autoplay: no level was reached. " + bot.Failure());
+        return finish("stopped");
     }
     for (;;) {
         const game::GameManager& session = game::GameManager::Instance();
@@ -98,17 +111,38 @@ void FeedTaps(const std::vector<Tap>& taps, int64_t frame) {
 }
 
 int RunGame(const Options& options) {
+    // First, so that a stop signal ends even a start-up that blocks.
+    StopSignals::Install();
+    const RunEndedOnExit runEnded;
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+    // Held until the run ends. Nothing of the folder is touched before it is held: a second
+    // copy must not rotate the first one's log or remove its temporary files.
+    const engine::DataFolderLock folderLock(engine::DataFolder::Path());
+    if (folderLock.GetState() == engine::DataFolderLock::State::Busy) {
+        engine::Log::Error(folderLock.Message() +
+                           "; only one copy of the game can use a data folder at a time");
+        return 3;
+    }
+    if (folderLock.GetState() == engine::DataFolderLock::State::Unavailable)
+        engine::Log::Warning(folderLock.Message() +
+                             "; another copy of the game on this folder would not be noticed");
+    // What a killed run left behind can never be renamed into place.
+    engine::AtomicFile::RemoveStaleTemporaries(engine::DataFolder::Path());
+    if (!options.contentDir.empty()) engine::ContentFolder::SetOverride(options.contentDir);
     engine::Log::SetLogFile(engine::DataFolder::Path() / "schoolday.log");
+    engine::Log::Info("Content folder: " + engine::ContentFolder::Path().string());
     engine::Random::InitState(options.seed);
     engine::Application::SetHeadless(options.headless || options.offscreen);
 
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-
     content::RegisterBuildList();
+    // Store pages are built with the configured hosts from the first scene on.
+    content::MenuLinks::Current().ApplyStoreHosts();
     // The mediation controller creates its network adapters from this registry.
     game::ZentariStudio::AdmobAdsController::Register();
+    // Before anything reads the ad settings: the ads services take them when they are made.
+    if (!options.adSettings.empty())
+        game::ZentariStudio::AdSettings::SetCurrent(
+            game::ZentariStudio::AdSettings::Load(options.adSettings));
     // The stand-ins behave as the settings file says, with the command line's ad flags winning;
     // set before any scene loads so the first load call already sees them.
     sdk::common::AdSimulation adSimulation =
@@ -117,8 +151,11 @@ int RunGame(const Options& options) {
     sdk::common::AdSimulation::Configure(adSimulation);
     // The scenes read the session's mode and level when they are built.
     ApplySessionChoice(options);
-    const std::string first = options.scene.empty() ? std::string("Boot") : options.scene;
-    if (engine::SceneManager::BuildIndexOf(first) < 0) {
+    // No scene named: the front door (build index 0), unless --mode or --level ask straight
+    // for a level.
+    std::string first = options.scene;
+    if (first.empty() && (options.mode || options.level)) first = "Gameplay";
+    if (!first.empty() && engine::SceneManager::BuildIndexOf(first) < 0) {
         engine::Log::Error("Unknown scene: " + first);
         return 2;
     }
@@ -159,7 +196,10 @@ int RunGame(const Options& options) {
         engine::UiSystem::Install();
         engine::Physics::Install(engine);
         engine::Animation::Install(engine);
-        engine::SceneManager::LoadScene(first);
+        if (first.empty())
+            engine::SceneManager::LoadScene(0);
+        else
+            engine::SceneManager::LoadScene(first);
         // The load happens at the end of the first frame.
         int64_t frames = 0;
         const double start = engine::Time::RealTimeAsDouble();

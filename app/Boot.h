@@ -7,7 +7,9 @@
 
 namespace app {
 
-// Runs the game with these options and returns the process exit code.
+// Runs the game with these options and returns the process exit code: 0 when the run ended
+// (its limit, a quit, a stop signal), 1 when no display could be opened or a screenshot is
+// missing, 2 for an unknown scene, 3 when another copy of the game holds the data folder.
 int RunGame(const Options& options);
 
 // Before frame `frame`: presses the finger of every tap due at it and lifts those of the frame

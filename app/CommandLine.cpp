@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 #include "content/levels/LevelTable.h"
@@ -71,9 +73,14 @@ std::string UsageText() {
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of clock time\n"
            "  --data-dir DIR      keep the save file, preferences and log in DIR\n"
-           "  --scene NAME        start in scene NAME instead of the first scene\n"
+           "  --content-dir DIR   read the levels, sounds and settings from DIR instead of\n"
+           "                      the installed share/schoolday (or the source tree's\n"
+           "                      content folder)\n"
+           "  --scene NAME        start in scene NAME instead of the first scene (the\n"
+           "                      consent, then the splash and the main menu)\n"
            "  --mode MODE         play mode career or highschool (default highschool)\n"
-           "  --level N           play level N of the mode (from 1); Boot goes on to it\n"
+           "  --level N           play level N of the mode (from 1); with --mode or --level\n"
+           "                      and no --scene the run starts in that level\n"
            "  --autoplay          the play-through bot plays on from the chosen level, with\n"
            "                      the same controls a player uses\n"
            "  --stats             at exit, print frame-time percentiles (p50, p95, p99,\n"
@@ -85,7 +92,9 @@ std::string UsageText() {
            "  --ad-fill RATE      chance 0..1 that a test ad load fills; --ad-fail: never\n"
            "  --ad-latency S      seconds (0 or more) before a test ad load answers\n"
            "  --ad-seed N         seed of the test ads' fills (replays their sequence);\n"
-           "                      these flags win over content/ads/settings.json\n"
+           "                      these flags win over the ad settings file\n"
+           "  --ad-settings FILE  read the ad settings (server address, ids, test ads) from\n"
+           "                      FILE instead of content/ads/settings.json\n"
            "  --help              show this text\n";
 }
 
@@ -135,6 +144,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;
+        } else if (flag == "--content-dir") {
+            if (!value(v) || v.empty()) return fail("--content-dir needs a folder");
+            std::error_code error;
+            if (!std::filesystem::is_directory(v, error))
+                return fail("--content-dir " + v +
+                            " is not a folder: it should hold the game's levels/, ads/ and "
+                            "sounds/");
+            o.contentDir = v;
         } else if (flag == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
@@ -172,6 +189,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 s > std::numeric_limits<float>::max())
                 return fail("--ad-latency needs a number of seconds, 0 or more");
             o.ads.latencySeconds = static_cast<float>(s);
+        } else if (flag == "--ad-settings") {
+            if (!value(v) || v.empty()) return fail("--ad-settings needs a settings file");
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(v, error))
+                return fail("--ad-settings: there is no file " + v);
+            o.adSettings = v;
         } else if (flag == "--ad-seed") {
             uint32_t seed = 0;
             if (!value(v) || !ParseNumber(v, seed))
@@ -192,11 +215,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("--screenshot needs --frames N (N from 1): the picture is of frame N");
     }
     if (o.level) {
+        // The levels are those of the content folder the game will read.
         const game::GameMode mode = o.mode.value_or(game::GameManager().currentGameMode);
-        const int count = static_cast<int>(content::LevelTable::Defaults().Levels(mode).size());
+        const content::LevelTable levels =
+            o.contentDir.empty()
+                ? content::LevelTable::Defaults()
+                : content::LevelTable::Load(content::LevelTable::PathIn(o.contentDir));
+        const int count = static_cast<int>(levels.Levels(mode).size());
         if (*o.level > count)
-            return fail("--level " + std::to_string(*o.level) + " is past the last level: " +
-                        game::ModeNameLower(mode) + " has " + std::to_string(count) + " levels");
+            return fail("--level " + std::to_string(*o.level) +
+                        " is past the last level: " + game::ModeNameLower(mode) + " has " +
+                        std::to_string(count) + (count == 1 ? " level" : " levels"));
     }
     if (landscape && o.height > o.width) std::swap(o.width, o.height);
     return ParseResult{o, {}};

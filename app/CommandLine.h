@@ -44,7 +44,12 @@ struct Options {
     std::optional<int64_t> frames;  // stop after this many frames
     std::optional<double> seconds;  // stop after this much clock time
     std::string dataDir;            // empty: the default data folder
-    std::string scene;              // empty: the first scene of the build list
+    // The folder of levels, sounds and settings; empty: the installed one, else the source
+    // tree's (engine/platform/ContentFolder.h). Given, it is a folder that exists.
+    std::string contentDir;
+    // Empty: the first scene of the build list, or the gameplay scene when --mode or --level
+    // is given.
+    std::string scene;
     // The session's mode and 1-based level before the first scene (--mode, --level); the level
     // lies within the mode's levels (the session's default mode when --mode is not given).
     std::optional<game::GameMode> mode;
@@ -56,6 +61,9 @@ struct Options {
     // draw calls.
     bool stats = false;
     uint32_t seed = 0x5EED;
+    // The ad settings file read in place of content/ads/settings.json (--ad-settings); empty:
+    // that one.
+    std::string adSettings;
     AdOverrides ads;
     std::vector<Tap> taps;  // in the order given
     bool help = false;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/character/ThirdPersonController.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Collider.h"
@@ -20,8 +21,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
+#include "game/dialogue/CharacterManager.h"
+#include "game/dialogue/DialogueManager.h"
+#include "game/dialogue/DialogueTrigger.h"
 #include "game/level/GameplayController.h"
+#include "game/screens/LevelSelection.h"
 #include "game/state/GameManager.h"
 #include "game/world/ChangeDressPack.h"
 #include "game/world/CollissionAndTriggerEnter.h"
@@ -130,6 +136,29 @@ bool ButtonShown(Button* button) {
     return Uncovered(button->GetGameObject(), Centre(r));
 }
 
+// On the level selection, the card of the furthest open level of the row shown (the last card
+// when every level is open), or null elsewhere.
+Button* FurthestOpenLevelCard() {
+    const auto* screen = FindObjectOfType<game::LevelSelection>();
+    if (screen == nullptr || screen->levelButtons.empty()) return nullptr;
+    const int count = static_cast<int>(screen->levelButtons.size());
+    const int index = std::clamp(screen->unlockedLevels, 1, count) - 1;
+    Button* card = screen->levelButtons[static_cast<size_t>(index)].Get();
+    return card != nullptr && card->GetGameObject().ActiveInHierarchy() ? card : nullptr;
+}
+
+// How far a card stands outside its row's viewport: negative left of it, positive right of
+// it, 0 on it.
+float OutsideItsRow(Button& card) {
+    const ScrollRect* row = card.GetComponentInParent<ScrollRect>();
+    if (row == nullptr) return 0;
+    const Rect view = row->ViewportObject()->GetComponent<RectTransform>()->ScreenRect();
+    const float x = Centre(card.GetGameObject().GetComponent<RectTransform>()->ScreenRect()).x;
+    if (x < view.x) return x - view.x;
+    if (x > view.x + view.width) return x - (view.x + view.width);
+    return 0;
+}
+
 }  // namespace
 
 PlayBot::PlayBot(engine::Engine& engine) : PlayBot(engine, Options{}, Names{}) {}
@@ -169,6 +198,21 @@ void PlayBot::TapAt(Vector2 point) {
     Frame();
 }
 
+void PlayBot::Swipe(Vector2 from, Vector2 to, int frames) {
+    Note("swipe from (" + std::to_string(static_cast<int>(from.x)) + ", " +
+         std::to_string(static_cast<int>(from.y)) + ") to (" +
+         std::to_string(static_cast<int>(to.x)) + ", " + std::to_string(static_cast<int>(to.y)) +
+         ")");
+    Input::FeedPointer(from, true);
+    Frame();
+    for (int i = 1; i <= frames; ++i) {
+        Input::FeedPointer(from + (to - from) * (static_cast<float>(i) / frames), true);
+        Frame();
+    }
+    Input::FeedPointer(to, false);
+    Frame();
+}
+
 bool PlayBot::TapButton(Button& button, std::string_view why) {
     const Rect r = button.GetGameObject().GetComponent<RectTransform>()->ScreenRect();
     const Vector2 c = Centre(r);
@@ -177,6 +221,16 @@ bool PlayBot::TapButton(Button& button, std::string_view why) {
     std::snprintf(at, sizeof at, " at (%.0f, %.0f)", c.x, c.y);
     Note("tap " + button.GetGameObject().name + at + (why.empty() ? "" : " - ") + std::string(why));
     TapAt(c);
+    return true;
+}
+
+bool PlayBot::PressKey(KeyCode key, std::string_view why) {
+    StopMoving();
+    Note("press " + std::string(why));
+    Input::FeedKey(key, true);
+    Frame();
+    Input::FeedKey(key, false);
+    Frame();
     return true;
 }
 
@@ -319,6 +373,7 @@ void PlayBot::Step(const LevelPlan& plan) {
 bool PlayBot::HandlePanels() {
     if (HandleAdScreen()) return true;
     if (HandleRateUs()) return true;
+    if (HandleDialogue()) return true;
     if (Button* close = VisibleButton(names_.closeObjective)) {
         trying_ = "close the objective";
         return TapButton(*close, "objective read");
@@ -552,6 +607,109 @@ PlayBot::Target PlayBot::ChooseTarget(const LevelPlan& plan) {
     return best;
 }
 
+// ---- Dialogues ----
+
+bool PlayBot::HandleDialogue() {
+    game::DialogueManager* manager = game::DialogueManager::instance.Get();
+    if (manager == nullptr || !manager->dialogueIsPlaying()) {
+        lineShown_.clear();
+        return false;
+    }
+    StopMoving();
+    trying_ = "read the dialogue";
+    const Text* line = manager->dialogueText.Get();
+    const std::string text = line != nullptr ? line->text : std::string();
+    if (text != lineShown_) {
+        lineShown_ = text;
+        lineShownAt_ = frames_;
+        // The closing panel shows a blank line.
+        if (text != " " && !text.empty()) {
+            const game::CharacterManager* characters = game::CharacterManager::instance.Get();
+            const Text* name = characters != nullptr ? characters->characterName.Get() : nullptr;
+            dialogueLines_.push_back((name != nullptr ? name->text : std::string("?")) + ": " +
+                                     text);
+            Note("dialogue line " + dialogueLines_.back());
+        }
+    }
+    if (frames_ - lineShownAt_ < options_.dialogueReadFrames) {
+        Frame();
+        return true;
+    }
+    lineShownAt_ = frames_;
+    if (options_.movement == Movement::Keys) return PressKey(KeyCode::Space, "Space - next line");
+    // A touch player taps the Next button and the panel itself in turn.
+    Button* next = VisibleButton(names_.dialogueContinue);
+    Button* panel = VisibleButton(names_.dialoguePanel);
+    if (next != nullptr && (dialogueTaps_++ % 2 == 0 || panel == nullptr))
+        return TapButton(*next, "next line");
+    if (panel != nullptr) return TapButton(*panel, "next line");
+    Frame();
+    return true;
+}
+
+bool PlayBot::StepThroughDialogue(int frames) {
+    trying_ = "read the dialogue";
+    for (int i = 0; i < frames && !stopped_; ++i)
+        if (!HandleDialogue()) return true;
+    return Fail("the dialogue did not close within " + std::to_string(frames) + " frames");
+}
+
+bool PlayBot::OpenDialogueHere() {
+    if (options_.movement == Movement::Keys) return PressKey(KeyCode::I, "I - talk");
+    GameObject* prompts = GameObject::Find(names_.talkPrompts);
+    for (Button* prompt :
+         prompts ? prompts->GetComponentsInChildren<Button>() : std::vector<Button*>{})
+        if (ButtonShown(prompt)) return TapButton(*prompt, "talk");
+    Frame();
+    return false;
+}
+
+bool PlayBot::TalkToEveryone(int frames) {
+    controller_ = game::GameplayController::Instance;
+    const int64_t end = frames_ + frames;
+    std::vector<Ref<game::DialogueTrigger>> talkedTo;
+    if (!StepThroughDialogue(end - frames_)) return false;
+    while (frames_ < end && !stopped_) {
+        ThirdPersonController* ch = Character();
+        if (ch == nullptr) return Fail("no character to walk");
+        // The nearest zone not talked in yet.
+        game::DialogueTrigger* next = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (game::DialogueTrigger* zone : FindObjectsOfType<game::DialogueTrigger>()) {
+            if (std::find(talkedTo.begin(), talkedTo.end(), zone) != talkedTo.end()) continue;
+            const float d =
+                FlatDistance(zone->GetTransform().Position(), ch->GetTransform().Position());
+            if (d < best) best = d, next = zone;
+        }
+        if (next == nullptr) {
+            StopMoving();
+            Note("talked to everyone");
+            return true;
+        }
+        GameObject& who = next->GetTransform().Root()->GetGameObject();
+        if (!next->playerInRange) {
+            WalkTowards({Goal::Zone, &who, "talk zone of " + who.name});
+            Frame();
+            continue;
+        }
+        StopMoving();
+        trying_ = "talk to " + who.name;
+        // Stopping takes a few frames; a person talks once she stands.
+        for (int i = 0; i < 10; ++i) Frame();
+        const size_t linesBefore = dialogueLines_.size();
+        OpenDialogueHere();
+        game::DialogueManager* manager = game::DialogueManager::instance.Get();
+        if (manager == nullptr || !manager->dialogueIsPlaying())
+            return Fail("talking to " + who.name + " opened no dialogue");
+        if (!StepThroughDialogue(std::max<int64_t>(end - frames_, 1))) return false;
+        Note("talked to " + who.name + ": " + std::to_string(dialogueLines_.size() - linesBefore) +
+             " lines");
+        talkedTo.push_back(next);
+    }
+    if (stopped_) return Fail("told to stop before everyone was talked to");
+    return Fail("not everyone was talked to within " + std::to_string(frames) + " frames");
+}
+
 // ---- Walking ----
 
 bool PlayBot::Clear(Vector3 a, Vector3 b, const GameObject* goal) const {
@@ -748,6 +906,48 @@ void PlayBot::StopMoving() {
 }
 
 // ---- Between levels ----
+
+bool PlayBot::WalkFrontEnd(int frames) {
+    trying_ = "walk the front end to a level";
+    for (int i = 0; i < frames && !stopped_; ++i) {
+        game::GameplayController* level = game::GameplayController::Instance.Get();
+        if (level != nullptr &&
+            game::GameManager::Instance().currentGameState == game::GameState::Playing) {
+            controller_ = level;
+            return true;
+        }
+        if (HandleAdScreen()) continue;
+        Button* next = FurthestOpenLevelCard();
+        if (next != nullptr) {
+            // Off its row, the card is brought in as a player does, with a swipe along the row.
+            if (const float outside = OutsideItsRow(*next); outside != 0) {
+                const Rect view = next->GetComponentInParent<ScrollRect>()
+                                      ->ViewportObject()
+                                      ->GetComponent<RectTransform>()
+                                      ->ScreenRect();
+                const float y = view.y + view.height / 2;
+                const float a = view.x + view.width * 0.7f, b = view.x + view.width * 0.3f;
+                Swipe(outside > 0 ? Vector2{a, y} : Vector2{b, y},
+                      outside > 0 ? Vector2{b, y} : Vector2{a, y}, 12);
+            } else if (ButtonShown(next)) {
+                TapButton(*next, "the furthest open level");
+            } else {
+                Frame();
+            }
+            continue;
+        }
+        for (const std::string& name : names_.frontEndButtons)
+            if ((next = VisibleButton(name)) != nullptr) break;
+        if (next != nullptr) {
+            TapButton(*next, "on through the front end");
+            continue;
+        }
+        Frame();
+    }
+    if (stopped_) return false;
+    return Fail("no level was in play within " + std::to_string(frames) + " frames, on scene " +
+                SceneManager::GetActiveScene().Name());
+}
 
 bool PlayBot::WaitForNextLevel(int frames) {
     const Ref<game::GameplayController> previous = controller_;

@@ -1,11 +1,14 @@
-// A bot that plays levels of the gameplay scene through the inputs a person uses, headless for
-// the tests and benchmarks or in the window (the --autoplay flag): it
+// A bot that plays levels of the gameplay scene through the inputs a person uses, and taps its
+// way through the front end before them; headless for the tests and benchmarks or in the window
+// (the --autoplay flag). It
 // walks the character with the on-screen stick (a finger dragged on it) or the W/A/S/D keys,
 // relative to the camera, and presses buttons by tapping their place on the screen (a finger
 // down one frame, up the next), only when the button is shown and nothing covers it. It reads
 // the scene to decide, as a player looks at the screen: which items and spots are out, which
 // buttons and panels show, the game state, and the "NavPoints" the scene marks at doorways
-// and room centres, which it paths over with physics line-of-sight checks.
+// and room centres, which it paths over with physics line-of-sight checks. A dialogue that opens
+// is read line by line and continued with Space (moving with the keys) or a tap on the panel or
+// its Next button (moving with the stick, as a touch player does).
 //
 // Every wait has a frame budget; when it runs out the bot stops and Failure() tells where the
 // character was, what it was trying and the last lines of its journal.
@@ -22,6 +25,7 @@
 
 namespace engine {
 class Button;
+enum class KeyCode;
 class ThirdPersonController;
 }  // namespace engine
 
@@ -61,6 +65,8 @@ public:
         // Asked before every frame; once it answers true the bot runs no more frames and its
         // waits give up (the window was closed, the run's frame limit was reached).
         std::function<bool()> stopWhen;
+        // Frames a dialogue line is read before the next one is asked for.
+        int dialogueReadFrames = 45;
     };
 
     // Names of the scene elements the bot looks for.
@@ -77,6 +83,15 @@ public:
         std::string starPrefix = "Star";
         std::string submitRating = "Submit";
         std::string rateLater = "Later";
+        // The dialogue panel (a tap on it continues), its Next button, the talk prompts' group.
+        std::string dialoguePanel = "DialoguePanel";
+        std::string dialogueContinue = "DialogueContinue";
+        std::string talkPrompts = "TalkPrompts";
+        // The front end's buttons that lead on towards a level (the no-network panel's retry,
+        // consent, main menu, the screens after it), tapped as they show; earlier names win
+        // when several show.
+        std::vector<std::string> frontEndButtons = {"RetryButton", "AcceptButton", "PlayButton",
+                                                    "NextButton"};
     };
 
     explicit PlayBot(engine::Engine& engine);
@@ -87,6 +102,11 @@ public:
     PlayBot(const PlayBot&) = delete;
     PlayBot& operator=(const PlayBot&) = delete;
 
+    // From the screen the run is on to a level in play: taps the front end's buttons as they
+    // show (on the level selection, the card of the furthest open level), closes ads on the
+    // way, and waits through splash and loading screens. False, with Failure(), when no level
+    // is playing within `frames`.
+    bool WalkFrontEnd(int frames = 60 * 60);
     // Plays the level in play until its level-complete screen shows. False, with Failure(),
     // when the level fails or the frame budget runs out.
     bool PlayLevel(const LevelPlan& plan = {});
@@ -98,6 +118,14 @@ public:
     // Closes the objective if it is open, then stands still until the level-failed screen shows;
     // the fail reason shown is kept in FailReasonShown().
     bool StandStillUntilFailed(int frames);
+    // Reads the open dialogue (if one is open) to its end and waits for it to close.
+    bool StepThroughDialogue(int frames = 60 * 60);
+    // Talks to everyone with a dialogue zone in the scene, nearest first, each once: reads an
+    // open dialogue first, then walks into each zone, talks ("I", or a tap on the zone's
+    // prompt when moving with the stick) and reads the dialogue to its end.
+    bool TalkToEveryone(int frames = 60 * 180);
+    // Every dialogue line the bot has read, "<shown speaker>: <line>", in order.
+    const std::vector<std::string>& DialogueLinesRead() const { return dialogueLines_; }
 
     const std::string& Failure() const { return failure_; }
     // stopWhen answered true: the bot runs no more frames.
@@ -124,7 +152,11 @@ private:
 
     void Frame();
     void TapAt(engine::Vector2 point);
+    // A finger down at `from`, moved evenly to `to` over `frames` frames and lifted there.
+    void Swipe(engine::Vector2 from, engine::Vector2 to, int frames);
     bool TapButton(engine::Button& button, std::string_view why);
+    // The key held for one frame, as a tap is.
+    bool PressKey(engine::KeyCode key, std::string_view why);
     // One decision, and the frames it takes (one, or two for a tap).
     void Step(const LevelPlan& plan);
     bool HandlePanels();
@@ -134,6 +166,9 @@ private:
     bool HandleEnergyPanel();
     bool HandleActionButtons();
     bool HandleOutfitOffer();
+    // While a dialogue is open: reads its line, then continues it.
+    bool HandleDialogue();
+    bool OpenDialogueHere();
     Target ChooseTarget(const LevelPlan& plan);
     void WalkTowards(const Target& target);
     void Steer(engine::Vector3 direction);
@@ -153,6 +188,10 @@ private:
     Names names_;
     std::string failure_;
     std::string failReasonShown_;
+    std::vector<std::string> dialogueLines_;
+    std::string lineShown_;
+    int64_t lineShownAt_ = 0;
+    int dialogueTaps_ = 0;
     std::vector<std::string> journal_;
     int64_t frames_ = 0;
     bool stopped_ = false;

@@ -20,6 +20,7 @@
 
 #include "Spawn.h"
 #include "app/PlayBot.h"
+#include "bench/OffscreenRenderer.h"
 #include "content/BuildList.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -30,8 +31,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/DrawList2D.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/GameplayController.h"
 #include "game/state/GameDataManager.h"
@@ -134,41 +133,12 @@ void BM_GameplayFrameHeadless(benchmark::State& state) {
 // A fixed count: about 17 s of play, so the energy bar never runs out during the measurement.
 BENCHMARK(BM_GameplayFrameHeadless)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
-// An offscreen 720x1280 window and its renderer; skips the benchmark when none can be had.
-struct OffscreenDrawing {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
-
-    explicit OffscreenDrawing(benchmark::State& state) {
-        Log::SetConsoleEnabled(false);
-        WindowOptions options;
-        options.offscreen = true;
-        options.width = 720;
-        options.height = 1280;
-        window = Window::Open(options);
-        if (window != nullptr) renderer = std::make_unique<GlRenderer>(*window);
-        if (renderer == nullptr || !renderer->IsReady()) {
-            renderer.reset();
-            state.SkipWithError("no offscreen OpenGL context");
-        }
-    }
-    // Each frame of the run draws and waits until the drawing is done, so a frame's time is
-    // the whole of it.
-    void DrawEveryFrame(GameplayRun& run) {
-        Application::SetHeadless(false);
-        GlRenderer* r = renderer.get();
-        run.Frames().SetHook(FramePhase::Render, [r] {
-            r->Render();
-            r->Finish();
-        });
-    }
-};
-
 void BM_GameplayFrameOffscreen720x1280(benchmark::State& state) {
-    OffscreenDrawing drawing(state);
-    if (drawing.renderer == nullptr) return;
+    benchsupport::OffscreenRenderer output;
+    if (!output.Open(state)) return;
     GameplayRun run("offscreen");
-    drawing.DrawEveryFrame(run);
+    Application::SetHeadless(false);
+    output.DrawFramesOf(run.Frames());
     std::string failure;
     if (!run.Settle(failure)) {
         state.SkipWithError(failure.c_str());
@@ -178,7 +148,7 @@ void BM_GameplayFrameOffscreen720x1280(benchmark::State& state) {
     const double before = run.Walked();
     for (auto _ : state) run.WalkFrame();
     state.counters["walked_units_per_s"] = (run.Walked() - before) / (state.iterations() / 60.0);
-    state.counters["draw_calls"] = drawing.renderer->LastDrawCalls();
+    state.counters["draw_calls"] = output.DrawCalls();
 }
 BENCHMARK(BM_GameplayFrameOffscreen720x1280)
     ->Iterations(300)
@@ -188,13 +158,14 @@ BENCHMARK(BM_GameplayFrameOffscreen720x1280)
 // The same level with its objective dialog open over the dimmed view, four seconds after the
 // level started so the objective is typed out, as a player reads it (target 6 ms).
 void BM_GameplayFrameOffscreenObjectiveOpen720x1280(benchmark::State& state) {
-    OffscreenDrawing drawing(state);
-    if (drawing.renderer == nullptr) return;
+    benchsupport::OffscreenRenderer output;
+    if (!output.Open(state)) return;
     GameplayRun run("objective");
-    drawing.DrawEveryFrame(run);
+    Application::SetHeadless(false);
+    output.DrawFramesOf(run.Frames());
     run.Frames().RunFrames(240);
     for (auto _ : state) run.Frames().RunFrame();
-    state.counters["draw_calls"] = drawing.renderer->LastDrawCalls();
+    state.counters["draw_calls"] = output.DrawCalls();
 }
 BENCHMARK(BM_GameplayFrameOffscreenObjectiveOpen720x1280)
     ->Iterations(120)
@@ -229,14 +200,14 @@ BENCHMARK(BM_ExecutablePeakMemoryHeadlessLevel)
 
 // Cold start: from spawning the game (headless, or offscreen) to the moment it reports that
 // the level's scene was first drawn with its components started (--stats: "Scene 'Gameplay'
-// first drawn in frame N"), read from its output as it comes. The boot scene is built at the
-// end of frame 1 and loads the level, which is built at the end of frame 2 and first drawn as
-// played in frame 3. Targets: headless at most 50 ms, offscreen at most 150 ms.
+// first drawn in frame N"), read from its output as it comes. --mode and --level go straight to
+// the level: it is built at the end of frame 1 and first drawn as played in frame 2. Targets:
+// headless at most 50 ms, offscreen at most 150 ms.
 void BM_ExecutableStartToFirstGameplayFrame(benchmark::State& state) {
     const bool offscreen = state.range(0) != 0;
     const auto folder = std::filesystem::temp_directory_path() /
                         ("schoolday-bench-start-" + std::to_string(::getpid()));
-    std::vector<std::string> args = LevelArgs(folder, 3);
+    std::vector<std::string> args = LevelArgs(folder, 2);
     args[0] = offscreen ? "--offscreen" : "--headless";
     args.push_back("--stats");
     int status = 0;
@@ -245,7 +216,7 @@ void BM_ExecutableStartToFirstGameplayFrame(benchmark::State& state) {
         std::filesystem::remove_all(folder);
         double seconds = -1;
         status = bench::SpawnUntilLine(bench::GameExecutable(), args,
-                                       "Scene 'Gameplay' first drawn in frame 3,", seconds);
+                                       "Scene 'Gameplay' first drawn in frame ", seconds);
         if (status != 0 || seconds < 0) break;
         state.SetIterationTime(seconds);
         each.push_back(seconds);

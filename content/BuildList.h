@@ -7,14 +7,19 @@ namespace content {
 void RegisterBuildList();
 
 // Scene builders, one per scene file.
-void BuildBootScene();
+void BuildConsentScene();
+void BuildSplashScene();
+void BuildMainMenuScene();
+// The mode selection (ModeSelectionScene.cpp), the wardrobe's stand-in (StandInMenus.cpp) and
+// the level selection (LevelSelectionScene.cpp).
+void BuildModeSelectionScene();
+void BuildPlayerSelectionScene();
+void BuildLevelSelectionScene();
+void BuildGameplayScene();
 void BuildGalleryScene();
 void BuildPlaygroundScene();
 void BuildAdsTestScene();
-void BuildGameplayScene();
-// Placeholders of the menu screens (MenuScenes.cpp).
-void BuildMainMenuScene();
-void BuildModeSelectionScene();
-void BuildLevelSelectionScene();
+// The developer scene of the dialogue system (DialogueTestScene.cpp).
+void BuildDialogueTestScene();
 
 }  // namespace content

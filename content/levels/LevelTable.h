@@ -1,12 +1,13 @@
-// The designer-editable part of the gameplay scene's levels, read from
-// "content/levels/levels.json": per level its mode, title, objective text, rewards, timer and
-// outfit settings, and the failure reasons of every level. The geometry, items and cutscenes of
-// each level stay in code; the n-th entry of a mode in the file describes the n-th level of that
-// mode the scene builds.
+// The level list of the game, "content/levels/levels.json": for each mode the files of its
+// levels in the order they are played, and the failure reasons of every level; each level file
+// (LevelFile.h) holds the whole level. The front end counts and titles a mode's levels from
+// here (Levels(mode)), the gameplay scene builds them.
 //
-// Reading never fails: a missing or unreadable file, a syntax error, or a field that is missing,
-// of the wrong type or out of range logs an error naming the file and the field and keeps the
-// built-in default of just that field, so one typo never costs more than the value it touched.
+// Reading never fails and never throws. A problem is logged as an error naming the file (and,
+// in a level file, the level and the field). A level file that is refused ends its mode's list
+// there: the levels before it are played, it and the ones after it are not, so every level
+// keeps its number (its place in the saved progress, its analytics events and the finish the
+// level controller gives that place). A missing or unreadable list has no levels at all.
 #pragma once
 
 #include <filesystem>
@@ -14,47 +15,37 @@
 #include <string_view>
 #include <vector>
 
+#include "content/levels/LevelDefinition.h"
+#include "content/levels/LevelFile.h"
 #include "game/state/GameManager.h"
 
 namespace content {
 
-struct LevelText {
-    game::GameMode mode = game::GameMode::CAREER;
-    std::string title;
-    std::string levelObjText;
-    int coinsReward = 0;
-    int gemsReward = 0;
-    bool isTimeBased = false;
-    float timeInMinutes = 0;
-    bool showDressChangePanel = false;
-    int dressToEquip = 0;
-    bool isHighSchoolLevel = false;
-    int startingDress = 0;
-
-    bool operator==(const LevelText&) const = default;
-};
-
 struct LevelTable {
-    // Dress numbers run 0..MaxDressNumber; school outfits 0..MaxSchoolOutfit.
-    static constexpr int MaxDressNumber = 7;
-    static constexpr int MaxSchoolOutfit = 2;
+    static constexpr int MaxDressNumber = kMaxDressNumber;
+    static constexpr int MaxSchoolOutfit = kMaxSchoolOutfit;
+    // The failure reasons the game gives: 0 the timer's, 1 out of energy, 2 a wrong answer.
+    static constexpr size_t FailReasonCount = 3;
 
-    std::vector<LevelText> career;
-    std::vector<LevelText> highSchool;
-    // Indexed by the reason number a failure gives; 0 is the timer's.
+    std::vector<LevelDefinition> career;
+    std::vector<LevelDefinition> highSchool;
+    // Indexed by the reason number a failure gives; at least FailReasonCount.
     std::vector<std::string> levelFailReasons;
 
-    // The levels the scene builds, with their shipped texts.
+    // The shipped levels: Load(DefaultPath()), read afresh on every call.
     static LevelTable Defaults();
-    // Defaults() with the file's values laid over them, field by field.
+    // The list in `file` and every level file it names.
     static LevelTable Load(const std::filesystem::path& file);
-    // The same from text already read; `fileName` names the source in error lines.
+    // The same from the list's text already read; `fileName` names the list in error lines, and
+    // the level files it names are read from the folder it is in.
     static LevelTable Parse(std::string_view text, std::string_view fileName);
-    // "content/levels/levels.json" of this source tree.
+    // "levels/levels.json" in the content folder (engine/platform/ContentFolder.h), and in
+    // another content folder.
     static std::filesystem::path DefaultPath();
+    static std::filesystem::path PathIn(const std::filesystem::path& contentFolder);
 
-    // The level list of `mode` (empty for ENEMY).
-    const std::vector<LevelText>& Levels(game::GameMode mode) const;
+    // The levels of `mode` in play order (empty for ENEMY).
+    const std::vector<LevelDefinition>& Levels(game::GameMode mode) const;
 };
 
 }  // namespace content

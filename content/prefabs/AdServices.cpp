@@ -26,9 +26,16 @@ game::ZentariStudio::ZentariAds* BuildMediationController() {
     ads->appOpenAd = AppOpenAdNetwork::Admob;
     // The server's "scenes" may replace these; without a server they are the whole
     // configuration.
+    // The menus' banner sits at the bottom (the second banner takes the top) and their MREC at
+    // the top, over the loading screens' free upper half.
     ads->placements = {Placement{.name = PlacementName::Gameplay,
                                  .interstitialAdSequence = {InterstitialAdNetwork::Admob},
-                                 .rewardedVideoAdSequence = {RewardedVideoAdNetwork::Admob}}};
+                                 .rewardedVideoAdSequence = {RewardedVideoAdNetwork::Admob}},
+                       Placement{.name = PlacementName::MainMenu,
+                                 .bannerAd = BannerAdNetwork::Admob,
+                                 .bannerAdPosition = AdPosition::Bottom,
+                                 .mrecAd = MRECAdNetwork::Admob,
+                                 .mrecAdPosition = AdPosition::Top}};
     return ads;
 }
 

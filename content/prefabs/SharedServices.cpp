@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/prefabs/MenuKit.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -54,39 +55,54 @@ void BuildFader() {
     image->GetGameObject().AddComponent<game::ScreenFader>();
 }
 
+// Where a toast sits, in the screens' 720x1280 canvas units: under the top bar of counters,
+// timer and pause button (which ends 280 units down), so it never hides the coins a toast may
+// be talking about; the message starts right of the icon.
+constexpr float kToastTop = 300;
+
 void BuildToaster() {
-    Canvas* canvas = UiFactory::CreateCanvas("Toaster", 900);
+    // Scaled as the game's screens are, so the toast keeps its place below their top bar on
+    // every screen shape.
+    Canvas* canvas = UiFactory::CreateCanvas("Toaster", 900, {720, 1280}, 0.5f);
     auto* toaster = canvas->GetGameObject().AddComponent<game::Toaster>();
     Transform* root = &canvas->GetTransform();
 
+    // A toast only tells: touches go through it to whatever is under it.
     Image* toast = UiFactory::CreateImage(root, "Toast", Color(0.16f, 0.14f, 0.24f));
-    UiFactory::RectOf(*toast).Place({0.5f, 1.0f}, {0, -75}, {640, 110});
+    UiFactory::RectOf(*toast).Place({0.5f, 1.0f}, {0, -kToastTop}, {640, 110});
+    toast->raycastTarget = false;
     Image* icon = UiFactory::CreateImage(&toast->GetTransform(), "Icon");
-    UiFactory::RectOf(*icon).Place({0, 0.5f}, {60, 0}, {70, 70});
+    UiFactory::RectOf(*icon).Place({0, 0.5f}, {24, 0}, {70, 70});
+    icon->raycastTarget = false;
     Text* toastText =
         UiFactory::CreateText(&toast->GetTransform(), "Message", "", 28, TextAnchor::MiddleLeft);
     toastText->color = Color::White();
-    UiFactory::RectOf(*toastText).Place({0.5f, 0.5f}, {50, 0}, {500, 100});
+    toastText->raycastTarget = false;
+    UiFactory::RectOf(*toastText).Place({0, 0.5f}, {112, 0}, {504, 100});
     toast->GetGameObject().SetActive(false);
     AddPopAnimation(&toast->GetGameObject());
 
     // The dialog covers the screen with a dim backdrop, so nothing under it takes a touch.
     Image* dialog = UiFactory::CreateImage(root, "Dialog", Color(0, 0, 0, 0.55f));
     UiFactory::RectOf(*dialog).FillParent();
-    Image* box = UiFactory::CreateImage(&dialog->GetTransform(), "Box", Color(0.98f, 0.96f, 1.0f));
+    // In the menus' look (menukit): a rounded box, a bold title, rounded buttons that darken
+    // while pressed.
+    Image* box = UiFactory::CreateImage(&dialog->GetTransform(), "Box", menukit::kPanel);
+    box->sprite = menukit::RoundedFace({600, 420}, 36);
     UiFactory::RectOf(*box).Place({0.5f, 0.5f}, {0, 0}, {600, 420});
-    Text* title = UiFactory::CreateText(&box->GetTransform(), "Title", "", 40);
-    title->color = Color(0.35f, 0.15f, 0.45f);
+    Text* title = UiFactory::CreateText(&box->GetTransform(), "Title", "", menukit::kHeadingSize);
+    title->color = menukit::kInk;
+    title->fontStyle = FontStyle::Bold;
     UiFactory::RectOf(*title).Place({0.5f, 1.0f}, {0, -60}, {540, 70});
     Text* description = UiFactory::CreateText(&box->GetTransform(), "Description", "", 28);
     description->color = Color(0.2f, 0.2f, 0.25f);
     UiFactory::RectOf(*description).Place({0.5f, 0.5f}, {0, 20}, {540, 160});
     Button* positive =
-        UiFactory::CreateButton(&box->GetTransform(), "Positive", "OK", Color(0.55f, 0.8f, 0.45f));
-    UiFactory::RectOf(*positive).Place({0.5f, 0}, {140, 70}, {230, 80});
-    Button* negative = UiFactory::CreateButton(&box->GetTransform(), "Negative", "Cancel",
-                                               Color(0.95f, 0.55f, 0.55f));
-    UiFactory::RectOf(*negative).Place({0.5f, 0}, {-140, 70}, {230, 80});
+        menukit::BigButton(&box->GetTransform(), "Positive", "OK", menukit::kGreen, {0.5f, 0},
+                           {140, 60}, {230, 90}, menukit::kButtonSize - 4);
+    Button* negative =
+        menukit::BigButton(&box->GetTransform(), "Negative", "Cancel", menukit::kPink, {0.5f, 0},
+                           {-140, 60}, {230, 90}, menukit::kButtonSize - 4);
     dialog->GetGameObject().SetActive(false);
     AddPopAnimation(&dialog->GetGameObject());
 

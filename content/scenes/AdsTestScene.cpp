@@ -1,7 +1,8 @@
 // "AdsTest": the ad test scene. It holds the shared services, the ZentariAds controller, the
 // MAX manager with SolarEngine reporting and the ad-loading notice, every ad stand-in set to
-// fill every load, and two consoles: one for ZentariAds (placement index, show mechanism and a
-// button per operation) and one for the MAX manager. "Rewarded For Coins" is a screen's caller
+// fill every load, and two consoles: one for ZentariAds (placement index, show mechanism, a
+// button per operation and one that pushes its configuration to the ad-configuration server) and
+// one for the MAX manager. "Rewarded For Coins" is a screen's caller
 // side of a rewarded video: it toasts the reward only when the video was watched to the end,
 // and toasts that no video is available when MAX has none ready.
 #include "content/BuildList.h"
@@ -89,6 +90,7 @@ void BuildConsoles() {
         {"Hide MREC", &game::ZentariStudio::Demo::HideMREC},
         {"Destroy MREC", &game::ZentariStudio::Demo::DestroyMREC},
         {"Load Scene", &game::ZentariStudio::Demo::LoadScene},
+        {"Sync App", &game::ZentariStudio::Demo::SyncApp},
     };
     float y = -310;
     for (const auto& [label, op] : zentariButtons) {

@@ -1,8 +1,13 @@
 // "Gallery": every UI widget the game's screens are made of, over a small 3D still life of the
 // primitives the school is built from, with buttons that show a toast, a dialog, a fade, the
-// coin counter and the typing label. A place to look at the toolkit, and the README's picture.
+// coin counter and the typing label, and the shop and gear buttons at the top corners that open
+// the store and the settings panels as the menus have them. A place to look at the toolkit,
+// and the README's picture.
 #include "content/BuildList.h"
+#include "content/prefabs/MenuKit.h"
+#include "content/prefabs/SettingsPanel.h"
 #include "content/prefabs/SharedServices.h"
+#include "content/prefabs/StorePanel.h"
 #include "engine/input/TouchControls.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -189,12 +194,27 @@ void BuildWidgets() {
     TouchControls::Build(*canvas);
 }
 
+// The store and the settings on a menu canvas of their own, over the widgets, as a menu screen
+// places them.
+void BuildMenuPanels() {
+    Canvas* canvas = menukit::MenuCanvas("Gallery Menu Canvas", 10);
+    Transform* root = &canvas->GetTransform();
+    GameObject* store = BuildStorePanel(root);
+    GameObject* settings = BuildSettingsPanel(root);
+    StoreButton(root, store, {0, 1}, {24, -24});
+    SettingsButton(root, settings, {1, 1}, {-24, -24});
+    // The buttons under the panels, so an open panel covers them.
+    store->GetTransform().SetAsLastSibling();
+    settings->GetTransform().SetAsLastSibling();
+}
+
 }  // namespace
 
 void BuildGalleryScene() {
     BuildSharedServices();
     BuildStillLife();
     BuildWidgets();
+    BuildMenuPanels();
 }
 
 }  // namespace content

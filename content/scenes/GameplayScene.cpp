@@ -1,9 +1,10 @@
 // "Gameplay": the school with every level of both modes, the level controller that plays the
 // session's chosen one, the player character's templates, the follow camera and the gameplay
-// screen. The level texts and numbers come from content/levels/levels.json.
+// screen. The levels are built from the level files content/levels/levels.json lists.
 #include "content/BuildList.h"
 #include "content/levels/LevelTable.h"
 #include "content/prefabs/AdServices.h"
+#include "content/prefabs/FrontEndServices.h"
 #include "content/prefabs/SharedServices.h"
 #include "content/scenes/gameplay/GameplayScreen.h"
 #include "content/scenes/gameplay/Levels.h"
@@ -11,12 +12,21 @@
 #include "content/scenes/gameplay/School.h"
 #include "engine/core/GameObject.h"
 #include "game/level/GameplayController.h"
+#include "game/services/ScreenFader.h"
 
 namespace content {
 
 void BuildGameplayScene() {
     using namespace gameplay;
     BuildSharedServices();
+    // The level controller fades the level in from dark when it starts, on the frame after this
+    // one; the screen is dark already for the frame the scene is built in, which would otherwise
+    // show the school from the unplaced camera before the level has set anything up.
+    if (game::ScreenFader* fader = game::ScreenFader::Instance.Get())
+        fader->DoFade(1, 1, 0, nullptr, false);
+    // Made by the front end already; a level started straight away (--mode, --level, --scene)
+    // gets its own.
+    BuildAnalytics();
     BuildAdServices();
     const School school = BuildSchool();
     engine::Camera* camera = BuildPlayerCamera();

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 
@@ -224,7 +225,8 @@ void Animator::CallReceivers() {
     for (size_t i = 0; i < go.Components().size(); ++i) {
         Component* c = go.Components()[i].get();
         auto* receiver = dynamic_cast<AnimatorIKReceiver*>(c);
-        if (receiver != nullptr && c->IsActiveAndEnabled()) receiver->OnAnimatorIK(*this);
+        if (receiver != nullptr && c->IsActiveAndEnabled())
+            SafeCall({c, "OnAnimatorIK"}, [&] { receiver->OnAnimatorIK(*this); });
     }
 }
 

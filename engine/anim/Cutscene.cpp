@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 
@@ -175,7 +176,7 @@ bool CutscenePlayer::FireCues() {
             if (Animator* animator = a.target.Get()) animator->CrossFade(a.state, a.fadeDuration);
         } else {
             const Signal& s = tl->signals[cue.index];
-            if (s.callback) s.callback();
+            if (s.callback) SafeCall({this, "cutscene signal"}, s.callback);
             if (playing_ && playId_ == play) s.events.Invoke();
         }
         if (!playing_ || playId_ != play) return false;

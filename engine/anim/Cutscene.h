@@ -94,7 +94,7 @@ public:
     // Raised once each time a play ends: when the playhead reaches the duration or Stop() is
     // called while playing. Never for a player that is not playing. Listeners are added and
     // removed by token, so a handler can unregister itself from inside the call.
-    CallbackList<CutscenePlayer&> stopped;
+    CallbackList<CutscenePlayer&> stopped{"stopped"};
 
     // Plays from the beginning (restarting a play in progress without raising `stopped`): the
     // tracks are applied at time 0 at once and cues at time 0 fire. Without a timeline it logs

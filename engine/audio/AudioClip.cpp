@@ -91,6 +91,12 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path,
         Log::Error("Could not read the sound file '" + path.string() + "': " + SDL_GetError());
         return nullptr;
     }
+    if (length == 0) {
+        // Nothing to convert (and no buffer to copy from): a file without sound is a mistake.
+        Log::Error("Could not read the sound file '" + path.string() + "': it holds no sound");
+        SDL_FreeWAV(buffer);
+        return nullptr;
+    }
     const int channels = std::min<int>(wavFormat.channels, 2);
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
@@ -109,7 +115,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path,
         return nullptr;
     }
     std::vector<float> samples(static_cast<size_t>(cvt.len_cvt) / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
     return Create(std::move(name), channels, wavFormat.freq, std::move(samples));
 }

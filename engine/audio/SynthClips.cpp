@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/platform/ContentFolder.h"
 
 namespace engine {
 namespace {
@@ -494,12 +495,8 @@ Library& TheLibrary() {
     return library;
 }
 
-// <project>/content/sounds, from this file's place in the source tree (engine/audio/).
 std::filesystem::path DefaultFolder() {
-    const std::filesystem::path source(__FILE__);
-    if (source.is_absolute())
-        return source.parent_path().parent_path().parent_path() / "content" / "sounds";
-    return std::filesystem::path("content") / "sounds";
+    return ContentFolder::Path() / "sounds";
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 // has no synthesised version). A file that cannot be read logs a warning and the synthesised
 // sound is used.
 //
-// The sound folder is the project's "content/sounds" (found from where this engine was built,
-// so a developer build finds it from any working directory; when that path is unknown,
-// "content/sounds" under the working directory), unless SetSoundFolder names another one.
+// The sound folder is "sounds" in the content folder (engine/platform/ContentFolder.h: the
+// installed share/schoolday, or the source tree's "content" for a developer build), unless
+// SetSoundFolder names another one.
 //
 // Names: button_click, exit_click, mode_click, selection_click, play_button, win_jingle,
 // fail_jingle, coin_collect, notification, adding_chemical, book_drop, book_grab, quiz_right,

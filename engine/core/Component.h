@@ -13,6 +13,8 @@
 //   OnTriggerEnter/Exit, OnCollisionEnter/Exit   raised by physics after its step
 //
 // A component also starts routines and delayed calls; they belong to it and end with it.
+// What an entry point throws is logged, naming the component and the entry point, and goes no
+// further (SafeCall.h): the engine carries on as if it had returned.
 #pragma once
 
 #include <functional>

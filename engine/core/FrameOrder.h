@@ -1,5 +1,7 @@
 // The phases of one frame, in the order the engine runs them, and why that order holds.
 // Game code relies on it; change it only with the reasons below in mind.
+// Every phase calls game code through SafeCall (SafeCall.h): an exception is logged and the
+// phase goes on with the next component, routine, tween or callback.
 #pragma once
 
 namespace engine {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/platform/RotatedFiles.h"
+
 namespace engine {
 namespace {
 
@@ -14,7 +16,18 @@ struct LogState {
     int nextToken = 1;
     bool console = true;
     std::ofstream file;
+    std::filesystem::path filePath;
+    LogFileLimits limits;
+    uintmax_t fileBytes = 0;  // written to the current file
 };
+
+// Moves the older files down and opens a new, empty file. Called under the log's lock.
+void StartFile(LogState& s) {
+    if (s.file.is_open()) s.file.close();
+    RotateFiles(s.filePath, s.limits.keptFiles);
+    s.file.open(s.filePath, std::ios::out | std::ios::trunc | std::ios::binary);
+    s.fileBytes = 0;
+}
 
 LogState& State() {
     static LogState state;
@@ -54,8 +67,12 @@ void Log::Write(LogLevel level, std::string_view message) {
                      message.data());
     }
     if (s.file.is_open()) {
-        s.file << Prefix(level) << message << '\n';
+        const std::string_view prefix = Prefix(level);
+        const uintmax_t size = prefix.size() + message.size() + 1;
+        if (s.fileBytes > 0 && s.fileBytes + size > s.limits.maxBytes) StartFile(s);
+        s.file << prefix << message << '\n';
         s.file.flush();
+        s.fileBytes += size;
     }
     for (auto& [token, sink] : s.sinks) sink(level, message);
 }
@@ -74,12 +91,23 @@ void Log::RemoveSink(int token) {
     std::erase_if(s.sinks, [token](const auto& entry) { return entry.first == token; });
 }
 
-void Log::SetLogFile(const std::filesystem::path& path) {
+void Log::SetLogFile(const std::filesystem::path& path, LogFileLimits limits) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
+    s.filePath = path;
+    s.limits = limits;
     if (path.empty()) return;
-    s.file.open(path, std::ios::app);
+    StartFile(s);
+}
+
+std::string Log::Excerpt(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    size_t end = maxBytes;
+    // Back to the start of a character: continuation bytes are 10xxxxxx.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + " ... (" + std::to_string(text.size()) +
+           " bytes in all)";
 }
 
 void Log::SetConsoleEnabled(bool enabled) {

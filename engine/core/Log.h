@@ -4,6 +4,8 @@
 // dependency checks) are serialised by one mutex.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +16,13 @@
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
+
+// How much of the disk a log file may take: the file of the current run and `keptFiles` older
+// ones ("<file>.1" the newest), each at most about `maxBytes` long.
+struct LogFileLimits {
+    uintmax_t maxBytes = uintmax_t{8} << 20;
+    int keptFiles = 4;
+};
 
 class Log {
 public:
@@ -28,10 +37,19 @@ public:
     static int AddSink(Sink sink);
     static void RemoveSink(int token);
 
-    // Appends every line to this file from now on; an empty path closes it.
-    static void SetLogFile(const std::filesystem::path& path);
+    // Writes every line to this file from now on; an empty path closes it. A file already there
+    // (an earlier run's) becomes "<file>.1", the one before "<file>.2" and so on, the oldest
+    // beyond limits.keptFiles dropped; a file that reaches limits.maxBytes while it is written
+    // moves down the same way and a new one starts. So the log of the last runs is kept and
+    // the log never grows without end.
+    static void SetLogFile(const std::filesystem::path& path, LogFileLimits limits = {});
     // Console output is on by default; tests and benchmarks turn it off to keep output readable.
     static void SetConsoleEnabled(bool enabled);
+
+    // The text itself when it is at most maxBytes long; otherwise its first maxBytes bytes (cut
+    // back to a whole UTF-8 character) followed by " ... (<size> bytes in all)". For logging
+    // text from outside (a server's reply) whose size nobody controls.
+    static std::string Excerpt(std::string_view text, size_t maxBytes = 2048);
 };
 
 // Collects every line logged while it exists.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ struct SceneState {
     int requestedLoad = -1;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
     int asyncFrames = 4;
-    CallbackList<Scene&> sceneLoaded;
+    CallbackList<Scene&> sceneLoaded{"SceneLoaded"};
 };
 
 SceneState& State() {
@@ -158,8 +159,9 @@ void SceneManager::PerformLoad(int buildIndex) {
     // Copy the builder: a builder may change the build list.
     Builder builder = s.buildList[static_cast<size_t>(buildIndex)].builder;
     {
+        // What the builder made before it threw stays, and wakes as a scene does.
         ConstructionScope scope;
-        if (builder) builder();
+        if (builder) SafeCall({nullptr, "build of scene", s.active->name_}, builder);
     }
     s.sceneLoaded.Invoke(*s.active);
 }

@@ -149,8 +149,8 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    int count = parent_ != nullptr ? ChildCount() : 1 << 30;
-    SetSiblingIndex(count);
+    // SetSiblingIndex clamps to the end of the sibling list.
+    SetSiblingIndex(1 << 30);
 }
 
 Transform* Transform::Find(std::string_view path) const {

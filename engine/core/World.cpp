@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ void World::ComponentAttached(Component* c) {
     GameObject* go = c->gameObject_;
     if (go->underConstruction_ || !go->activeInHierarchy_) return;
     c->awoken_ = true;
-    c->Awake();
+    SafeCall({c, "Awake"}, [c] { c->Awake(); });
     if (c->enabled_ && !c->enabledState_ && go->activeInHierarchy_ && !c->IsDestroyPending())
         EnableComponent(c);
 }
@@ -34,7 +35,7 @@ void World::EnabledChanged(Component* c) {
     if (c->enabled_) {
         if (!c->awoken_) {
             c->awoken_ = true;
-            c->Awake();
+            SafeCall({c, "Awake"}, [c] { c->Awake(); });
         }
         if (c->enabled_ && !c->enabledState_ && go->activeInHierarchy_) EnableComponent(c);
     } else if (c->enabledState_) {
@@ -53,7 +54,7 @@ void World::EnableComponent(Component* c) {
         lateUpdaters_.push_back(c);
     }
     if (!c->started_) pendingStart_.push_back(c);
-    c->OnEnable();
+    SafeCall({c, "OnEnable"}, [c] { c->OnEnable(); });
 }
 
 void World::DisableComponent(Component* c) {
@@ -68,7 +69,7 @@ void World::DisableComponent(Component* c) {
         c->lateUpdateIndex_ = -1;
         listsDirty_ = true;
     }
-    c->OnDisable();
+    SafeCall({c, "OnDisable"}, [c] { c->OnDisable(); });
 }
 
 void World::Wake(GameObject* go) {
@@ -79,7 +80,7 @@ void World::Wake(GameObject* go) {
         if (c->IsDestroyPending()) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
-            c->Awake();
+            SafeCall({c, "Awake"}, [c] { c->Awake(); });
         }
         if (c->enabled_ && !c->enabledState_ && go->activeInHierarchy_) EnableComponent(c);
     }
@@ -168,7 +169,7 @@ void World::RunStart() {
         // Disabled before it started: it comes back to this list when it is enabled again.
         if (c->started_ || !c->enabledState_) continue;
         c->started_ = true;
-        c->Start();
+        SafeCall({c, "Start"}, [c] { c->Start(); });
     }
 }
 
@@ -177,7 +178,7 @@ void World::RunUpdate() {
     const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = updaters_[i];
-        if (c != nullptr && c->started_) c->Update();
+        if (c != nullptr && c->started_) SafeCall({c, "Update"}, [c] { c->Update(); });
     }
 }
 
@@ -185,7 +186,7 @@ void World::RunLateUpdate() {
     const size_t count = lateUpdaters_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = lateUpdaters_[i];
-        if (c != nullptr && c->started_) c->LateUpdate();
+        if (c != nullptr && c->started_) SafeCall({c, "LateUpdate"}, [c] { c->LateUpdate(); });
     }
 }
 
@@ -199,12 +200,13 @@ void World::RunApplicationPause(bool paused) {
         },
         false);
     for (const Ref<Component>& ref : targets)
-        if (Component* c = ref.Get()) c->OnApplicationPause(paused);
+        if (Component* c = ref.Get())
+            SafeCall({c, "OnApplicationPause"}, [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void World::DestroyComponentNow(Component* c) {
     if (c->enabledState_) DisableComponent(c);
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) SafeCall({c, "OnDestroy"}, [c] { c->OnDestroy(); });
     RoutineScheduler::Get().StopAllOf(c);
     RoutineScheduler::Get().CancelInvokesOf(c);
     if (!c->started_) std::erase(pendingStart_, c);
@@ -239,7 +241,7 @@ void World::DestroyNow(GameObject* go) {
     for (GameObject* g : subtree)
         for (size_t i = 1; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) SafeCall({c, "OnDestroy"}, [c] { c->OnDestroy(); });
             RoutineScheduler::Get().StopAllOf(c);
             RoutineScheduler::Get().CancelInvokesOf(c);
             dying.insert(c);

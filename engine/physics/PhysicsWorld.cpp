@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/VolumeMath.h"
@@ -540,14 +541,14 @@ void PhysicsWorld::Deliver(const Pair& pair, bool enter, bool toA, bool toB, boo
             if (checkAlive && !stillPaired()) break;
             if (pair.trigger) {
                 if (enter)
-                    c->OnTriggerEnter(*other);
+                    SafeCall({c, "OnTriggerEnter"}, [&] { c->OnTriggerEnter(*other); });
                 else
-                    c->OnTriggerExit(*other);
+                    SafeCall({c, "OnTriggerExit"}, [&] { c->OnTriggerExit(*other); });
             } else {
                 if (enter)
-                    c->OnCollisionEnter(collision);
+                    SafeCall({c, "OnCollisionEnter"}, [&] { c->OnCollisionEnter(collision); });
                 else
-                    c->OnCollisionExit(collision);
+                    SafeCall({c, "OnCollisionExit"}, [&] { c->OnCollisionExit(collision); });
             }
         }
     }

@@ -1,6 +1,14 @@
+// The data folder's location and its lock.
 #include "engine/platform/DataFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -41,6 +49,47 @@ const std::filesystem::path& DataFolder::Path() {
 void DataFolder::SetOverride(const std::filesystem::path& folder) {
     Current() = folder;
     if (!folder.empty()) Ensure(folder);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / kFileName;
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd_ < 0) {
+        message_ = "Cannot lock the data folder " + folder.string() + ": " + std::strerror(errno);
+        return;
+    }
+    // flock belongs to the open file, not the process, so a second lock object of this process
+    // is refused like another process would be.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int lockErrno = errno;
+        if (lockErrno == EWOULDBLOCK) {
+            state_ = State::Busy;
+            message_ = "The game is already running on the data folder " + folder.string();
+            char holder[32] = {};
+            const ssize_t got = ::pread(fd_, holder, sizeof holder - 1, 0);
+            long pid = 0;
+            if (got > 0 && std::sscanf(holder, "%ld", &pid) == 1 && pid > 0)
+                message_ += " (process " + std::to_string(pid) + ")";
+        } else {
+            message_ =
+                "Cannot lock the data folder " + folder.string() + ": " + std::strerror(lockErrno);
+        }
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    state_ = State::Held;
+    const std::string pid = std::to_string(static_cast<long>(::getpid())) + "\n";
+    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) < 0)
+        Log::Warning("Cannot write the process id into " + file.string());
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace engine

@@ -1,11 +1,18 @@
 #include "engine/platform/MainThreadQueue.h"
 
+#include "engine/core/SafeCall.h"
+
 namespace engine {
 namespace {
 
+struct Work {
+    std::function<void()> run;
+    const char* label;
+};
+
 struct QueueState {
     std::mutex mutex;
-    std::vector<std::function<void()>> items;
+    std::vector<Work> items;
 };
 
 QueueState& State() {
@@ -15,21 +22,21 @@ QueueState& State() {
 
 }  // namespace
 
-void MainThreadQueue::Post(std::function<void()> work) {
+void MainThreadQueue::Post(std::function<void()> work, const char* label) {
     QueueState& s = State();
     std::lock_guard lock(s.mutex);
-    s.items.push_back(std::move(work));
+    s.items.push_back({std::move(work), label != nullptr ? label : "main-thread work"});
 }
 
 void MainThreadQueue::Drain() {
-    std::vector<std::function<void()>> batch;
+    std::vector<Work> batch;
     {
         QueueState& s = State();
         std::lock_guard lock(s.mutex);
         batch.swap(s.items);
     }
-    for (auto& work : batch)
-        if (work) work();
+    for (Work& work : batch)
+        if (work.run) SafeCall({nullptr, work.label}, work.run);
 }
 
 void MainThreadQueue::Clear() {

@@ -4,7 +4,6 @@
 #include "engine/platform/PlayerPrefs.h"
 
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -15,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/DamagedFile.h"
 #include "engine/platform/DataFolder.h"
 
 namespace engine {
@@ -39,28 +39,14 @@ std::filesystem::path ResolvePath(const PrefsState& s) {
     return s.explicitPath.empty() ? DataFolder::Path() / "prefs.json" : s.explicitPath;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-// Moves a damaged file out of the way without overwriting an earlier damaged copy.
+// Moves a damaged file out of the way without overwriting an earlier damaged copy; only the
+// newest few copies are kept.
 void MoveAside(const std::filesystem::path& path) {
-    std::filesystem::path target = path;
-    target += ".corrupt-" + UtcStamp();
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(target, ec) && n < 100; ++n) {
-        target = path;
-        target += ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
-    }
-    std::filesystem::rename(path, target, ec);
-    if (ec)
+    std::string error;
+    const std::filesystem::path target = DamagedFile::MoveAside(path, &error);
+    if (target.empty())
         Log::Error("The preference file " + path.string() +
-                   " is damaged and cannot be moved aside: " + ec.message());
+                   " is damaged and cannot be moved aside: " + error);
     else
         Log::Error("The preference file " + path.string() + " is damaged; moved it to " +
                    target.string());
@@ -93,32 +79,49 @@ std::optional<Value> ParseValue(const nlohmann::json& entry) {
     return std::nullopt;
 }
 
+// Replaces the values by those of a file's text; false (and no value) when the text is not a
+// JSON object. A single unreadable entry is dropped with a warning.
+bool ParseDocument(std::string_view text, std::map<std::string, Value, std::less<>>& values) {
+    values.clear();
+    try {
+        const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+        if (document.is_discarded() || !document.is_object()) return false;
+        for (const auto& [key, entry] : document.items()) {
+            if (std::optional<Value> value = ParseValue(entry))
+                values.insert_or_assign(key, std::move(*value));
+            else
+                Log::Warning("Ignoring the unreadable preference \"" + key + "\"");
+        }
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        values.clear();
+        return false;
+    }
+}
+
 // Fills the cache from the file on first use. A missing file is an empty store; a file that is
-// not a JSON object is damaged and moved aside; a single unreadable entry is dropped.
+// not a JSON object (or not a file, or far too large) is damaged and moved aside; a file that
+// cannot be read is left alone and the store starts empty.
 void EnsureLoaded(PrefsState& s) {
     if (s.loaded) return;
     s.loaded = true;
     s.values.clear();
     s.loadedPath = ResolvePath(s);
-    std::error_code ec;
-    if (!std::filesystem::exists(s.loadedPath, ec)) return;
-    std::string error;
-    std::optional<std::string> text = AtomicFile::Read(s.loadedPath, &error);
-    if (!text) {
-        Log::Error("Cannot read the preference file: " + error);
-        return;
+    AtomicFile::ReadResult read = AtomicFile::ReadRegularFile(s.loadedPath);
+    switch (read.status) {
+        case AtomicFile::ReadStatus::Missing:
+            return;
+        case AtomicFile::ReadStatus::CannotRead:
+            Log::Error("Cannot read the preference file: " + read.error);
+            return;
+        case AtomicFile::ReadStatus::NotRegularFile:
+        case AtomicFile::ReadStatus::TooLarge:
+            MoveAside(s.loadedPath);
+            return;
+        case AtomicFile::ReadStatus::Read:
+            break;
     }
-    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        MoveAside(s.loadedPath);
-        return;
-    }
-    for (const auto& [key, entry] : document.items()) {
-        if (std::optional<Value> value = ParseValue(entry))
-            s.values.insert_or_assign(key, std::move(*value));
-        else
-            Log::Warning("Ignoring the unreadable preference \"" + key + "\"");
-    }
+    if (!ParseDocument(read.text, s.values)) MoveAside(s.loadedPath);
 }
 
 // EnsureLoaded for callers that go on with whatever could be read.
@@ -248,6 +251,19 @@ bool PlayerPrefs::Save() {
         return true;
     } catch (const std::exception& e) {
         Log::Error(std::string("Cannot save the preferences: ") + e.what());
+        return false;
+    }
+}
+
+bool PlayerPrefs::LoadText(std::string_view text) {
+    try {
+        PrefsState& s = State();
+        std::lock_guard lock(s.mutex);
+        if (!s.loaded) s.loadedPath = ResolvePath(s);
+        s.loaded = true;
+        return ParseDocument(text, s.values);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Cannot read the preferences: ") + e.what());
         return false;
     }
 }

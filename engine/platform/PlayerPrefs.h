@@ -2,7 +2,8 @@
 // ints, floats and strings kept in one JSON file, "prefs.json" in the data folder unless
 // another path is set. The file is read lazily on first use and written only by Save, through
 // AtomicFile, so a crash never leaves it half-written. A damaged file is moved aside (kept for
-// inspection) and the store starts empty. Safe to call from any thread.
+// inspection, the newest few such copies only) and the store starts empty. Safe to call from
+// any thread.
 #pragma once
 
 #include <filesystem>
@@ -34,6 +35,10 @@ public:
     // Forgets the values held in memory, unsaved changes included; the file is read again on
     // next use.
     static void Reload();
+    // Replaces the values held in memory by those of `text`, read as the file is; Save then
+    // writes them to the file in use. Returns false, holding no value, when the text is
+    // damaged (not a JSON object). For tools and fuzzing that have the text at hand.
+    static bool LoadText(std::string_view text);
 
     // Keeps the store in this file from now on (and reloads); an empty path restores
     // "prefs.json" in DataFolder::Path().

@@ -1,10 +1,13 @@
 // WebRequest on libcurl's easy interface: one handle per call, restricted protocols, no
-// redirects, no signals, a total time-out and a body cap enforced in the write callback.
+// redirects, no signals, a total time-out and a body cap enforced in the write callback. The
+// address is parsed once, by libcurl's own URL parser, and that parse is both what the scheme and
+// host rule checks and what the request connects to, so no spelling of an address (user info,
+// letter case, look-alike host names) can pass the check as one host and reach another.
 #include "engine/platform/WebRequest.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
-#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -14,8 +17,6 @@
 
 namespace engine {
 namespace {
-
-std::atomic<bool> allowHttp{false};
 
 bool GlobalInit() {
     static std::once_flag once;
@@ -79,6 +80,13 @@ std::string HostPart(const std::string& url) {
 struct CurlDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct TextDeleter {
+    void operator()(char* text) const { curl_free(text); }
+};
+using CurlText = std::unique_ptr<char, TextDeleter>;
 struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -90,27 +98,66 @@ WebResponse ConnectionFailure(std::string error) {
     return response;
 }
 
+constexpr const char* kRefused =
+    "only https addresses, or plain http to this machine (127.0.0.1, ::1, localhost), are allowed";
+
+// The loopback host names plain http may reach, as libcurl's parser gives them (IPv4 numbers in
+// any notation become dotted decimal, IPv6 addresses are shortened and bracketed).
+bool IsLoopback(const char* host) {
+    return std::string_view(host) == "127.0.0.1" || std::string_view(host) == "[::1]" ||
+           strcasecmp(host, "localhost") == 0;
+}
+
+// Parses the address and decides whether it may be requested: https anywhere, http only to a
+// loopback host. Sets `protocol` to the one scheme the request may use; empty text: allowed.
+std::string Admit(CURLU* parsed, const std::string& url, std::string& protocol) {
+    const CURLUcode code = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0);
+    if (code != CURLUE_OK) return std::string("malformed address: ") + curl_url_strerror(code);
+    char* rawScheme = nullptr;
+    char* rawHost = nullptr;
+    curl_url_get(parsed, CURLUPART_SCHEME, &rawScheme, 0);
+    CurlText scheme(rawScheme);
+    curl_url_get(parsed, CURLUPART_HOST, &rawHost, 0);
+    CurlText host(rawHost);
+    // The parser gives the scheme in lower case.
+    const std::string_view given = scheme ? scheme.get() : "";
+    if (given == "https" || (given == "http" && host && IsLoopback(host.get()))) {
+        protocol = given;
+        return {};
+    }
+    return kRefused;
+}
+
 WebResponse Perform(const std::string& url, const std::string* formBody,
                     const WebRequestOptions& options) {
     if (!GlobalInit()) return ConnectionFailure("libcurl could not be initialised");
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
-    if (!handle) return ConnectionFailure("libcurl could not create a request");
+    if (!handle || !parsed) return ConnectionFailure("libcurl could not create a request");
     CURL* curl = handle.get();
+    std::string protocol;
+    if (std::string refusal = Admit(parsed.get(), url, protocol); !refusal.empty())
+        return ConnectionFailure(std::move(refusal));
 
     Transfer transfer;
     transfer.maxBodyBytes = options.maxBodyBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    const char* protocols = allowHttp.load() ? "http,https" : "https";
+    const char* protocols = protocol.c_str();
     double seconds = options.timeoutSeconds > 0 && std::isfinite(options.timeoutSeconds)
                          ? options.timeoutSeconds
                          : WebRequestOptions{}.timeoutSeconds;
     long timeoutMs = std::max(1L, static_cast<long>(std::min(seconds, 86400.0) * 1000.0));
     std::string userAgent = Application::BundleIdentifier() + "/" + Application::Version();
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    // The parse that was checked is the one requested.
+    curl_easy_setopt(curl, CURLOPT_CURLU, parsed.get());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    // A redirect is handed back, never followed: it could lead to a host or a scheme this
+    // request was not allowed.
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    // A proxy from the environment would carry a plain request off this machine.
+    if (protocol == "http") curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -233,10 +280,6 @@ std::string WebRequest::EscapeQueryValue(std::string_view value) {
         return {};
     }
     return out;
-}
-
-void WebRequest::SetAllowHttp(bool allow) {
-    allowHttp.store(allow);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Blocking HTTPS requests (the ad-configuration exchange is the game's one user). Only HTTPS
-// is spoken unless plain HTTP is allowed (local test servers), redirects are never followed,
+// is spoken, and plain HTTP to this machine alone (127.0.0.1, ::1, localhost: the developer's
+// ad-configuration server and tests), never through a proxy; redirects are never followed;
 // every request has a total time limit and a cap on the body it accepts. Failures come back in
 // the WebResponse, never as exceptions; a failure logs one warning naming only the host, so
 // addresses carrying tokens do not leak into logs. The call blocks its thread until the answer
@@ -15,7 +16,8 @@
 namespace engine {
 
 struct WebResponse {
-    // No usable answer: refused, unresolved, timed out, disallowed scheme, body too large.
+    // No usable answer: refused, unresolved, timed out, an address that is not allowed (any
+    // scheme but https, plain http to another host), body too large.
     bool connectionError = false;
     // The server answered with a status of 400 or more.
     bool protocolError = false;
@@ -42,8 +44,6 @@ public:
                                 const WebRequestOptions& options = {});
     // Percent-encodes every byte except the unreserved A-Z a-z 0-9 - . _ ~ (UTF-8 byte by byte).
     static std::string EscapeQueryValue(std::string_view value);
-    // Plain http:// is refused unless allowed; off by default.
-    static void SetAllowHttp(bool allow);
 };
 
 }  // namespace engine

@@ -218,6 +218,8 @@ struct GpuTexture {
     uint64_t version = 0;
     int width = 0, height = 0;
     bool linear = true, repeat = false, mipmaps = false;
+    // The quality level's TextureAnisotropy the filter was set for (mipmapped textures only).
+    int anisotropy = 1;
     std::weak_ptr<Texture> source;
 };
 
@@ -411,9 +413,15 @@ struct GlRenderer::Impl {
     // OpenGL 4.2 (or its extension) starts a draw at any instance without re-pointing the
     // instance attributes, which the software rasteriser handles far faster.
     bool baseInstance = false;
+    // The most anisotropic samples the driver takes; 1 when it has no anisotropic filtering.
+    float maxAnisotropy = 1;
 
     bool Init() {
         baseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
+        if (epoxy_gl_version() >= 46 ||
+            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic") ||
+            epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
         outlineProgram = Link(OutlineVertexSource, OutlineFragmentSource, "outline");
         overlayProgram = Link(OverlayVertexSource, OverlayFragmentSource, "overlay");
         overlayPlainProgram =
@@ -603,9 +611,11 @@ struct GlRenderer::Impl {
             glGenTextures(1, &entry.id);
             entry.source = *texture;
         }
+        // Read every time, so a change of quality level refilters the textures it concerns.
+        const int anisotropy = source.mipmaps ? QualitySettings::TextureAnisotropy() : 1;
         const bool stale = created || entry.version != source.Version() ||
                            entry.linear != source.linearFilter || entry.repeat != source.repeat ||
-                           entry.mipmaps != source.mipmaps;
+                           entry.mipmaps != source.mipmaps || entry.anisotropy != anisotropy;
         if (!stale) return entry.id;
         glActiveTexture(GL_TEXTURE0);
         boundTexture = entry.id;
@@ -624,12 +634,17 @@ struct GlRenderer::Impl {
             UploadMipLevels(source, true);
         }
         if (created || entry.linear != source.linearFilter || entry.repeat != source.repeat ||
-            entry.mipmaps != source.mipmaps) {
+            entry.mipmaps != source.mipmaps || entry.anisotropy != anisotropy) {
             const GLint filter = source.linearFilter ? GL_LINEAR : GL_NEAREST;
+            const bool trilinear = anisotropy > 1;
             const GLint minFilter =
-                !source.mipmaps
-                    ? filter
-                    : (source.linearFilter ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
+                !source.mipmaps ? filter
+                : source.linearFilter
+                    ? (trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                    : (trilinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+            if (maxAnisotropy > 1)
+                glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                                std::min(static_cast<float>(anisotropy), maxAnisotropy));
             const GLint wrap = source.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -638,6 +653,7 @@ struct GlRenderer::Impl {
             entry.linear = source.linearFilter;
             entry.repeat = source.repeat;
             entry.mipmaps = source.mipmaps;
+            entry.anisotropy = anisotropy;
         }
         return entry.id;
     }

@@ -1,10 +1,11 @@
 // The OpenGL renderer. A frame is drawn into an image of Screen size kept by the renderer:
-// first the 3D view (at QualitySettings::RenderScale of that size, scaled up when below 1),
-// solid items batched by mesh and texture and drawn instanced, then outlines, then
-// see-through items farthest first; then the overlay quads in order with alpha blending.
-// Present copies the image to the window; ReadPixels reads it back at any time until the
-// next frame. Each frame first waits for the one before it to finish drawing (a fence), so no
-// more than one is queued. Needs the window's GL context to be current while it is used.
+// first the 3D view (at QualitySettings::RenderScale of that size, scaled up when below 1, its
+// mipmapped textures filtered as QualitySettings::TextureAnisotropy says), solid items batched
+// by mesh and texture and drawn instanced, then outlines, then see-through items farthest first;
+// then the overlay quads in order with alpha blending. Present copies the image to the window;
+// ReadPixels reads it back at any time until the next frame. Each frame first waits for the one
+// before it to finish drawing (a fence), so no more than one is queued. Needs the window's GL
+// context to be current while it is used.
 #pragma once
 
 #include <memory>

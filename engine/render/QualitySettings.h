@@ -1,5 +1,6 @@
-// Graphics quality levels, 0 (lowest) to LevelCount() - 1. The renderer reads the level to
-// choose its render scale and effects; settings screens step it.
+// Graphics quality levels, 0 (lowest) to LevelCount() - 1. The renderer reads the level each
+// frame to choose its render scale and texture filtering, so a change shows in the next frame
+// drawn; settings screens set it.
 #pragma once
 
 #include <string>
@@ -24,6 +25,14 @@ public:
     static float RenderScale() {
         static const float scales[] = {0.5f, 0.75f, 1.0f, 1.0f};
         return scales[level_];
+    }
+    // How finely mipmapped textures (floors, walls, patterns) are filtered, per level: 1 is one
+    // mipmap level sampled bilinearly; above 1, trilinear filtering between mipmap levels with up
+    // to that many anisotropic samples, which keeps surfaces seen at a slant sharp into the
+    // distance (Ultra only; the anisotropic part where the driver offers it).
+    static int TextureAnisotropy() {
+        static const int samples[] = {1, 1, 1, 8};
+        return samples[level_];
     }
 
 private:

@@ -2,6 +2,8 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <map>
 #include <string_view>
@@ -11,8 +13,32 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 
+// Built with the leak checker (the asan preset)?
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define SCHOOLDAY_LEAK_CHECKED 1
+#endif
+#endif
+
 namespace engine {
 namespace {
+
+// The OpenGL driver (Mesa, loaded by SDL when the context is made) keeps some allocations for
+// the life of the process and is unloaded with SDL's video subsystem, before the leak checker
+// runs at exit: its blocks would then come from an unknown library that no suppression rule
+// can name. Under the leak checker every library loaded so far therefore stays loaded until
+// the process ends, so that the rules of tests/lsan.supp can name the driver's own libraries.
+void KeepLibrariesForTheLeakChecker() {
+#ifdef SCHOOLDAY_LEAK_CHECKED
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 KeyCode TranslateKey(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z)
@@ -267,6 +293,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl.window, impl.context);
+    KeepLibrariesForTheLeakChecker();
     // The frame loop's clock paces frames; waiting for the display as well would halve the
     // rate whenever a frame runs late.
     SDL_GL_SetSwapInterval(0);

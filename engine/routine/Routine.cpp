@@ -1,11 +1,11 @@
 #include "engine/routine/Routine.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -20,14 +20,17 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     return std::noop_coroutine();
 }
 
+namespace {
+
+CallSite SiteOf(const RoutineState& state, const char* function) {
+    return {state.owner.Get(), "routine", function};
+}
+
+}  // namespace
+
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Routine stopped by an exception: ") + e.what());
-    } catch (...) {
-        Log::Error("Routine stopped by an exception");
-    }
+    LogCallbackException(state != nullptr ? SiteOf(*state, function)
+                                          : CallSite{nullptr, "routine", function});
     if (state != nullptr) state->cancelled = true;
 }
 
@@ -93,7 +96,12 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine routine) {
 void RoutineScheduler::Resume(RoutineState& state) {
     state.running = true;
     std::coroutine_handle<> h = state.current;
-    h.resume();
+    {
+        // The routine catches its own exceptions; the scope names it around what it calls.
+        const CallSite site = SiteOf(state, state.root.handle_.promise().function);
+        CallSiteScope scope(site);
+        h.resume();
+    }
     state.running = false;
     if (state.finished || state.cancelled) Retire(state);
 }
@@ -130,7 +138,7 @@ size_t RoutineScheduler::RunningCount() const {
     }));
 }
 
-bool RoutineScheduler::WaitOver(const RoutineState& state) const {
+bool RoutineScheduler::WaitOver(RoutineState& state) {
     const RoutineWait& w = state.wait;
     if (Time::FrameCount() <= w.suspendedFrame) return false;
     // The tolerance absorbs the rounding of a fixed step summed over many frames.
@@ -142,8 +150,16 @@ bool RoutineScheduler::WaitOver(const RoutineState& state) const {
             return Time::GameTimeAsDouble() + tolerance >= w.until;
         case RoutineWait::Kind::RealSeconds:
             return Time::RealTimeAsDouble() + tolerance >= w.until;
-        case RoutineWait::Kind::Condition:
-            return !w.condition || w.condition();
+        case RoutineWait::Kind::Condition: {
+            if (!w.condition) return true;
+            bool over = false;
+            CallSite site = SiteOf(state, state.root.handle_.promise().function);
+            site.callback = "wait condition of routine";
+            // A condition that throws can never say yes: the routine ends there.
+            if (SafeCall(site, [&] { over = w.condition(); })) return over;
+            Retire(state);
+            return false;
+        }
     }
     return true;
 }
@@ -205,11 +221,12 @@ void RoutineScheduler::Tick() {
         if (now + 1e-6 < c.due) continue;
         // Copy before calling: the call may add calls and move the vector.
         std::function<void()> call = c.call;
+        const Component* owner = c.owner.Get();
         if (c.repeatRate > 0)
             c.due += c.repeatRate;
         else
             c.cancelled = true;
-        if (call) call();
+        if (call) SafeCall({owner, "delayed call"}, call);
     }
     --tickDepth_;
     Compact();

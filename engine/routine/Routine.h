@@ -15,6 +15,8 @@
 // stops when its component's object is deactivated or destroyed, and on StopCoroutine or
 // StopAllCoroutines; a stopped routine is destroyed without being resumed, so the locals of its
 // frame are released and nothing after its current wait runs.
+// A routine (or its wait condition) that throws is stopped the same way, and the exception is
+// logged naming the routine and its component.
 #pragma once
 
 #include <coroutine>
@@ -45,6 +47,16 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
+        // The name of the routine's function, for the log line of an exception: the default
+        // argument is evaluated in the coroutine that makes the promise. Wrapped in its own
+        // type so that no routine's parameters are ever taken for it.
+        struct FunctionName {
+            const char* text;
+        };
+        const char* function;
+
+        explicit promise_type(FunctionName name = FunctionName{__builtin_FUNCTION()}) noexcept
+            : function(name.text) {}
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -180,7 +192,8 @@ private:
 
     void Resume(RoutineState& state);
     void Retire(RoutineState& state);
-    bool WaitOver(const RoutineState& state) const;
+    // Whether the routine's wait has ended; a wait condition that throws ends the routine.
+    bool WaitOver(RoutineState& state);
     void Compact();
 
     std::vector<std::unique_ptr<RoutineState>> routines_;

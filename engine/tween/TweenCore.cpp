@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+
+#include "engine/core/SafeCall.h"
 
 namespace engine::detail {
 namespace {
@@ -55,6 +58,15 @@ int64_t Completed(const TweenCore& c, double e) {
 
 bool MovePlayhead(TweenCore& s, double to, SeekMode mode);
 
+// Reads or writes the tweened property. A getter or setter that throws cannot drive its
+// property any more: the tween is killed.
+template <class Call>
+bool CallDriver(TweenCore& c, Call&& call) {
+    if (SafeCall({TargetOf(c), "tween", "getter or setter"}, std::forward<Call>(call))) return true;
+    MarkKilled(c);
+    return false;
+}
+
 // Shows the tween at `where`. `movingBack`: the tween's time runs backwards.
 bool ApplyAt(TweenCore& c, Where where, bool movingBack, SeekMode mode) {
     const double d = LoopLength(c);
@@ -64,7 +76,10 @@ bool ApplyAt(TweenCore& c, Where where, bool movingBack, SeekMode mode) {
     const float eased = Easing::Evaluate(c.ease, linear, c.overshoot);
     if (c.isSequence)
         return MovePlayhead(c, std::clamp(static_cast<double>(eased), 0.0, 1.0) * d, mode);
-    if (c.driver && !c.TargetGone()) c.driver->Apply({eased, linear, mirrored != movingBack});
+    if (c.driver && !c.TargetGone()) {
+        const TweenSample sample{eased, linear, mirrored != movingBack};
+        if (!CallDriver(c, [&] { c.driver->Apply(sample); })) return false;
+    }
     return true;
 }
 
@@ -84,7 +99,7 @@ bool MovePlayhead(TweenCore& s, double to, SeekMode mode) {
             if (e.child != nullptr) {
                 Seek(*e.child, std::max(0.0, to - e.position), mode);
             } else if (mode == SeekMode::Play && e.position > from + kEpsilon) {
-                Invoke(e.callback);
+                Invoke(s, e.callback, "sequence callback");
             }
             if (!intact()) return false;
         }
@@ -95,7 +110,7 @@ bool MovePlayhead(TweenCore& s, double to, SeekMode mode) {
                 if (e.child->started) Seek(*e.child, std::max(0.0, to - e.position), mode);
             } else if (mode == SeekMode::Play && e.position >= to - kEpsilon &&
                        e.position < from - kEpsilon) {
-                Invoke(e.callback);
+                Invoke(s, e.callback, "sequence callback");
             }
             if (!intact()) return false;
         }
@@ -140,9 +155,11 @@ bool Seek(TweenCore& c, double target, SeekMode mode) {
                 c.playhead = -1;
             }
             c.started = true;
-            if (!c.isSequence && c.driver && !c.TargetGone()) c.driver->Capture();
+            if (!c.isSequence && c.driver && !c.TargetGone() &&
+                !CallDriver(c, [&] { c.driver->Capture(); }))
+                return false;
             if (mode == SeekMode::Play) {
-                Invoke(c.onStart);
+                Invoke(c, c.onStart, "OnStart");
                 if (!intact()) return false;
             }
         }
@@ -162,14 +179,14 @@ bool Seek(TweenCore& c, double target, SeekMode mode) {
         if (!ApplyAt(c, to, false, mode)) return false;
         c.complete = finite && target >= total - kEpsilon;
         if (mode == SeekMode::Play) {
-            Invoke(c.onUpdate);
+            Invoke(c, c.onUpdate, "OnUpdate");
             if (!intact()) return false;
             if (Completed(c, eNew) > Completed(c, eOld)) {
-                Invoke(c.onStepComplete);
+                Invoke(c, c.onStepComplete, "OnStepComplete");
                 if (!intact()) return false;
             }
             if (c.complete) {
-                Invoke(c.onComplete);
+                Invoke(c, c.onComplete, "OnComplete");
                 if (!intact()) return false;
             }
         }
@@ -190,10 +207,10 @@ bool Seek(TweenCore& c, double target, SeekMode mode) {
     if (!ApplyAt(c, to, true, mode)) return false;
     c.complete = false;
     if (mode == SeekMode::Play) {
-        Invoke(c.onUpdate);
+        Invoke(c, c.onUpdate, "OnUpdate");
         if (!intact()) return false;
         if (eNew <= kEpsilon) {
-            Invoke(c.onRewind);
+            Invoke(c, c.onRewind, "OnRewind");
             if (!intact()) return false;
         }
     }
@@ -260,7 +277,7 @@ void CompleteNow(TweenCore& c) {
     c.complete = true;
     c.backwards = false;
     const uint32_t stamp = c.stamp;
-    Invoke(c.onComplete);
+    Invoke(c, c.onComplete, "OnComplete");
     if (c.killed || c.stamp != stamp) return;
     if (c.autoKill)
         MarkKilled(c);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -100,9 +101,12 @@ TweenCore& CreateSequence();
 void MarkKilled(TweenCore& core);
 void SweepIfIdle();
 
-// Runs one callback, logging (not passing on) anything it throws. The callback may replace
-// itself or kill its tween while it runs.
-void Invoke(std::function<void()>& callback);
+// The object a tween belongs to: its own target, or the nearest enclosing sequence's; null
+// for a tween of nothing.
+const Object* TargetOf(const TweenCore& core);
+// Runs one callback of `core` (`name`: "OnComplete", ...) as game code, logging (not passing
+// on) anything it throws. The callback may replace itself or kill its tween while it runs.
+void Invoke(const TweenCore& core, std::function<void()>& callback, std::string_view name);
 
 // The value `t` of the way from `a` to `b`; `t` may leave 0..1 under overshooting eases.
 template <class T>

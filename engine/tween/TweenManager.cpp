@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
 #include "engine/tween/TweenCore.h"
 
 namespace engine {
@@ -117,7 +118,13 @@ void SweepIfIdle() {
     if (!pool.updating && pool.callbackDepth == 0) Sweep(pool);
 }
 
-void Invoke(std::function<void()>& callback) {
+const Object* TargetOf(const TweenCore& core) {
+    for (const TweenCore* c = &core; c != nullptr; c = c->parent)
+        if (c->hasTarget) return c->target.Get();
+    return nullptr;
+}
+
+void Invoke(const TweenCore& core, std::function<void()>& callback, std::string_view name) {
     if (!callback) return;
     // Moved out while it runs, so the callback may replace itself without destroying the
     // function object that is executing.
@@ -125,13 +132,7 @@ void Invoke(std::function<void()>& callback) {
     callback = nullptr;
     Pool& pool = GetPool();
     ++pool.callbackDepth;
-    try {
-        running();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("A tween callback threw an exception: ") + e.what());
-    } catch (...) {
-        Log::Error("A tween callback threw an exception");
-    }
+    SafeCall({TargetOf(core), "tween", name}, running);
     --pool.callbackDepth;
     if (!callback) callback = std::move(running);
 }

@@ -108,7 +108,8 @@ public:
     static Tween FillTo(Image* image, float amount, float duration);
     // Types `text` into the label: character n (counting visible characters only, with
     // `richText`) appears once the eased progress reaches n / length. The label keeps its old
-    // text until the first character appears.
+    // text until the first character appears. While typing, the label's `typingTarget` is
+    // `text`, so the typed characters stand where the finished text puts them.
     static Tween TypeText(Text* label, std::string text, float duration, bool richText = true);
 
     // --- Stopping. Kill stops every top-level tween whose target is `target` (or, when

@@ -161,8 +161,10 @@ public:
         if (label == nullptr) return;
         if (s.eased >= 1.0f) {
             label->text = text_;
+            label->typingTarget.clear();
             return;
         }
+        label->typingTarget = text_;
         // The small bias keeps n / length progress from rounding down to the previous count.
         const int n =
             std::clamp(static_cast<int>(std::floor(s.eased * length_ + 1e-4f)), 0, length_);

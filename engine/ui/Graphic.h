@@ -84,9 +84,14 @@ public:
     // "</color>", "<b>" and "</b>" style exactly the characters between a tag and its closing
     // tag; a tag that is unknown, malformed or not closed in proper nesting order shows as
     // plain text. A line break is '\n'; longer lines wrap at spaces within the rect's width
-    // (a word wider than the rect is cut between characters). Lines beyond the rect's height
-    // still draw.
+    // (only a word wider than the rect is cut, between characters). Lines beyond the rect's
+    // height still draw.
     std::string text;
+    // The whole text a typing effect is writing into `text`. While `text` is its first
+    // characters, they are drawn where they stand in the whole text, so a word being typed never
+    // starts at the end of one line and jumps to the next, and a centred line does not slide.
+    // Empty, or `text` anything else: `text` is laid out on its own.
+    std::string typingTarget;
     // Canvas units: the height of a line of text before `lineSpacing`.
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;

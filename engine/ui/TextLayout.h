@@ -1,8 +1,9 @@
 // Lays a label's text out in pixels: rich-text styling, glyphs from the font atlases, line
-// breaks at '\n' and at spaces where a line would pass the width, and each line placed by the
-// horizontal part of the alignment. Positions are relative to the top-left corner of the text
-// block, y down, at the atlas pixel size; the caller adds the vertical alignment (it knows the
-// rect's height) and maps the block to the screen. Deterministic, CPU only.
+// breaks at '\n' and at spaces where a line would pass the width (a word is cut only when it is
+// wider than a line of its own), and each line placed by the horizontal part of the alignment.
+// Positions are relative to the top-left corner of the text block, y down, at the atlas pixel size;
+// the caller adds the vertical alignment (it knows the rect's height) and maps the block to the
+// screen. Deterministic, CPU only.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,10 @@ struct TextLayoutSettings {
     float maxWidth = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
+    // How many characters (code points, tags not counted) are drawn; negative: all. The others
+    // are laid out but left out of `glyphs` and `lines`, so a text being typed breaks its lines
+    // where the whole text will and keeps the whole text's size.
+    int visibleCharacters = -1;
 };
 
 struct LaidOutGlyph {
@@ -50,14 +55,19 @@ struct TextLayout {
 // A label's layout of the last frame and what it was made from.
 struct TextLayoutCache {
     std::string text;
+    std::string typingTarget;
     TextLayoutSettings settings;
     TextLayout layout;
 };
 
 // The UI system's way to a Text's cached layout: laid out again only when the text, its
-// settings or the pixel size and width the canvas gives it changed.
+// settings or the pixel size and width the canvas gives it changed. While the label's text is
+// the first characters of its `typingTarget`, the target is laid out with only those shown.
 struct TextLayoutAccess {
     static const TextLayout& LayoutFor(Text& label, int pixelSize, float maxWidth);
+    // The size `label` takes at its own font size within `maxWidth` canvas units (the whole
+    // text's while it is being typed; zero while empty), for a box fitted around a label.
+    static Vector2 PreferredSize(const Text& label, float maxWidth);
 };
 
 }  // namespace engine

@@ -82,15 +82,22 @@ UiNode UiLayout::ChildNode(const GameObject& go, const RectTransform* rect, cons
     if (!NodeOf(*owner->ViewportObject(), screenWidth, screenHeight, viewport)) return node;
     const Rect& v = viewport.canvasRect;
     const Rect& c = node.canvasRect;
+    // The normalised position within the range, then the elastic overshoot past an end.
+    // Content that fits sits at its pivot's share of the free space (pivot 0: left or bottom).
+    const Vector2 overshoot = owner->Overshoot();
+    const Vector2 pivotShare = rect != nullptr ? rect->pivot : Vector2{0, 1};
     if (owner->horizontal && parent.scale.x != 0) {
         const float p = Mathf::Clamp01(owner->horizontalNormalizedPosition);
-        const float desired = v.x - p * std::max(c.width - v.width, 0.0f);
+        const float desired = c.width > v.width ? v.x - p * (c.width - v.width) - overshoot.x
+                                                : v.x + (v.width - c.width) * pivotShare.x;
         r.x += (desired - c.x) / parent.scale.x;
     }
     if (owner->vertical && parent.scale.y != 0) {
         const float p = Mathf::Clamp01(owner->verticalNormalizedPosition);
         const float desired =
-            v.y + v.height - c.height + (1.0f - p) * std::max(c.height - v.height, 0.0f);
+            c.height > v.height
+                ? v.y + v.height - c.height + (1.0f - p) * (c.height - v.height) - overshoot.y
+                : v.y + (v.height - c.height) * pivotShare.y;
         r.y += (desired - c.y) / parent.scale.y;
     }
     return Place(go, r, pivot, parent);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SafeCall.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -274,6 +275,14 @@ PointerEvent EventOf(const Pointer& p, Vector2 delta) {
     return {p.fingerId, p.position, p.pressPosition, delta};
 }
 
+// Calls one pointer callback of the handler `ref` (skipped when it is gone, or disabled and
+// `mustBeEnabled`), as game code: the listeners a button runs are the game's.
+template <class Call>
+void Send(const Ref<Component>& ref, bool mustBeEnabled, std::string_view callback, Call&& call) {
+    if (PointerHandler* h = AsHandler(ref, mustBeEnabled))
+        SafeCall({ref.Get(), callback}, [&] { call(*h); });
+}
+
 Pointer Press(int fingerId, Vector2 position) {
     Pointer p;
     p.fingerId = fingerId;
@@ -287,14 +296,16 @@ Pointer Press(int fingerId, Vector2 position) {
     EventSystem::SetSelected(selectable != nullptr && selectable->IsInteractable()
                                  ? &selectable->GetGameObject()
                                  : nullptr);
-    if (PointerHandler* h = AsHandler(p.press, true)) h->OnPointerDown(EventOf(p, {0, 0}));
+    Send(p.press, true, "OnPointerDown", [&](PointerHandler& h) {
+        h.OnPointerDown(EventOf(p, {0, 0}));
+    });
     return p;
 }
 
 void Move(Pointer& p, Vector2 position) {
     const Vector2 delta = position - p.position;
     p.position = position;
-    PointerHandler* drag = AsHandler(p.drag, true);
+    const PointerHandler* drag = AsHandler(p.drag, true);
     if (drag == nullptr) return;
     if (!p.dragging) {
         const float travelled = (position - p.pressPosition).Magnitude();
@@ -302,31 +313,34 @@ void Move(Pointer& p, Vector2 position) {
         p.dragging = true;
         // A drag taken over by another control than the pressed one cancels the press.
         if (!(p.press == p.drag)) {
-            if (PointerHandler* press = AsHandler(p.press, false))
-                press->OnPointerUp(EventOf(p, delta));
+            Send(p.press, false, "OnPointerUp",
+                 [&](PointerHandler& h) { h.OnPointerUp(EventOf(p, delta)); });
             p.press.Reset();
         }
-        drag->OnBeginDrag(EventOf(p, delta));
+        Send(p.drag, false, "OnBeginDrag",
+             [&](PointerHandler& h) { h.OnBeginDrag(EventOf(p, delta)); });
         // The first drag step covers the way from the press, so content follows the finger
         // exactly even though the threshold held it back.
-        if (PointerHandler* again = AsHandler(p.drag, true))
-            again->OnDrag(EventOf(p, position - p.pressPosition));
+        Send(p.drag, true, "OnDrag",
+             [&](PointerHandler& h) { h.OnDrag(EventOf(p, position - p.pressPosition)); });
         return;
     }
-    if (PointerHandler* again = AsHandler(p.drag, true)) again->OnDrag(EventOf(p, delta));
+    Send(p.drag, true, "OnDrag", [&](PointerHandler& h) { h.OnDrag(EventOf(p, delta)); });
 }
 
 void Release(Pointer p, Vector2 position) {
     const Vector2 delta = position - p.position;
     p.position = position;
-    if (PointerHandler* press = AsHandler(p.press, false)) {
-        press->OnPointerUp(EventOf(p, delta));
-        if (FindHandler(UiSystem::RaycastAt(position), true) == p.press.Get()) {
-            if (PointerHandler* h = AsHandler(p.press, true)) h->OnPointerClick(EventOf(p, delta));
-        }
+    if (AsHandler(p.press, false) != nullptr) {
+        Send(p.press, false, "OnPointerUp",
+             [&](PointerHandler& h) { h.OnPointerUp(EventOf(p, delta)); });
+        if (FindHandler(UiSystem::RaycastAt(position), true) == p.press.Get())
+            Send(p.press, true, "OnPointerClick",
+                 [&](PointerHandler& h) { h.OnPointerClick(EventOf(p, delta)); });
     }
     if (p.dragging)
-        if (PointerHandler* drag = AsHandler(p.drag, false)) drag->OnEndDrag(EventOf(p, delta));
+        Send(p.drag, false, "OnEndDrag",
+             [&](PointerHandler& h) { h.OnEndDrag(EventOf(p, delta)); });
 }
 
 std::vector<Pointer>::iterator FindPointer(int fingerId) {

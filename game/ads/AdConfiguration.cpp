@@ -223,16 +223,9 @@ double FloatForJson(float value) {
     return result;
 }
 
-}  // namespace
-
-bool StopShowingAdsFor(long long hideAds, double servingVersion,
-                       std::string_view servingVersionText, std::string_view appVersion) {
-    const bool otherVersion = servingVersion > 0 && appVersion != servingVersionText;
-    return (hideAds != 0) != otherVersion;
-}
-
-bool ApplyServerDocument(AdConfiguration& config, std::string_view documentText,
-                         std::string_view appVersion) {
+// ApplyServerDocument without its guard against errors of the JSON reader.
+bool ReadServerDocument(AdConfiguration& config, std::string_view documentText,
+                        std::string_view appVersion) {
     const Json document = Json::parse(documentText, nullptr, false);
     if (!document.is_object()) {
         Log::Error(document.is_discarded()
@@ -275,6 +268,30 @@ bool ApplyServerDocument(AdConfiguration& config, std::string_view documentText,
         else
             WarnWrongType("ids");
     }
+    return true;
+}
+
+}  // namespace
+
+bool StopShowingAdsFor(long long hideAds, double servingVersion,
+                       std::string_view servingVersionText, std::string_view appVersion) {
+    const bool otherVersion = servingVersion > 0 && appVersion != servingVersionText;
+    return (hideAds != 0) != otherVersion;
+}
+
+bool ApplyServerDocument(AdConfiguration& config, std::string_view documentText,
+                         std::string_view appVersion) {
+    // Read into a copy, so that a reply the reader gives up on half-way changes nothing.
+    AdConfiguration updated = config;
+    try {
+        if (!ReadServerDocument(updated, documentText, appVersion)) return false;
+    } catch (const Json::exception&) {
+        Log::Error(
+            "Ad configuration: the server's reply holds a value that cannot be read; the current "
+            "configuration is kept");
+        return false;
+    }
+    config = std::move(updated);
     return true;
 }
 

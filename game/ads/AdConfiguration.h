@@ -42,7 +42,8 @@ struct AdConfiguration {
 // number that names no value gives the key's default. A value of the wrong JSON type for a
 // top-level key (or a "hide_ads" pair that cannot be read as an integer and a decimal version)
 // leaves that part of `config` as it was and logs a warning naming the key. Text that is not a
-// JSON object changes nothing and logs an error. Returns true when the text was a JSON object.
+// JSON object (any error of the JSON reader included, such as a number beyond its range)
+// changes nothing and logs an error. Returns true when the text was applied.
 bool ApplyServerDocument(AdConfiguration& config, std::string_view documentText,
                          std::string_view appVersion);
 

@@ -4,16 +4,15 @@
 #include "game/ads/AdSettings.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/ContentFolder.h"
 
 namespace game::ZentariStudio {
 namespace {
@@ -154,64 +153,8 @@ void ReadSimulation(const Json& object, AdSettings::Simulation& simulation,
         "true or false");
 }
 
-std::mutex currentMutex;
-std::optional<AdSettings> current;
-
-}  // namespace
-
-std::string AdSettings::EffectiveBundleIdentifier() const {
-    return bundleIdentifier.empty() ? Application::BundleIdentifier() : bundleIdentifier;
-}
-
-sdk::common::AdSimulation AdSettings::Simulation::ToAdSimulation() const {
-    sdk::common::AdSimulation result;
-    result.fillRate = fillRate;
-    result.latencySeconds = latencySeconds;
-    result.failureCode = failureCode;
-    result.seed = seed;
-    result.rewardedSeconds = rewardedSeconds;
-    result.rewardedCanBeSkipped = rewardedCanBeSkipped;
-    return result;
-}
-
-std::filesystem::path AdSettings::DefaultPath() {
-    // This file sits in <project>/game/ads/.
-    const std::filesystem::path source(__FILE__);
-    if (source.is_absolute())
-        return source.parent_path().parent_path().parent_path() / "content" / "ads" /
-               "settings.json";
-    return std::filesystem::path("content") / "ads" / "settings.json";
-}
-
-AdSettings AdSettings::Load(const std::filesystem::path& file) {
-    AdSettings settings;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        Log::Error("Ad settings file " + file.string() + " is missing; the defaults are used");
-        return settings;
-    }
-    std::ifstream stream(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (!stream && !stream.eof()) {
-        Log::Error("Ad settings file " + file.string() +
-                   " could not be read; the defaults are used");
-        return settings;
-    }
-
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& failure) {
-        Log::Error("Ad settings file " + file.string() + " is damaged (not JSON, at byte " +
-                   std::to_string(failure.byte) + "); the defaults are used");
-        return settings;
-    }
-    if (!document.is_object()) {
-        Log::Error("Ad settings file " + file.string() +
-                   " is damaged (not a JSON object); the defaults are used");
-        return settings;
-    }
-
+// Lays every field of a parsed settings object over `settings`.
+void ReadFields(const Json& document, AdSettings& settings, const std::filesystem::path& file) {
     for (const TextField& field : kTextFields)
         ReadText(document, field.key, settings.*field.field, file, field.key);
 
@@ -254,6 +197,74 @@ AdSettings AdSettings::Load(const std::filesystem::path& file) {
             ReadSimulation(*found, settings.simulation, file);
         else
             WrongType(file, "simulation", "an object");
+    }
+}
+
+std::mutex currentMutex;
+std::optional<AdSettings> current;
+
+}  // namespace
+
+std::string AdSettings::EffectiveBundleIdentifier() const {
+    return bundleIdentifier.empty() ? Application::BundleIdentifier() : bundleIdentifier;
+}
+
+sdk::common::AdSimulation AdSettings::Simulation::ToAdSimulation() const {
+    sdk::common::AdSimulation result;
+    result.fillRate = fillRate;
+    result.latencySeconds = latencySeconds;
+    result.failureCode = failureCode;
+    result.seed = seed;
+    result.rewardedSeconds = rewardedSeconds;
+    result.rewardedCanBeSkipped = rewardedCanBeSkipped;
+    return result;
+}
+
+std::filesystem::path AdSettings::DefaultPath() {
+    return engine::ContentFolder::Path() / "ads" / "settings.json";
+}
+
+AdSettings AdSettings::Load(const std::filesystem::path& file) {
+    engine::AtomicFile::ReadResult read = engine::AtomicFile::ReadRegularFile(file);
+    switch (read.status) {
+        case engine::AtomicFile::ReadStatus::Read:
+            return Parse(read.text, file);
+        case engine::AtomicFile::ReadStatus::Missing:
+            Log::Error("Ad settings file " + file.string() + " is missing; the defaults are used");
+            return AdSettings{};
+        default:
+            Log::Error("Ad settings file " + file.string() +
+                       " could not be read; the defaults are used");
+            return AdSettings{};
+    }
+}
+
+AdSettings AdSettings::Parse(std::string_view text, const std::filesystem::path& file) {
+    AdSettings settings;
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::parse_error& failure) {
+        Log::Error("Ad settings file " + file.string() + " is damaged (not JSON, at byte " +
+                   std::to_string(failure.byte) + "); the defaults are used");
+        return settings;
+    } catch (const Json::exception&) {
+        // A number beyond what the reader holds (1e999); its message would quote the text.
+        Log::Error("Ad settings file " + file.string() +
+                   " is damaged (a number out of range); the defaults are used");
+        return settings;
+    }
+    if (!document.is_object()) {
+        Log::Error("Ad settings file " + file.string() +
+                   " is damaged (not a JSON object); the defaults are used");
+        return settings;
+    }
+    try {
+        ReadFields(document, settings, file);
+    } catch (const Json::exception&) {
+        Log::Error("Ad settings file " + file.string() +
+                   " is damaged (a value the reader cannot take); the defaults are used");
+        return AdSettings{};
     }
     return settings;
 }

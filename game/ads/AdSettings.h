@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "game/Common.h"
 #include "game/ads/AdTypes.h"
@@ -77,14 +78,16 @@ struct AdSettings {
     // bundleIdentifier, or the application's when that is empty.
     std::string EffectiveBundleIdentifier() const;
 
-    // "<project>/content/ads/settings.json" of the source tree this game was built from, or
-    // "content/ads/settings.json" under the working directory when that is unknown.
+    // "ads/settings.json" in the content folder (engine/platform/ContentFolder.h).
     static std::filesystem::path DefaultPath();
     // Reads a settings file: every field present with the right type replaces its default,
     // unknown keys are ignored. Missing file, unreadable file, text that is not a JSON object,
     // or a field of the wrong type (or a number out of its range): one error line each (naming the
-    // file or the key, never a value), and the defaults for what could not be read.
+    // file or the key, never a value), and the defaults for what could not be read. Any error
+    // of the JSON reader (a number beyond its range such as 1e999 included) is a damaged file.
     static AdSettings Load(const std::filesystem::path& file);
+    // The same for text already read; `file` names the source in the error lines.
+    static AdSettings Parse(std::string_view text, const std::filesystem::path& file);
     // The settings of DefaultPath(), read on first use and kept.
     static const AdSettings& Current();
     // Replaces the kept settings (tests, a --ad-settings flag).

@@ -74,5 +74,9 @@ void Demo::DestroyMREC() {
 void Demo::LoadScene() {
     SceneManager::LoadScene(InputText());
 }
+void Demo::SyncApp() {
+    if (ZentariAds::Instance().SyncApp().empty())
+        Log::Error("Demo: the configuration push got no answer from the ad-configuration server");
+}
 
 }  // namespace game::ZentariStudio

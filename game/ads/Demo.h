@@ -37,6 +37,9 @@ public:
     void DestroyMREC();
     // Loads the scene named by the input text.
     void LoadScene();
+    // Pushes the controller's configuration to the ad-configuration server (ZentariAds::SyncApp),
+    // which logs the document and the server's reply; an error line when nothing answered.
+    void SyncApp();
 
     // The typed placement index, or nullopt after logging why the text is not one.
     std::optional<int> TypedPlacementIndex() const;

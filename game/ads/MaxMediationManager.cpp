@@ -53,9 +53,11 @@ template <class List, class Handler>
 void MaxMediationManager::Subscribe(List& list, std::vector<std::function<void()>>& group,
                                     Handler handler) {
     Ref<MaxMediationManager> self = this;
-    const int token = list.Add([self, handler](const auto&... args) {
-        if (MaxMediationManager* manager = self.Get()) handler(*manager, args...);
-    });
+    const int token = list.Add(
+        [self, handler](const auto&... args) {
+            if (MaxMediationManager* manager = self.Get()) handler(*manager, args...);
+        },
+        this);
     group.push_back([&list, token] { list.Remove(token); });
 }
 

@@ -92,7 +92,8 @@ std::string ServerCommunicator::GetNetworkIdsJson(const std::string& bundleId,
     const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
 
     if (response.Ok() && !response.body.empty()) {
-        Log::Info(response.body);
+        // Only the start: a reply may be up to MAX_REPLY_BYTES of anything.
+        Log::Info(Log::Excerpt(response.body, LOGGED_REPLY_BYTES));
         return std::move(response.body);
     }
     // The request's time-out and the wait's limit are the same 4 seconds: a failure that took
@@ -117,7 +118,7 @@ std::string ServerCommunicator::SyncAppWithServer(const std::string& appDataJson
         WebRequest::PostForm(base + "api/push-app-data.php", {{"data", appDataJson}}, options);
     if (!response.Ok()) return {};
     std::string reply = AsUtf8(response.body);
-    Log::Info(reply);
+    Log::Info(Log::Excerpt(reply, LOGGED_REPLY_BYTES));
     return reply;
 }
 

@@ -3,10 +3,10 @@
 #include "game/ads/ZentariAds.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
 #include "engine/platform/Application.h"
 #include "game/ads/ServerCommunicator.h"
 
@@ -41,17 +41,6 @@ void LogNotLoaded(std::string_view kind, const AdNetworkBase& adapter, int index
     Log::Warning(std::string(kWarning) + "Couldn't load " + std::string(kind) + " ad network " +
                  Blue(adapter.FullTypeName()) + " at scene index " + std::to_string(index) +
                  ". Trying for another network");
-}
-
-// The text of whatever is in flight; call only inside a catch block.
-std::string CurrentExceptionText() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
 }
 
 void LogException(std::string_view activity, const AdNetworkBase& adapter) {

@@ -56,7 +56,7 @@ void CharacterAnimator::Awake() {
     c->onFootstep.AddListener([self] {
         if (self.IsGone()) return;
         GameDataManager& data = GameDataManager::Instance();
-        data.gameData.footStepsCount += 1;
+        AddToCounter(data.gameData.footStepsCount, 1);
         data.SaveProgress();
     });
     c->maxHorizontalSpeed = kWalkMaxSpeed;

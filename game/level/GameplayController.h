@@ -10,11 +10,17 @@
 // controller wins) and use its screen elements (crosshair, action buttons, dialogue panel,
 // cameras). Every field below is scene-authored unless marked run-time.
 //
-// The implementation is split by concern:
-//   GameplayController.cpp         level start, timer, objective, completion, failure,
-//                                  end-screen operations and LoadScene
-//   GameplayControllerEconomy.cpp  energy, footsteps, panels, pause, rewarded offers, sound
-//                                  shortcuts, outfit and prop operations
+// The implementation is split by its sections, one file each:
+//   GameplayController.cpp           lifecycle and level start: level choice, spawning, start
+//                                    cutscene, objective, timer
+//   GameplayControllerEnd.cpp        level end: completion, finish cutscene and poses, seat
+//                                    routine, rewards and progression, failure
+//   GameplayControllerEconomy.cpp    energy, super-speed energy, footsteps and their exchange,
+//                                    the rewarded offers of energy and coins
+//   GameplayControllerScreens.cpp    counters, the end screens' ways on and LoadScene, pause,
+//                                    the in-level wardrobe, panels, rate-us, toast, click sound
+//   GameplayControllerCharacter.cpp  animation, activity switches, the held prop, game-effect
+//                                    sounds, outfit and props
 #pragma once
 
 #include <memory>
@@ -46,6 +52,9 @@ public:
     static inline Ref<GameplayController> Instance;
     // Next presses since the rate-us dialog was last offered; lives for the whole process.
     static inline int rateUsCount = 0;
+    // The level index, in either mode, whose finish cutscene is followed by the seat routine
+    // (she sits down at sitPos).
+    static constexpr int SeatLevelIndex = 1;
 
     // ---- Levels (level start) ----
     std::vector<LevelInfo> careerModeLevels;
@@ -158,13 +167,10 @@ public:
     void OnStartCutsceneComplete(CutscenePlayer& cutscene);
     // Closes the objective panel (bound to a control on it).
     void HideObjective();
-    // Writes the saved coins into every coinsTxt label and the saved gems into every gemsTxt
-    // label.
-    void ShowCoins();
+
+    // ---- Level end (GameplayControllerEnd.cpp) ----
     // The dress number she wears now: the swapped-in character's dress, else the session's.
     int WornDress() const;
-
-    // ---- Level end (GameplayController.cpp) ----
     // Ends the level as won; the completion routine starts only while the level is being
     // played, and a call once it was won or failed is ignored (and logged).
     void LevelComplete(float callDelay);
@@ -172,6 +178,11 @@ public:
     // is being played.
     void LevelFailed(float callDelay, int reasonIndex);
     void OnFinishCutsceneComplete(CutscenePlayer& cutscene);
+
+    // ---- Screens (GameplayControllerScreens.cpp) ----
+    // Writes the saved coins into every coinsTxt label and the saved gems into every gemsTxt
+    // label.
+    void ShowCoins();
     void Next();
     void NextMod();
     void ReplayLevel();
@@ -182,42 +193,42 @@ public:
     // The scene-loading routine behind the loading screen.
     void LoadScene(std::string sceneName);
     void ShowInterstitialAd();
-
-    // ---- Economy, panels, shortcuts (GameplayControllerEconomy.cpp) ----
-    void UpdateEnergyBar();
-    void UpdateCountStepUI();
-    void CheckEnergy();
-    // Opens the energy panel (the character animator at low energy and on freezing; the
-    // refill button).
-    void ShowEnergyFillPanel();
-    void WatchAdToFillEnergy();
-    void FillEnergy();
-    void FillSpeedEnergyWithAd();
-    void OpenConvertStepPanel();
-    void CloseConvertStepPanel();
-    void ConvertStepsToCoinsBtn();
-    void WatchVideoGetCoins(int coins);
     void PauseGame();
     void ResumeGame();
     void OpenSelection();
     void CloseSelection();
+    // Opens the energy panel (the character animator at low energy and on freezing; the
+    // refill button).
+    void ShowEnergyFillPanel();
+    void OpenConvertStepPanel();
+    void CloseConvertStepPanel();
     void ShowChangeDressPanel();
     void MysteryGiftPanel();
     void RateUs();
+    void ShowToaster(std::string message);
+    void PlayBtnClickSound();
+
+    // ---- Economy (GameplayControllerEconomy.cpp) ----
+    void UpdateEnergyBar();
+    void UpdateCountStepUI();
+    void CheckEnergy();
+    void WatchAdToFillEnergy();
+    void FillEnergy();
+    void FillSpeedEnergyWithAd();
+    void ConvertStepsToCoinsBtn();
+    void WatchVideoGetCoins(int coins);
+
+    // ---- Character, sounds, outfit and props (GameplayControllerCharacter.cpp) ----
     void PlaceItem();
     void PlayAnimation(std::string_view animation);
     void OffPlayer();
     void OffMonvement();
-    void ShowToaster(std::string message);
-    void PlayBtnClickSound();
     void PLayEnterBlueZoneSound();
     void PLayAddingChemicalSound();
     void PLayDropSound();
     void PLayPickSound();
     void PLayRightAnsSound();
     void PLayWrongAnsSound();
-
-    // ---- Outfit and props (GameplayControllerEconomy.cpp) ----
     void ChangeDress(int dress);
     void OnBook();
     void OnSchoolCard();
@@ -234,12 +245,10 @@ private:
     void ActivatePlayer();
     void ShowObjective();
     void StopTyping();
-    void UpdateTimer();
-    // Level end steps (GameplayController.cpp).
+    // Level end steps (GameplayControllerEnd.cpp).
     Routine CompletionRoutine(float callDelay);
     Routine FailureRoutine(int reasonIndex, float callDelay);
     Routine SeatRoutine();
-    Routine LoadSceneRoutine(std::string sceneName);
     void RepositionPlayerForCutscene();
     void ShowLevelCompleteScreen();
     // Hides both finish cutscenes' objects (and so their cameras) before the complete screen.
@@ -249,6 +258,8 @@ private:
     // The finish cutscene this level plays (finishCutscene or alternativeFinishCutscene).
     Ref<CutscenePlayer> ChosenFinishCutscene() const;
     std::string LevelEventName(std::string_view suffix) const;
+    // The scene-loading routine (GameplayControllerScreens.cpp).
+    Routine LoadSceneRoutine(std::string sceneName);
 
     // Tokens of the cutscene stop handlers, so each handler removes only itself.
     int startCutsceneToken_ = 0;

@@ -1,31 +1,16 @@
-// The level controller's economy and small operations: gameplay energy and its bar, the saved
-// super-speed energy and its controls, footsteps and their exchange for coins, rewarded-video
-// offers, pause, the in-level wardrobe, panels, the store page, the sound shortcuts, the
-// character switches for class activities, and the outfit and prop operations that
-// scene-authored events and cutscene signals call.
+// The level controller's economy: gameplay energy and its bar, the saved super-speed energy and
+// its controls, footsteps and their exchange for coins, and the rewarded-video offers of energy
+// and coins.
 #include <algorithm>
-#include <string>
 
-#include "engine/character/ThirdPersonController.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
-#include "game/ads/AdLoadingNotifier.h"
-#include "game/ads/MaxMediationManager.h"
-#include "game/ads/ZentariAds.h"
 #include "game/level/CharacterAnimator.h"
-#include "game/level/CharacterCustomizer.h"
 #include "game/level/GameplayController.h"
 #include "game/level/LevelServices.h"
-#include "game/screens/StorePages.h"
-#include "game/services/ScreenFader.h"
-#include "game/services/SoundController.h"
-#include "game/services/Toaster.h"
 #include "game/state/GameDataManager.h"
-#include "game/world/Item.h"
 
 namespace game {
 namespace {
@@ -41,29 +26,9 @@ constexpr float kSuperSpeedDrain = 5;
 constexpr float kWalkDrain = 1.5f;
 constexpr float kEnergyBarFollow = 0.1f;
 constexpr float kEnergyBarRefill = 0.5f;
-constexpr float kToastSeconds = 1.5f;
 
 GameDataManager& Data() {
     return GameDataManager::Instance();
-}
-
-void ShowIf(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* go = object.Get()) go->SetActive(shown);
-}
-
-void GameSound(std::shared_ptr<AudioClip> SoundController::*clip) {
-    if (SoundController* sound = SoundController::instance.Get()) sound->VFXGameSound(sound->*clip);
-}
-
-// The character's controller goes into its cutscene state and her first two children (the
-// model and its rig, as the template is built) are hidden.
-void SwitchOffCharacter(GameObject* player) {
-    if (player == nullptr) return;
-    if (auto* controller = player->GetComponentInChildren<ThirdPersonController>(true))
-        controller->IsInCutscene = true;
-    Transform& root = player->GetTransform();
-    for (int i = 0; i < std::min(2, root.ChildCount()); ++i)
-        root.GetChild(i)->GetGameObject().SetActive(false);
 }
 
 }  // namespace
@@ -84,7 +49,8 @@ void GameplayController::UpdateEnergyBar() {
     // Frozen with the energy panel closed she could never move again: the refill button
     // stands in for the panel until she has energy.
     const GameObject* panel = energyFillPanel.Get();
-    ShowIf(energyRefillBtn, animator->IsFrozen() && (panel == nullptr || !panel->ActiveSelf()));
+    level::SetShown(energyRefillBtn,
+                    animator->IsFrozen() && (panel == nullptr || !panel->ActiveSelf()));
     Image* bar = energyBar.Get();
     if (bar == nullptr || energyRefillTween.IsActive()) return;
     energyBarTween.Kill();
@@ -97,8 +63,8 @@ void GameplayController::CheckEnergy() {
     if (Image* bar = speedEnergyBar.Get())
         bar->fillAmount = std::clamp(speedEnergy / kFullEnergy, 0.0f, 1.0f);
     const bool empty = speedEnergy <= kSpeedEnergySwitch;
-    ShowIf(fillSpeedEnergyBtn, empty);
-    ShowIf(superSpeedBtn, !empty);
+    level::SetShown(fillSpeedEnergyBtn, empty);
+    level::SetShown(superSpeedBtn, !empty);
 }
 
 void GameplayController::UpdateCountStepUI() {
@@ -120,10 +86,6 @@ void GameplayController::UpdateCountStepUI() {
 }
 
 // ---- Energy offers ----
-
-void GameplayController::ShowEnergyFillPanel() {
-    ShowIf(energyFillPanel, true);
-}
 
 void GameplayController::WatchAdToFillEnergy() {
     Ref<GameplayController> self = this;
@@ -151,15 +113,7 @@ void GameplayController::FillSpeedEnergyWithAd() {
     });
 }
 
-// ---- Footstep exchange ----
-
-void GameplayController::OpenConvertStepPanel() {
-    ShowIf(convertionPanel, true);
-}
-
-void GameplayController::CloseConvertStepPanel() {
-    ShowIf(convertionPanel, false);
-}
+// ---- Coin offers ----
 
 void GameplayController::ConvertStepsToCoinsBtn() {
     Ref<GameplayController> self = this;
@@ -168,7 +122,7 @@ void GameplayController::ConvertStepsToCoinsBtn() {
         // The steps may have been spent while the video played.
         if (saved.footStepsCount < kStepsPerExchange) return;
         saved.footStepsCount -= kStepsPerExchange;
-        saved.coins += kCoinsPerExchange;
+        AddToCounter(saved.coins, kCoinsPerExchange);
         Data().SaveProgress();
         GameplayController* level = self.Get();
         if (level == nullptr) return;
@@ -176,7 +130,7 @@ void GameplayController::ConvertStepsToCoinsBtn() {
         level->ShowCoins();
         if (Button* button = level->convertCountStep.Get())
             button->interactable = saved.footStepsCount >= kStepsPerExchange;
-        ShowIf(level->convertionPanel, false);
+        level::SetShown(level->convertionPanel, false);
     });
 }
 
@@ -186,7 +140,7 @@ void GameplayController::WatchVideoGetCoins(int coins) {
     Ref<GameObject> pressed = EventSystem::CurrentSelected();
     Ref<GameplayController> self = this;
     level::OfferRewardedVideo([self, pressed, coins] {
-        Data().gameData.coins += coins;
+        AddToCounter(Data().gameData.coins, coins);
         Data().SaveProgress();
         if (GameObject* go = pressed.Get())
             if (auto* button = go->GetComponent<Button>()) button->interactable = false;
@@ -194,173 +148,4 @@ void GameplayController::WatchVideoGetCoins(int coins) {
     });
     PlayBtnClickSound();
 }
-
-// ---- Pause and the in-level wardrobe ----
-
-void GameplayController::PauseGame() {
-    Time::SetTimeScale(0);
-    ShowIf(pauseScreen, true);
-    PlayBtnClickSound();
-    if (auto* ads = level::ExistingService<ZentariStudio::ZentariAds>())
-        ads->ShowMREC(ZentariStudio::PlacementName::MainMenu);
-    if (auto* notifier = level::ExistingService<AdLoadingNotifier>())
-        notifier->ShowAdLoadingPanelWithAd(1.5f, true);
-}
-
-void GameplayController::ResumeGame() {
-    Time::SetTimeScale(1);
-    ShowIf(pauseScreen, false);
-    PlayBtnClickSound();
-}
-
-void GameplayController::OpenSelection() {
-    if (Camera* camera = playerCamera.Get()) camera->GetGameObject().SetActive(false);
-    ShowIf(gameplayCanvas, false);
-    ShowIf(selectionTheme, true);
-    PlayBtnClickSound();
-}
-
-void GameplayController::CloseSelection() {
-    if (GameObject* player = spawnedPlayer.Get())
-        if (auto* customizer = player->GetComponentInChildren<CharacterCustomizer>(true))
-            customizer->ApplyInStart();
-    if (Camera* camera = playerCamera.Get()) camera->GetGameObject().SetActive(true);
-    ShowIf(selectionTheme, false);
-    ShowIf(gameplayCanvas, true);
-    PlayBtnClickSound();
-}
-
-// ---- Panels and buttons ----
-
-void GameplayController::ShowChangeDressPanel() {
-    ShowIf(changeDressPanel, true);
-}
-
-void GameplayController::MysteryGiftPanel() {
-    ShowIf(mysteryGiftPanel, true);
-    PlayBtnClickSound();
-}
-
-void GameplayController::RateUs() {
-    Application::OpenURL(AndroidDetailsPageUrl());
-    PlayBtnClickSound();
-}
-
-void GameplayController::PlaceItem() {
-    if (GameObject* player = spawnedPlayer.Get()) {
-        // The character itself is not a prop; only her descendants are searched.
-        Transform& root = player->GetTransform();
-        for (Transform* child : std::vector<Transform*>(root.Children())) {
-            if (Item* item = child->GetGameObject().GetComponentInChildren<Item>(true)) {
-                item->Place();
-                break;
-            }
-        }
-    }
-    PlayBtnClickSound();
-}
-
-void GameplayController::PlayAnimation(std::string_view animation) {
-    if (Animator* anim = playerAnim.Get())
-        anim->Play(animation);
-    else
-        Log::Error("PlayAnimation(\"" + std::string(animation) + "\"): no player animator");
-}
-
-void GameplayController::OffPlayer() {
-    SwitchOffCharacter(spawnedPlayer.Get());
-    if (Camera* camera = playerCamera.Get()) camera->GetGameObject().SetActive(false);
-}
-
-void GameplayController::OffMonvement() {
-    SwitchOffCharacter(spawnedPlayer.Get());
-    ShowIf(movementPanel, false);
-}
-
-void GameplayController::ShowToaster(std::string message) {
-    if (Toaster* toaster = Toaster::Instance.Get())
-        toaster->ShowToast(Toaster::ToastType::INFO, std::move(message), kToastSeconds);
-}
-
-// ---- Sound shortcuts ----
-
-void GameplayController::PlayBtnClickSound() {
-    if (SoundController* sound = SoundController::instance.Get()) sound->PlayButtonClickSound();
-}
-
-void GameplayController::PLayEnterBlueZoneSound() {
-    GameSound(&SoundController::blueCircleEnterSound);
-}
-
-void GameplayController::PLayAddingChemicalSound() {
-    GameSound(&SoundController::addingChemicalSound);
-}
-
-void GameplayController::PLayDropSound() {
-    GameSound(&SoundController::bookDropSound);
-}
-
-void GameplayController::PLayPickSound() {
-    GameSound(&SoundController::bookGrabSound);
-}
-
-void GameplayController::PLayRightAnsSound() {
-    GameSound(&SoundController::mathQuizRightSound);
-}
-
-void GameplayController::PLayWrongAnsSound() {
-    GameSound(&SoundController::mathQuizWrongSound);
-}
-
-// ---- Outfit and props ----
-
-namespace {
-
-CharacterCustomizer* CustomizerOf(const Ref<GameObject>& player) {
-    GameObject* go = player.Get();
-    return go != nullptr ? go->GetComponentInChildren<CharacterCustomizer>(true) : nullptr;
-}
-
-// Shows one prop of the spawned character's customizer, looked up when it is shown.
-void ShowProp(const Ref<GameObject>& player, Ref<GameObject> CharacterCustomizer::*prop) {
-    if (CharacterCustomizer* customizer = CustomizerOf(player)) ShowIf(customizer->*prop, true);
-}
-
-}  // namespace
-
-void GameplayController::ChangeDress(int dress) {
-    CharacterCustomizer* found = nullptr;
-    if (Animator* anim = playerAnim.Get())
-        found = anim->GetGameObject().GetComponentInChildren<CharacterCustomizer>(true);
-    // The Animator may sit on the model below the character's root, which carries the
-    // customizer.
-    if (found == nullptr) found = CustomizerOf(spawnedPlayer);
-    Ref<CharacterCustomizer> customizer = found;
-    level::InsideScreenFade([customizer, dress] {
-        if (CharacterCustomizer* c = customizer.Get()) c->ApplyDress(dress);
-    });
-}
-
-void GameplayController::OnBook() {
-    ShowProp(spawnedPlayer, &CharacterCustomizer::book);
-}
-
-void GameplayController::OnSchoolCard() {
-    Ref<GameObject> player = spawnedPlayer;
-    level::InsideScreenFade([player] { ShowProp(player, &CharacterCustomizer::card); });
-}
-
-void GameplayController::OnSchoolBag() {
-    Ref<GameObject> player = spawnedPlayer;
-    level::InsideScreenFade([player] { ShowProp(player, &CharacterCustomizer::schoolBag); });
-}
-
-void GameplayController::OnGraduationCap() {
-    ShowProp(spawnedPlayer, &CharacterCustomizer::graduationCap);
-}
-
-void GameplayController::OnRoseboke() {
-    ShowProp(spawnedPlayer, &CharacterCustomizer::roseboke);
-}
-
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/ads/MaxMediationManager.h"
+#include "game/ads/ZentariAds.h"
 #include "game/services/ScreenFader.h"
 #include "game/services/Toaster.h"
 
@@ -25,6 +26,23 @@ void InsideScreenFade(std::function<void()> action) {
         return;
     }
     action();
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* go = object.Get()) go->SetActive(shown);
+}
+
+void PlaceAt(GameObject* object, const Ref<Transform>& where) {
+    if (object == nullptr) return;
+    if (Transform* target = where.Get()) {
+        object->GetTransform().SetPosition(target->Position());
+        object->GetTransform().SetRotation(target->Rotation());
+    }
+}
+
+void ShowMainMenuMrec() {
+    if (auto* ads = ExistingService<ZentariStudio::ZentariAds>())
+        ads->ShowMREC(ZentariStudio::PlacementName::MainMenu);
 }
 
 }  // namespace game::level

@@ -1,5 +1,6 @@
-// What the level controller's two halves share: reaching the run-wide services without starting
-// them, the rewarded-video offer, and the screen fade that hides a change in the level.
+// What the level controller's files share: reaching the run-wide services without starting
+// them, the rewarded-video offer, the screen fade that hides a change in the level, and small
+// steps on the objects it holds by weak reference.
 #pragma once
 
 #include <functional>
@@ -27,5 +28,15 @@ void OfferRewardedVideo(std::function<void()> reward);
 // Runs `action` when the screen is fully dark inside a fade-in-out of the screen fader (1 s,
 // 0.1 s in between: dark at 0.5 s, clear at 1.1 s), or at once when there is no fader.
 void InsideScreenFade(std::function<void()> action);
+
+// Shows or hides `object`, when it is there.
+void SetShown(const Ref<GameObject>& object, bool shown);
+// Moves `object` to the position and rotation of `where`, when both are there.
+void PlaceAt(GameObject* object, const Ref<Transform>& where);
+// The main menu's MREC, when the mediation controller exists (end screens, pause, loading).
+void ShowMainMenuMrec();
+
+// Where Next leads when the mode has no further level, and where a mode without levels goes.
+inline constexpr const char* kLevelSelectionScene = "LevelSelection";
 
 }  // namespace game::level

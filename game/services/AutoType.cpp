@@ -16,7 +16,11 @@ size_t SequenceLength(unsigned char lead) {
 
 void AutoType::StartTyping(std::string Message) {
     message = std::move(Message);
-    if (Text* label = T.Get()) label->text.clear();
+    // Laid out as the whole message from the first character, so no word jumps to a new line.
+    if (Text* label = T.Get()) {
+        label->text.clear();
+        label->typingTarget = message;
+    }
     StartCoroutine(TypeText(message));
 }
 

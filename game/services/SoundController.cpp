@@ -2,6 +2,9 @@
 // vibration and graphics toggles of the settings panel, and the builder scenes use.
 #include "game/services/SoundController.h"
 
+#include <iterator>
+#include <string>
+
 #include "engine/audio/SynthClips.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -70,7 +73,20 @@ void SoundController::Awake() {
 
 void SoundController::Start() {
     UpdateVolume();
+    if (instance.Get() == this) ApplySavedQualityPreset();
     if (instance) instance->PlayBGMusic();
+}
+
+void SoundController::ApplySavedQualityPreset() {
+    // The preset chosen in an earlier run is on screen from the first frame of this one, not
+    // only once the settings panel is opened.
+    const int preset = GameDataManager::Instance().gameData.resolution;
+    if (const std::optional<int> level = QualityLevelOfPreset(preset))
+        QualitySettings::SetQualityLevel(*level);
+    else
+        Log::Error("SoundController: the saved graphics preset " + std::to_string(preset) +
+                   " is none of 0, 1 and 2; the quality level stays " +
+                   std::to_string(QualitySettings::GetQualityLevel()));
 }
 
 void SoundController::PlayOnce(const Ref<AudioSource>& channel, const char* channelName,
@@ -139,6 +155,13 @@ void SoundController::UpdateVolume() {
         if (AudioSource* source = Channel(*channel, name)) source->volume = data.musicVolume;
 }
 
+void SoundController::CapMusicChannels(float cap) {
+    if (GameDataManager::Instance().gameData.musicVolume < cap) return;
+    for (const Ref<AudioSource>* channel :
+         {&loopAudioSource, &musicAudioSource, &ambienceAudioSource})
+        if (AudioSource* source = channel->Get()) source->volume = cap;
+}
+
 void SoundController::SoundOnOff() {
     UpdateVolume();
 }
@@ -174,6 +197,12 @@ void SoundController::UpdateResolution() {
         QualitySettings::SetQualityLevel(level + 1);
     else if (level > 0 && resolution == 0)
         QualitySettings::SetQualityLevel(level - 1);
+}
+
+std::optional<int> SoundController::QualityLevelOfPreset(int preset) {
+    static constexpr int kLevels[] = {0, 2, 3};
+    if (preset < 0 || preset >= static_cast<int>(std::size(kLevels))) return std::nullopt;
+    return kLevels[preset];
 }
 
 }  // namespace game

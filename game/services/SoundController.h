@@ -8,11 +8,15 @@
 //
 //     if (SoundController::instance) SoundController::instance->PlayButtonClickSound();
 //
+// The first controller of a run applies the saved volumes and the saved graphics preset when it
+// starts, so the player's choices hold from the first screen of a launch.
+//
 // Scenes make it with CreateDefault(), which builds the channels and assigns the game's sounds.
 // Main thread only.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -80,6 +84,10 @@ public:
 
     // Applies the saved volumes to the five channels.
     void UpdateVolume();
+    // Menus and levels keep their music quiet: when the saved music volume is `cap` or more,
+    // the loop, music and ambience channels play at `cap` (the saved value stays); below it
+    // they keep the volumes UpdateVolume gave them.
+    void CapMusicChannels(float cap);
     // Both apply the saved volumes again (the settings panel has already changed them).
     void SoundOnOff();
     void MusicOnOff();
@@ -93,11 +101,17 @@ public:
     // preset is 1 and the level is below the highest, down when it is 0 and the level is above
     // the lowest.
     void UpdateResolution();
+    // The engine quality level of graphics preset `preset` (the saved `resolution`): 0 selects
+    // level 0, 1 level 2 and 2 level 3; nullopt for a value that is no preset.
+    static std::optional<int> QualityLevelOfPreset(int preset);
 
     void Awake() override;
     void Start() override;
 
 private:
+    // Sets the quality level of the saved graphics preset; a saved value that is no preset is
+    // logged and leaves the level. The first controller of a run does it when it starts.
+    void ApplySavedQualityPreset();
     // Plays `clip` once on `channel` and then the channel itself; `channelName` names the
     // channel in the error logged when it is missing.
     void PlayOnce(const Ref<AudioSource>& channel, const char* channelName,

@@ -2,6 +2,7 @@
 // what a first launch starts with, and GameDataFileHandler stores the fields in this order.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@ namespace game {
 class GameSettings {
 public:
     enum class SteeringControlsType { TOUCH = 0, TILT = 1, STEER = 2 };
+
+    // The longest player name the save keeps, in characters (UTF-8 code points).
+    static constexpr size_t playerNameMaxLength = 32;
+    // Cuts `text` to at most `maxCharacters` UTF-8 characters, never inside one; returns true
+    // when something was cut.
+    static bool CutToLength(std::string& text, size_t maxCharacters);
 
     float masterVolume = 1.0f;
     int graphicsQualityLevel = 2;
@@ -49,5 +56,10 @@ public:
 
     friend bool operator==(const GameData&, const GameData&) = default;
 };
+
+// Adds `amount` to a saved counter (coins, gems, footsteps, open levels, sessions) without
+// wrapping: the sum stops at the largest 32-bit value, and a counter that was not negative
+// never becomes negative. Every reward and count of the game goes through it.
+void AddToCounter(int& counter, int amount);
 
 }  // namespace game

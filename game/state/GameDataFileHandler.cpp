@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/DamagedFile.h"
 #include "engine/platform/DataFolder.h"
 
 namespace game {
@@ -145,11 +146,15 @@ public:
                    " is outside the float range, using the largest float");
     }
 
-    void String(const Json& object, const char* key, std::string_view name, std::string& field) {
+    void String(const Json& object, const char* key, std::string_view name, std::string& field,
+                size_t maxCharacters) {
         const Json* value = Find(object, key);
         if (value == nullptr) return;
         if (!value->is_string()) return WrongType(name, "a string", *value);
         field = value->get<std::string>();
+        if (GameSettings::CutToLength(field, maxCharacters))
+            Log::Warning("Cut \"" + std::string(name) + "\" in " + source_ + " to its first " +
+                         std::to_string(maxCharacters) + " characters");
     }
 
     void Bools(const Json& object, const char* key, std::vector<bool>& field) {
@@ -244,7 +249,8 @@ GameData FromJson(const Json& document, const std::string& source) {
         read.Float(*settings, "masterVolume", "gameSettings.masterVolume", s.masterVolume);
         read.Int(*settings, "graphicsQualityLevel", "gameSettings.graphicsQualityLevel",
                  s.graphicsQualityLevel);
-        read.String(*settings, "playerName", "gameSettings.playerName", s.playerName);
+        read.String(*settings, "playerName", "gameSettings.playerName", s.playerName,
+                    GameSettings::playerNameMaxLength);
         read.Steering(*settings, "steeringControls", "gameSettings.steeringControls",
                       s.steeringControls);
     }
@@ -263,12 +269,10 @@ GameData FromJson(const Json& document, const std::string& source) {
 
 // Moves a damaged file aside so no save overwrites it; the empty path when that fails.
 std::filesystem::path MoveAside(const std::filesystem::path& path) {
-    const std::filesystem::path aside = GameDataFileHandler::AsidePathFor(path, std::time(nullptr));
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
-        Log::Error("Cannot move the damaged save file " + path.string() + " aside to " +
-                   aside.string() + ": " + ec.message() +
+    std::string error;
+    std::filesystem::path aside = engine::DamagedFile::MoveAside(path, &error);
+    if (aside.empty()) {
+        Log::Error("Cannot move the damaged save file " + path.string() + " aside: " + error +
                    "; it stays in place until the next save replaces it");
         return {};
     }
@@ -342,7 +346,13 @@ std::string GameDataFileHandler::ToText(const GameData& d) {
     floatField("    ", "masterVolume", s.masterVolume);
     intField("    ", "graphicsQualityLevel", s.graphicsQualityLevel);
     Key(out, "    ", "playerName");
-    AppendString(out, s.playerName);
+    if (s.playerName.size() > GameSettings::playerNameMaxLength) {
+        std::string name = s.playerName;
+        GameSettings::CutToLength(name, GameSettings::playerNameMaxLength);
+        AppendString(out, name);
+    } else {
+        AppendString(out, s.playerName);
+    }
     out += ",\n";
     Key(out, "    ", "steeringControls");
     AppendInt(out, static_cast<int>(s.steeringControls));
@@ -364,75 +374,88 @@ std::string GameDataFileHandler::ToText(const GameData& d) {
 
 std::filesystem::path GameDataFileHandler::AsidePathFor(const std::filesystem::path& file,
                                                         std::time_t now) {
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    std::filesystem::path base = file;
-    base += std::string(".corrupt-") + stamp;
-    auto taken = [](const std::filesystem::path& p) {
-        std::error_code ec;
-        return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
-    };
-    if (!taken(base)) return base;
-    for (int n = 2;; ++n) {
-        std::filesystem::path candidate = base;
-        candidate += "-" + std::to_string(n);
-        if (!taken(candidate)) return candidate;
+    return engine::DamagedFile::AsidePathFor(file, now);
+}
+
+GameDataFileHandler::ParseResult GameDataFileHandler::Parse(std::string_view text,
+                                                            const std::string& source) {
+    ParseResult result;
+    try {
+        Json document;
+        try {
+            document = Json::parse(text);
+        } catch (const Json::exception& e) {
+            // Syntax errors and numbers beyond what the reader can hold (1e999) alike.
+            result.failure = e.what();
+            return result;
+        }
+        if (document.is_null()) {
+            result.status = ReadStatus::NoRecord;
+            return result;
+        }
+        if (!document.is_object()) {
+            result.failure = "The save record must be a JSON object, found " + Describe(document);
+            return result;
+        }
+        result.data = FromJson(document, source);
+        result.status = ReadStatus::Loaded;
+    } catch (const std::exception& e) {
+        result = ParseResult{};
+        result.failure = e.what();
     }
+    return result;
 }
 
 GameDataFileHandler::ReadResult GameDataFileHandler::ReadGameData() {
+    using engine::AtomicFile;
     ReadResult result;
     std::string where;
     try {
         const std::filesystem::path path = FilePath();
         const std::string shown = path.string();
-        std::error_code ec;
-        // When existence cannot be told (a folder without access), the read below reports why.
-        if (!std::filesystem::exists(path, ec) && !ec) {
-            Log::Info("File path " + shown + " is invalid");
-            result.status = ReadStatus::Missing;
-            return result;
-        }
         where = "reading " + shown;
-        std::string error;
-        std::optional<std::string> text = engine::AtomicFile::Read(path, &error);
-        if (!text) {
-            Log::Error(error + std::string(kReadPlace) + where);
-            result.status = ReadStatus::Damaged;
-            result.movedAside = MoveAside(path);
-            return result;
+        AtomicFile::ReadResult read = AtomicFile::ReadRegularFile(path, maxFileBytes);
+        switch (read.status) {
+            case AtomicFile::ReadStatus::Read:
+                break;
+            case AtomicFile::ReadStatus::Missing:
+                Log::Info("File path " + shown + " is invalid");
+                result.status = ReadStatus::Missing;
+                return result;
+            case AtomicFile::ReadStatus::CannotRead:
+                // Not damaged: the progress may be intact behind a permission or a disk error.
+                Log::Error(read.error + std::string(kReadPlace) + where);
+                result.status = ReadStatus::Unreadable;
+                return result;
+            case AtomicFile::ReadStatus::NotRegularFile:
+            case AtomicFile::ReadStatus::TooLarge:
+                // Neither can be a save the game wrote.
+                Log::Error(read.error + std::string(kReadPlace) + where);
+                result.status = ReadStatus::Damaged;
+                result.movedAside = MoveAside(path);
+                return result;
         }
         where = "parsing " + shown;
-        Json document;
-        try {
-            document = Json::parse(*text);
-        } catch (const Json::exception& e) {
-            Log::Error(e.what() + std::string(kReadPlace) + where);
-            result.status = ReadStatus::Damaged;
-            result.movedAside = MoveAside(path);
-            return result;
+        ParseResult parsed = Parse(read.text, shown);
+        switch (parsed.status) {
+            case ReadStatus::Loaded:
+                result.status = ReadStatus::Loaded;
+                result.data = std::move(parsed.data);
+                return result;
+            case ReadStatus::NoRecord:
+                Log::Info("The save file " + shown + " holds no record (null)");
+                result.status = ReadStatus::NoRecord;
+                return result;
+            default:
+                Log::Error(parsed.failure + std::string(kReadPlace) + where);
+                result.status = ReadStatus::Damaged;
+                result.movedAside = MoveAside(path);
+                return result;
         }
-        if (document.is_null()) {
-            Log::Info("The save file " + shown + " holds no record (null)");
-            result.status = ReadStatus::NoRecord;
-            return result;
-        }
-        if (!document.is_object()) {
-            Log::Error("The save record must be a JSON object, found " + Describe(document) +
-                       std::string(kReadPlace) + where);
-            result.status = ReadStatus::Damaged;
-            result.movedAside = MoveAside(path);
-            return result;
-        }
-        result.data = FromJson(document, shown);
-        result.status = ReadStatus::Loaded;
-        return result;
     } catch (const std::exception& e) {
         Log::Error(e.what() + std::string(kReadPlace) + where);
         result = ReadResult{};
-        result.status = ReadStatus::Damaged;
+        result.status = ReadStatus::Unreadable;
         return result;
     }
 }

@@ -8,6 +8,7 @@
 // is paused and when it quits.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -31,10 +32,12 @@ public:
     static std::filesystem::path FilePath();
 
     enum class ReadStatus {
-        Loaded,    // the file held a record
-        Missing,   // no file: a first launch
-        NoRecord,  // the file holds the JSON literal null; it is not moved aside
-        Damaged,   // unreadable, not JSON, or not a JSON object
+        Loaded,      // the file held a record
+        Missing,     // no file: a first launch
+        NoRecord,    // the file holds the JSON literal null; it is not moved aside
+        Damaged,     // read and not a record (not JSON, not a JSON object, too large), or not
+                     // a file at all (a folder, a pipe, a device): moved aside
+        Unreadable,  // it could not be opened or read (permission, I/O error): left in place
     };
     struct ReadResult {
         ReadStatus status = ReadStatus::Missing;
@@ -44,19 +47,35 @@ public:
         std::filesystem::path movedAside;
     };
 
-    // Reads and parses the file. The record starts with every default; each key present in
-    // the file overwrites its field, unknown keys are ignored, and an array replaces the
-    // default whatever its length. A key whose value has the wrong type (a string for an
-    // integer, a fractional number for an integer, an array holding anything but true/false,
-    // null, ...) keeps its default and logs one error naming the key; every other field still
-    // loads. An integer beyond the 32-bit range is clamped to the nearest 32-bit value (and a
-    // float beyond the float range to the largest float), logging one error naming the key.
-    // A damaged file logs one error (the failure, a line break, and where it failed) and is
-    // renamed to "GameData.json.corrupt-<UTC YYYYMMDDTHHMMSSZ>" (see AsidePathFor) so that no
-    // later save overwrites it. A missing file logs "File path <path> is invalid".
+    // The most the reader takes from the file; a longer file is damaged.
+    static constexpr size_t maxFileBytes = size_t{16} << 20;
+
+    // Reads and parses the file (Parse). Only a regular file is read, and at most maxFileBytes
+    // of it. A damaged file logs one error (the failure, a line break, and where it failed) and
+    // is renamed to "GameData.json.corrupt-<UTC YYYYMMDDTHHMMSSZ>" (see AsidePathFor) so that
+    // no later save overwrites it; only the newest engine::DamagedFile::kKeptCopies such copies
+    // are kept. A file that cannot be opened or read logs one error and stays where it is: it
+    // may hold the player's progress. A missing file logs "File path <path> is invalid".
     static ReadResult ReadGameData();
     // ReadGameData's record, or nullopt whenever there is none to load.
     static std::optional<GameData> LocalReadGameData();
+
+    struct ParseResult {
+        ReadStatus status = ReadStatus::Damaged;  // Loaded, NoRecord or Damaged
+        std::optional<GameData> data;             // set when Loaded
+        std::string failure;                      // Damaged: what was wrong
+    };
+    // The record a file's text holds. The record starts with every default; each key present
+    // overwrites its field, unknown keys are ignored, and an array replaces the default
+    // whatever its length. A key whose value has the wrong type (a string for an integer, a
+    // fractional number for an integer, an array holding anything but true/false, null, ...)
+    // keeps its default and logs one error naming the key; every other field still loads. An
+    // integer beyond the 32-bit range is clamped to the nearest 32-bit value (and a float
+    // beyond the float range to the largest float), logging one error naming the key. A player
+    // name longer than GameSettings::playerNameMaxLength is cut, logging one warning. Text
+    // that is not JSON (any error of the JSON reader) or not a JSON object is Damaged; nothing
+    // is logged for it here. `source` names the text in the log lines. Never throws.
+    static ParseResult Parse(std::string_view text, const std::string& source);
 
     enum class SaveResult {
         Written,    // the file now holds the record
@@ -70,11 +89,13 @@ public:
     // is not touched and the next save tries again.
     static SaveResult LocalSaveGameData(const GameData& gameData);
 
-    // The exact file text for a record. The same record always gives the same text.
+    // The exact file text for a record. The same record always gives the same text. A player
+    // name longer than GameSettings::playerNameMaxLength is written cut to that length.
     static std::string ToText(const GameData& gameData);
 
     // The name a damaged file is moved to at time `now`: file + ".corrupt-" + the UTC time as
-    // YYYYMMDDTHHMMSSZ, followed by "-2", "-3" ... when that name is taken.
+    // YYYYMMDDTHHMMSSZ, followed by "-2", "-3" ... when that name is taken
+    // (engine::DamagedFile::AsidePathFor).
     static std::filesystem::path AsidePathFor(const std::filesystem::path& file, std::time_t now);
 };
 

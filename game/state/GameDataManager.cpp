@@ -1,6 +1,8 @@
 // The save record's single instance: loaded on first use, written back on request.
 #include "game/state/GameDataManager.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/platform/FileSyncer.h"
 #include "game/state/GameDataFileHandler.h"
@@ -31,11 +33,18 @@ void GameDataManager::ResetForTests() {
 
 void GameDataManager::LoadProgress() {
     GameDataFileHandler::ReadResult read = GameDataFileHandler::ReadGameData();
+    savesHeld_ = read.status == GameDataFileHandler::ReadStatus::Unreadable;
     if (read.data) {
         gameData = std::move(*read.data);
         return;
     }
     gameData = GameData();
+    if (savesHeld_) {
+        Log::Warning("The save file " + GameDataFileHandler::FilePath().string() +
+                     " could not be read; it is left as it is and this run's progress is not "
+                     "saved");
+        return;
+    }
     if (read.status == GameDataFileHandler::ReadStatus::Damaged && read.movedAside.empty()) {
         Log::Warning(
             "Using the default save record; the damaged file is replaced at the next save");
@@ -45,6 +54,11 @@ void GameDataManager::LoadProgress() {
 }
 
 void GameDataManager::SaveProgress() {
+    if (savesHeld_) return;
+    if (GameSettings::CutToLength(gameData.gameSettings.playerName,
+                                  GameSettings::playerNameMaxLength))
+        Log::Warning("Cut the player name to its first " +
+                     std::to_string(GameSettings::playerNameMaxLength) + " characters");
     if (GameDataFileHandler::LocalSaveGameData(gameData) ==
         GameDataFileHandler::SaveResult::Written)
         FileSyncer::Shared().RequestSync(GameDataFileHandler::FilePath());

@@ -23,16 +23,25 @@ public:
 
     // Writes the live record to the file at once and hands the file to
     // FileSyncer::Shared() to be made durable. Failures are logged; the record stays as it is.
+    // A player name longer than GameSettings::playerNameMaxLength is cut in the live record
+    // first, with one warning. Does nothing while the file is held (SavesHeld).
     void SaveProgress();
     // Replaces the live record with the file's record. When there is none (no file, a null
     // record, a damaged file that was moved aside) the defaults are used and written at once.
     // A damaged file that could not be moved aside is not overwritten here: the defaults are
-    // used and the file is replaced by the next SaveProgress. The record's vectors stay the same
-    // objects, so references the wardrobe screens hold stay valid.
+    // used and the file is replaced by the next SaveProgress. A file that could not be opened
+    // or read is never overwritten: the defaults are played with and no save of this run
+    // touches the file (SavesHeld). The record's vectors stay the same objects, so references
+    // the wardrobe screens hold stay valid.
     void LoadProgress();
+    // True after a load found a file it could not read: saves are skipped so as not to
+    // replace what may be the player's progress.
+    bool SavesHeld() const { return savesHeld_; }
 
 private:
     GameDataManager() = default;
+
+    bool savesHeld_ = false;
 };
 
 }  // namespace game

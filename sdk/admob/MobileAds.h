@@ -130,10 +130,10 @@ public:
     // Removes the box; later calls do nothing.
     void Destroy();
 
-    engine::CallbackList<> OnBannerAdLoaded;
-    engine::CallbackList<const LoadAdError&> OnBannerAdLoadFailed;
-    engine::CallbackList<const AdValue&> OnAdPaid;
-    engine::CallbackList<> OnAdClicked;
+    engine::CallbackList<> OnBannerAdLoaded{"OnBannerAdLoaded"};
+    engine::CallbackList<const LoadAdError&> OnBannerAdLoadFailed{"OnBannerAdLoadFailed"};
+    engine::CallbackList<const AdValue&> OnAdPaid{"OnAdPaid"};
+    engine::CallbackList<> OnAdClicked{"OnAdClicked"};
 
     const std::string& AdUnitId() const { return adUnitId_; }
     AdSize Size() const { return size_; }
@@ -179,11 +179,11 @@ public:
     std::optional<ResponseInfo> GetResponseInfo() const { return response_; }
     bool IsDestroyed() const { return destroyed_; }
 
-    engine::CallbackList<> OnAdFullScreenContentOpened;
-    engine::CallbackList<> OnAdFullScreenContentClosed;
-    engine::CallbackList<const AdError&> OnAdFullScreenContentFailed;
-    engine::CallbackList<const AdValue&> OnAdPaid;
-    engine::CallbackList<> OnAdClicked;
+    engine::CallbackList<> OnAdFullScreenContentOpened{"OnAdFullScreenContentOpened"};
+    engine::CallbackList<> OnAdFullScreenContentClosed{"OnAdFullScreenContentClosed"};
+    engine::CallbackList<const AdError&> OnAdFullScreenContentFailed{"OnAdFullScreenContentFailed"};
+    engine::CallbackList<const AdValue&> OnAdPaid{"OnAdPaid"};
+    engine::CallbackList<> OnAdClicked{"OnAdClicked"};
 
 protected:
     FullScreenAd(std::string adUnitId, std::string format, double revenue);

@@ -48,10 +48,12 @@ DeliveryState& Delivery() {
 void Post(std::function<void()> work) {
     const std::weak_ptr<uint64_t> epochRef = Delivery().epoch;
     const uint64_t epoch = *Delivery().epoch;
-    engine::MainThreadQueue::Post([epochRef, epoch, work = std::move(work)] {
-        const auto current = epochRef.lock();
-        if (current && *current == epoch) work();
-    });
+    engine::MainThreadQueue::Post(
+        [epochRef, epoch, work = std::move(work)] {
+            const auto current = epochRef.lock();
+            if (current && *current == epoch) work();
+        },
+        "SDK notification");
 }
 
 // Counts real time for the scheduled results; lives on a hidden object that survives scene

@@ -6,11 +6,24 @@
 #include <ctime>
 #include <fstream>
 #include <mutex>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/RotatedFiles.h"
 
 namespace sdk::common {
+namespace {
+
+std::mutex journalMutex;
+JournalLimits journalLimits;
+
+}  // namespace
+
+void SetJournalLimits(JournalLimits limits) {
+    std::lock_guard lock(journalMutex);
+    journalLimits = limits;
+}
 
 std::string UtcTimestamp() {
     const auto now = std::chrono::system_clock::now();
@@ -30,9 +43,12 @@ std::string UtcTimestamp() {
 void AppendJsonLine(std::string_view fileName, const nlohmann::json& line, std::string_view who) {
     // Invalid UTF-8 in a value is replaced, so every line stays readable JSON.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(journalMutex);
     const auto path = engine::DataFolder::Path() / fileName;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0 && size + text.size() + 1 > journalLimits.maxBytes)
+        engine::RotateFiles(path, journalLimits.keptFiles);
     std::ofstream out(path, std::ios::app | std::ios::binary);
     if (out) out << text << '\n';
     if (!out) engine::Log::Error(std::string(who) + ": cannot append to " + path.string());

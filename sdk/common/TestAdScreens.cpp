@@ -22,7 +22,7 @@ engine::Ref<TestAdScreen>& ShowingScreen() {
     return screen;
 }
 
-// The box units of a banner: 360 across the screen's width.
+// The box units of a banner: 360 across the screen's shorter side.
 constexpr float kBoxUnitsAcross = 360.0f;
 
 Vector2 AnchorPoint(BoxAnchor anchor) {
@@ -82,8 +82,10 @@ TestAdScreen* TestAdScreen::Open(const Options& options) {
     screen->title_ = title;
 
     if (options.kind == FullScreenKind::Rewarded) {
-        engine::Text* seconds = engine::UiFactory::CreateText(parent, "Seconds", "", 48);
-        engine::UiFactory::RectOf(*seconds).Place({0.0f, 1.0f}, {100, -70}, {160, 100});
+        // As wide as the space left of the close button, so "Reward granted" stays on one line.
+        engine::Text* seconds = engine::UiFactory::CreateText(parent, "Seconds", "", 48,
+                                                              engine::TextAnchor::MiddleLeft);
+        engine::UiFactory::RectOf(*seconds).Place({0.0f, 1.0f}, {60, -70}, {460, 100});
         seconds->color = Color::White();
         seconds->raycastTarget = false;
         screen->secondsLabel_ = seconds;
@@ -171,8 +173,14 @@ void TestAdScreen::OnDestroy() {
 }
 
 TestAdBox* TestAdBox::Open(const std::string& label, int width, int height, BoxAnchor anchor) {
-    engine::Canvas* canvas = engine::UiFactory::CreateCanvas(
-        "TestAdBox", kAdBoxSortingOrder, {kBoxUnitsAcross, kBoxUnitsAcross * 16.0f / 9.0f}, 0.0f);
+    // A unit is 1/360 of the screen's shorter side, as a phone's density-independent unit
+    // stays the same size when the phone is turned: a landscape screen gets banners of the
+    // size its portrait twin shows, not ones stretched by its width.
+    const bool landscape = engine::Screen::Width() > engine::Screen::Height();
+    const Vector2 reference = landscape ? Vector2{kBoxUnitsAcross * 16.0f / 9.0f, kBoxUnitsAcross}
+                                        : Vector2{kBoxUnitsAcross, kBoxUnitsAcross * 16.0f / 9.0f};
+    engine::Canvas* canvas = engine::UiFactory::CreateCanvas("TestAdBox", kAdBoxSortingOrder,
+                                                             reference, landscape ? 1.0f : 0.0f);
     engine::GameObject& root = canvas->GetGameObject();
     engine::DontDestroyOnLoad(&root);
     auto* box = root.AddComponent<TestAdBox>();

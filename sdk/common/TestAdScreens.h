@@ -89,7 +89,8 @@ enum class BoxAnchor {
 };
 
 // A banner or MREC: a labelled box of width x height density-independent units (one unit is
-// 1/360 of the screen's width, as on a phone), "Test banner 320x50". A width of 0 spans the
+// 1/360 of the screen's shorter side, as on a phone in either orientation), "Test banner
+// 320x50". A width of 0 spans the
 // screen. Tapping it calls onClicked.
 class TestAdBox final : public engine::Component {
 public:

@@ -372,6 +372,10 @@ std::string AdInfo::ToString() const {
            ", countryCode: " + countryCode + "]";
 }
 
+MaxSdkCallbacks::FullScreenEvents::FullScreenEvents() = default;
+MaxSdkCallbacks::RewardedEvents::RewardedEvents() = default;
+MaxSdkCallbacks::AdViewEvents::AdViewEvents() = default;
+
 void MaxSdkCallbacks::FullScreenEvents::Clear() {
     OnAdLoadedEvent.Clear();
     OnAdLoadFailedEvent.Clear();

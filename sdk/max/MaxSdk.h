@@ -90,30 +90,36 @@ struct MaxSdkCallbacks {
     using DisplayFailedEvent =
         engine::CallbackList<const std::string&, const ErrorInfo&, const AdInfo&>;
 
+    // The constructors are defined with the stand-in, so the lists' names (their default
+    // member initialisers) are complete where the static members below are made.
     struct FullScreenEvents {
-        AdEvent OnAdLoadedEvent;
-        ErrorEvent OnAdLoadFailedEvent;
-        AdEvent OnAdDisplayedEvent;
-        DisplayFailedEvent OnAdDisplayFailedEvent;
-        AdEvent OnAdHiddenEvent;
-        AdEvent OnAdClickedEvent;
-        AdEvent OnAdRevenuePaidEvent;
+        FullScreenEvents();
+        AdEvent OnAdLoadedEvent{"OnAdLoadedEvent"};
+        ErrorEvent OnAdLoadFailedEvent{"OnAdLoadFailedEvent"};
+        AdEvent OnAdDisplayedEvent{"OnAdDisplayedEvent"};
+        DisplayFailedEvent OnAdDisplayFailedEvent{"OnAdDisplayFailedEvent"};
+        AdEvent OnAdHiddenEvent{"OnAdHiddenEvent"};
+        AdEvent OnAdClickedEvent{"OnAdClickedEvent"};
+        AdEvent OnAdRevenuePaidEvent{"OnAdRevenuePaidEvent"};
         void Clear();
     };
     struct RewardedEvents : FullScreenEvents {
+        RewardedEvents();
         engine::CallbackList<const std::string&, const Reward&, const AdInfo&>
-            OnAdReceivedRewardEvent;
+            OnAdReceivedRewardEvent{"OnAdReceivedRewardEvent"};
         void Clear();
     };
     struct AdViewEvents {
-        AdEvent OnAdLoadedEvent;
-        ErrorEvent OnAdLoadFailedEvent;
-        AdEvent OnAdClickedEvent;
-        AdEvent OnAdRevenuePaidEvent;
+        AdViewEvents();
+        AdEvent OnAdLoadedEvent{"OnAdLoadedEvent"};
+        ErrorEvent OnAdLoadFailedEvent{"OnAdLoadFailedEvent"};
+        AdEvent OnAdClickedEvent{"OnAdClickedEvent"};
+        AdEvent OnAdRevenuePaidEvent{"OnAdRevenuePaidEvent"};
         void Clear();
     };
 
-    static inline engine::CallbackList<const SdkConfiguration&> OnSdkInitializedEvent;
+    static inline engine::CallbackList<const SdkConfiguration&> OnSdkInitializedEvent{
+        "OnSdkInitializedEvent"};
     static inline FullScreenEvents Interstitial;
     static inline RewardedEvents Rewarded;
     static inline FullScreenEvents AppOpen;

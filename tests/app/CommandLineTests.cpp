@@ -1,18 +1,28 @@
-// The schoolday command line: accepted flags and the errors for wrong ones, and the ad flags
-// reaching the ad SDK stand-ins when the game boots.
+// The schoolday command line: accepted flags and the errors for wrong ones, the content folder
+// flag tried on the built game itself, and the ad flags reaching the ad SDK stand-ins when the
+// game boots.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Boot.h"
 #include "app/CommandLine.h"
+#include "content/levels/LevelTable.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "game/ads/AdSettings.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
+#include "support/GameProcess.h"
+#include "support/TestFolder.h"
 
 using app::ParseCommandLine;
 
@@ -85,6 +95,8 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         "--screenshot needs --frames N (N from 1): the picture is of frame N";
     const std::string FillError = "--ad-fill needs a fill rate from 0 to 1, such as 0.5";
     const std::string LatencyError = "--ad-latency needs a number of seconds, 0 or more";
+    const std::string NotAFolder =
+        "is not a folder: it should hold the game's levels/, ads/ and sounds/";
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -146,12 +158,97 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--mode", "career", "--level", "4"},
          "--level 4 is past the last level: career has 3 levels"},
         {{"--level", "9"}, "--level 9 is past the last level: highschool has 3 levels"},
+        {{"--content-dir"}, "--content-dir needs a folder"},
+        {{"--content-dir", ""}, "--content-dir needs a folder"},
+        {{"--content-dir", "/no/such/folder"}, "--content-dir /no/such/folder " + NotAFolder},
+        {{"--content-dir", "/dev/null"}, "--content-dir /dev/null " + NotAFolder},
+        {{"--ad-settings"}, "--ad-settings needs a settings file"},
+        {{"--ad-settings", ""}, "--ad-settings needs a settings file"},
+        {{"--ad-settings", "/no/such/settings.json"},
+         "--ad-settings: there is no file /no/such/settings.json"},
+        {{"--ad-settings", "/tmp"}, "--ad-settings: there is no file /tmp"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.options) << c.args[0];
         EXPECT_EQ(r.error, c.error);
     }
+}
+
+namespace {
+
+// The built game run to its end with `args`: its exit status (-1 when a signal ended it) and
+// what it wrote to standard error. Its output files go into `folder`.
+std::pair<int, std::string> RunToTheEnd(const std::vector<std::string>& args,
+                                        const std::filesystem::path& folder,
+                                        const std::string& name) {
+    testsupport::GameProcess game(args, folder, name);
+    if (!game.Started()) return {-1, "the game did not start"};
+    const std::optional<int> status = game.WaitFor(std::chrono::seconds(60));
+    if (!status || !WIFEXITED(*status)) return {-1, game.Stderr()};
+    return {WEXITSTATUS(*status), game.Stderr()};
+}
+
+}  // namespace
+
+// --level is checked against the levels of the content folder the game will read: the one
+// --content-dir gives, wherever it comes on the command line.
+TEST(CommandLineTest, TheLevelNumberIsCheckedAgainstTheLevelsOfTheContentFolderGiven) {
+    const testsupport::TestFolder content("content");
+    std::filesystem::create_directories(content / "levels");
+    std::filesystem::copy_file(
+        content::LevelTable::DefaultPath().parent_path() / "career" / "library-helper.json",
+        content / "levels" / "one.json");
+    std::ofstream(content / "levels" / "levels.json") << R"({"levelFailReasons": ["a", "b", "c"],
+              "levels": {"CAREER": ["one.json"], "HIGHSCHOOL": []}})";
+    const std::string folder = content.Path().string();
+    auto past = ParseCommandLine({"--mode", "career", "--level", "2", "--content-dir", folder});
+    EXPECT_FALSE(past.options);
+    EXPECT_EQ(past.error, "--level 2 is past the last level: career has 1 level");
+    auto first = ParseCommandLine({"--content-dir", folder, "--mode", "career", "--level", "1"});
+    EXPECT_TRUE(first.options) << first.error;
+    // The shipped levels count without the flag.
+    EXPECT_TRUE(ParseCommandLine({"--mode", "career", "--level", "3"}).options);
+}
+
+// --content-dir: the game reads its levels and settings from the folder given (here an empty
+// one, so both readers name their missing file in it), and a folder that does not exist ends
+// the run at once with the reason and the usage, and a non-zero status.
+TEST(CommandLineTest, ContentDirIsTheFolderTheGameReadsOrAClearError) {
+    const testsupport::TestFolder content("content");
+    const testsupport::TestFolder data("data");
+    auto parsed = ParseCommandLine({"--content-dir", content.Path().string()});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->contentDir, content.Path().string());
+
+    const auto [played, playErrors] =
+        RunToTheEnd({"--headless", "--scene", "Gameplay", "--frames", "5", "--content-dir",
+                     content.Path().string(), "--data-dir", data.Path().string()},
+                    data.Path(), "played");
+    EXPECT_EQ(played, 0) << playErrors;
+    const std::string log = testsupport::GameProcess::ReadAll(data / "schoolday.log");
+    EXPECT_NE(log.find("Content folder: " + content.Path().string() + "\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Level file " + (content / "levels" / "levels.json").string() +
+                       ": the file is missing"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Ad settings file " + (content / "ads" / "settings.json").string() +
+                       " is missing"),
+              std::string::npos)
+        << log;
+
+    const std::filesystem::path missing = content / "not-here";
+    const auto [refused, refusal] =
+        RunToTheEnd({"--headless", "--frames", "5", "--content-dir", missing.string(), "--data-dir",
+                     data.Path().string()},
+                    data.Path(), "refused");
+    EXPECT_EQ(refused, 2);
+    EXPECT_NE(refusal.find("schoolday: --content-dir " + missing.string() + " is not a folder"),
+              std::string::npos)
+        << refusal;
+    EXPECT_NE(refusal.find("Usage: schoolday"), std::string::npos) << refusal;
+    EXPECT_NE(app::UsageText().find("--content-dir DIR"), std::string::npos);
 }
 
 TEST(CommandLineTest, ModeAndLevelSetTheSessionBeforeTheFirstScene) {
@@ -267,6 +364,20 @@ TEST_F(BootAdSimulationTest, FileSettingsReachTheStandIns) {
     EXPECT_EQ(applied.seed, 99u);
     EXPECT_FLOAT_EQ(applied.rewardedSeconds, 8.0f);
     EXPECT_FALSE(applied.rewardedCanBeSkipped);
+}
+
+TEST_F(BootAdSimulationTest, AdSettingsFlagReplacesTheShippedFile) {
+    std::filesystem::create_directories(folder_);
+    const std::filesystem::path file = folder_ / "ads.json";
+    std::ofstream(file) << R"({"linkBase": "http://127.0.0.1:8080/",
+                               "bundleIdentifier": "com.example.trial",
+                               "simulation": {"fillRate": 0.25, "seed": 12}})";
+    Run({"--ad-settings", file.string(), "--ad-seed", "3"});
+    EXPECT_EQ(game::ZentariStudio::AdSettings::Current().linkBase, "http://127.0.0.1:8080/");
+    EXPECT_EQ(game::ZentariStudio::AdSettings::Current().bundleIdentifier, "com.example.trial");
+    const sdk::common::AdSimulation& applied = sdk::common::AdSimulation::Global();
+    EXPECT_FLOAT_EQ(applied.fillRate, 0.25f);
+    EXPECT_EQ(applied.seed, 3u);  // the flags still win over the file
 }
 
 TEST_F(BootAdSimulationTest, FlagsWinOverTheFile) {

@@ -1,9 +1,14 @@
 // The ad test scene, played headless through the same input a person uses: the rewarded
 // button's toasts (no video yet; the reward only after the countdown), the MAX banner, an
-// interstitial closed with its close button, and the ZentariAds console's index check.
+// interstitial closed with its close button, the ZentariAds console's index check, and the
+// configuration fetched from and pushed to the developer's ad-configuration server on loopback.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 
 #include "content/BuildList.h"
@@ -16,7 +21,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdLoadingNotifier.h"
+#include "game/ads/AdSettings.h"
 #include "game/ads/MaxMediationManager.h"
+#include "game/ads/ServerCommunicator.h"
 #include "game/ads/ZentariAds.h"
 #include "game/services/Toaster.h"
 #include "game/state/GameDataManager.h"
@@ -25,6 +32,7 @@
 #include "sdk/max/MaxSdk.h"
 #include "support/EngineFixture.h"
 #include "support/StandInAds.h"
+#include "tools/adserver/AdConfigServer.h"
 
 using namespace engine;
 using sdk::common::TestAdScreen;
@@ -38,12 +46,15 @@ protected:
         game::GameDataManager::ResetForTests();
         // The scene takes the run's ad behaviour; these tests want ads that always fill.
         testsupport::standinads::Prepare(sdk::common::AdSimulation{});
+        BeforeLoad();
         Input::Reset();
         UiSystem::Install();
         content::RegisterBuildList();
         SceneManager::LoadScene("AdsTest");
         Run(2);
     }
+    // What a test needs in place before the scene starts.
+    virtual void BeforeLoad() {}
     void TearDown() override {
         EngineTest::TearDown();
         Overlay2D::SetProvider(nullptr);
@@ -167,4 +178,68 @@ TEST_F(AdsTestSceneTest, ReloadingKeepsOneOfEachAdServiceAndTheNoticeStillWorks)
     GameObject* panel = GameObject::Find("Ad Loading Panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->ActiveSelf());
+}
+
+// The developer's ad-configuration server on a loopback port, with a document for the game's
+// bundle identifier, and the run's ad settings pointing at it in plain http.
+class AdsTestSceneServerTest : public AdsTestSceneTest {
+protected:
+    void BeforeLoad() override {
+        serverFolder_ = std::filesystem::temp_directory_path() /
+                        ("ads-test-server-" + std::to_string(std::random_device{}()));
+        server_ = std::make_unique<tools::AdConfigServer>(serverFolder_);
+        ASSERT_GT(server_->Start("127.0.0.1", 0), 0);
+        const auto served = server_->DocumentPath(kBundle, "Google");
+        ASSERT_TRUE(served);
+        std::filesystem::create_directories(served->parent_path());
+        std::ofstream(*served) << R"({"hide_ads": 1, "serving_affected_version": 0,
+                                      "ad_show_mechanism": "RoundRobin"})";
+        game::ZentariStudio::ServerCommunicator::SetLinkBaseOverride(server_->BaseUrl());
+        // The scene's controller takes the run's identity from the ad settings.
+        savedSettings_ = game::ZentariStudio::AdSettings::Current();
+        game::ZentariStudio::AdSettings settings = savedSettings_;
+        settings.bundleIdentifier = kBundle;
+        settings.platform = game::ZentariStudio::Platform::Google;
+        game::ZentariStudio::AdSettings::SetCurrent(settings);
+    }
+    void TearDown() override {
+        AdsTestSceneTest::TearDown();
+        game::ZentariStudio::AdSettings::SetCurrent(savedSettings_);
+        server_->Stop();
+        std::filesystem::remove_all(serverFolder_);
+    }
+    static constexpr const char* kBundle = "com.zentaristudio.schoolday";
+    std::filesystem::path serverFolder_;
+    std::unique_ptr<tools::AdConfigServer> server_;
+    game::ZentariStudio::AdSettings savedSettings_;
+};
+
+TEST_F(AdsTestSceneServerTest, ConsoleTakesTheServersConfigurationAndPushesItBack) {
+    const auto fetch = server_->LastFetch();
+    ASSERT_TRUE(fetch);
+    EXPECT_EQ(fetch->bundleId, kBundle);
+    EXPECT_EQ(fetch->platform, "Google");
+    game::ZentariStudio::ZentariAds& ads = game::ZentariStudio::ZentariAds::Instance();
+    EXPECT_EQ(ads.adShowMechanism, game::ZentariStudio::AdShowMechanism::RoundRobin);
+    EXPECT_TRUE(ads.stopShowingAds);
+
+    LogCapture log;
+    Tap("Zentari Sync App");
+    EXPECT_TRUE(log.HasFragment(LogLevel::Info, R"("success":true)"));
+    const auto pushed = server_->PushedPath(kBundle, "Google");
+    ASSERT_TRUE(pushed);
+    std::ifstream in(*pushed);
+    const auto document = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(document.is_object());
+    EXPECT_EQ(document["adShowMechanism"], "RoundRobin");
+    EXPECT_EQ(document["stopShowingAds"], true);
+    EXPECT_EQ(document["bundleIdentifier"], kBundle);
+}
+
+TEST_F(AdsTestSceneTest, SyncAppWithoutAServerSaysSo) {
+    LogCapture log;
+    Tap("Zentari Sync App");
+    EXPECT_TRUE(log.Has(LogLevel::Error,
+                        "Demo: the configuration push got no answer from the "
+                        "ad-configuration server"));
 }

@@ -1,10 +1,12 @@
 // The gameplay scene as built: every level in the controller's lists with its authored flags,
 // its items and spots inside its own root; starting the scene for a level keeps only that level;
 // the spawned character carries everything the level code uses; the scene's own wiring (the
-// classroom-door zone, the cupboard lock, the F and Enter keys, the menus' buttons, Boot's flags).
+// classroom-door zone, the cupboard lock, the F and Enter keys, the --mode and --level flags).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/character/FollowCamera.h"
 #include "engine/character/ThirdPersonController.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -26,10 +29,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/MaxMediationManager.h"
 #include "game/level/CharacterAnimator.h"
 #include "game/level/CharacterCustomizer.h"
 #include "game/level/GameplayController.h"
+#include "game/services/ScreenFader.h"
 #include "game/services/Toaster.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
@@ -429,12 +436,13 @@ TEST_F(GameplaySceneTest, FrozenWithoutEnergyTheRefillStaysWithinReach) {
     EXPECT_FALSE(refill->ActiveInHierarchy());
 }
 
-TEST_F(GameplaySceneTest, BootGoesOnToTheModeAndLevelTheFlagsChose) {
+TEST_F(GameplaySceneTest, TheModeAndLevelFlagsChooseTheLevelTheSceneStarts) {
     auto parsed = app::ParseCommandLine({"--mode", "career", "--level", "2"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     app::ApplySessionChoice(*parsed.options);
-    SceneManager::LoadScene("Boot");
-    Run(4);
+    // A run with --mode or --level starts in this scene (app::RunGame).
+    SceneManager::LoadScene("Gameplay");
+    Run(2);
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
     controller = game::GameplayController::Instance.Get();
     ASSERT_NE(controller, nullptr);
@@ -443,37 +451,29 @@ TEST_F(GameplaySceneTest, BootGoesOnToTheModeAndLevelTheFlagsChose) {
     EXPECT_EQ(GameObject::Find("HighSchoolLevel2"), nullptr);
 }
 
-TEST_F(GameplaySceneTest, MenuButtonsStartTheFurthestOpenLevelOfTheirMode) {
-    struct Case {
-        const char* scene;
-        const char* button;
-        int open;
-        GameMode mode;
-        int index;
-    };
-    const Case cases[] = {
-        {"MainMenu", "Career", 2, GameMode::CAREER, 1},
-        {"ModeSelection", "HighSchool", 1, GameMode::HIGHSCHOOL, 0},
-        // More open than the scene has: its last level.
-        {"LevelSelection", "Career", 9, GameMode::CAREER, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
-        game::GameData& data = game::GameDataManager::Instance().gameData;
-        data.unlockedCareerModeLevels = c.open;
-        data.unlockedHighSchoolLevels = c.open;
-        SceneManager::LoadScene(c.scene);
-        Run(2);
-        GameObject* button = GameObject::Find(c.button);
-        ASSERT_NE(button, nullptr);
-        button->GetComponent<Button>()->onClick.Invoke();
-        Run(3);
-        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
-        EXPECT_EQ(game::GameManager::Instance().currentGameMode, c.mode);
-        EXPECT_EQ(game::GameManager::Instance().selectedLevelIndex, c.index);
-        ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
-        EXPECT_EQ(game::GameplayController::Instance->currentLvl, c.index);
+// The banners the menus start stay up in the level (50 units of 1/360 of the screen's shorter
+// side at the top and at the bottom), so nothing of the heads-up display that takes a touch or
+// shows a number sits under them, in portrait or landscape.
+TEST_F(GameplaySceneTest, NothingOfTheHeadsUpDisplaySitsUnderTheBanners) {
+    for (Vector2 size : {Vector2{720, 1280}, Vector2{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        StartLevel(GameMode::CAREER, 0);
+        const float band = 50.0f * std::min(size.x, size.y) / 360.0f;
+        GameObject* hud = controller->gameplayCanvas.Get();
+        ASSERT_NE(hud, nullptr);
+        int checked = 0;
+        for (Graphic* g : hud->GetComponentsInChildren<Graphic>()) {
+            const bool counts = g->raycastTarget || dynamic_cast<Text*>(g) != nullptr;
+            if (!counts || !g->IsActiveAndEnabled()) continue;
+            const Rect r = g->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GE(r.y, band - 0.5f) << g->GetGameObject().name;
+            EXPECT_LE(r.y + r.height, size.y - band + 0.5f) << g->GetGameObject().name;
+            ++checked;
+        }
+        EXPECT_GT(checked, 10);
     }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
 }
 
 // A frame of 2,000 primitives is already at the renderer's budget; the school with any one level
@@ -507,6 +507,7 @@ TEST_F(GameplaySceneTest, EveryButtonOfTheScreenIsWiredAndPauseAndResumeWork) {
         {"GameplayCanvas", "CloseConvertPanel"},
         {"GameplayCanvas", "CloseDressPanel"},
         {"PauseScreen", "Resume"},
+        {"PauseScreen", "Settings"},
         {"PauseScreen", "Replay"},
         {"PauseScreen", "MainMenu"},
         {"LevelComplete", "Next"},
@@ -549,4 +550,195 @@ TEST_F(GameplaySceneTest, EveryButtonOfTheScreenIsWiredAndPauseAndResumeWork) {
         ->onClick.Invoke();
     EXPECT_FALSE(controller->pauseScreen->ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+}
+
+// ---- Readability of the screen ----
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+bool Inside(const Rect& inner, const Rect& outer, float slack = 1) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+Rect ScreenRectOf(Component& c) {
+    return c.GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+}
+
+// The glyphs the frame draws right after `image` itself: the text of the label inside it.
+std::vector<Quad2D> GlyphsDrawnOn(Image& image) {
+    DrawList2D list;
+    Overlay2D::Build(Screen::Width(), Screen::Height(), list);
+    const Rect at = ScreenRectOf(image);
+    std::vector<Quad2D> glyphs;
+    for (size_t i = 0; i < list.quads.size(); ++i) {
+        const Quad2D& q = list.quads[i];
+        if (q.alphaFromTexture || q.texture != image.ActiveSprite() ||
+            std::fabs(q.rect.x - at.x) > 1 || std::fabs(q.rect.y - at.y) > 1)
+            continue;
+        for (size_t k = i + 1; k < list.quads.size() && list.quads[k].alphaFromTexture; ++k)
+            glyphs.push_back(list.quads[k]);
+        break;
+    }
+    return glyphs;
+}
+
+}  // namespace
+
+TEST_F(GameplaySceneTest, ThePauseScreensSettingsOpenOverItAndBothFitEitherScreenShape) {
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen::SetSize(width, height);
+        StartLevel(GameMode::CAREER, 0);
+        controller->HideObjective();
+        controller->PauseGame();
+        GameObject* pause = controller->pauseScreen.Get();
+        GameObject* settings =
+            content::FindDeep(GameObject::Find("GameplayCanvas")->GetTransform(), "SettingsPanel");
+        ASSERT_NE(settings, nullptr);
+        EXPECT_FALSE(settings->ActiveSelf());
+        EXPECT_GT(settings->GetTransform().GetSiblingIndex(),
+                  pause->GetTransform().GetSiblingIndex())
+            << "drawn over the pause screen";
+
+        content::FindDeep(pause->GetTransform(), "Settings")
+            ->GetComponent<Button>()
+            ->onClick.Invoke();
+        Run(1);
+        EXPECT_TRUE(settings->ActiveSelf());
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 0) << "the game stays paused";
+        for (GameObject* panel : {pause, settings}) {
+            const Rect box = ScreenRectOf(
+                *content::FindDeep(panel->GetTransform(), "Box")->GetComponent<Image>());
+            EXPECT_TRUE(Inside(box, {0, 0, static_cast<float>(width), static_cast<float>(height)}))
+                << panel->name;
+        }
+        content::FindDeep(settings->GetTransform(), "SaveButton")
+            ->GetComponent<Button>()
+            ->onClick.Invoke();
+        EXPECT_FALSE(settings->ActiveSelf());
+        EXPECT_TRUE(pause->ActiveSelf());
+    }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+}
+
+// The toast, on every screen shape: below the coin and gem counters, and its message right of
+// its icon and inside the toast, for the longest toasts the game shows.
+TEST_F(GameplaySceneTest, TheToastClearsTheCountersAndItsTextClearsItsIcon) {
+    StartLevel(GameMode::CAREER, 0);
+    game::Toaster* toaster = game::Toaster::Instance.Get();
+    ASSERT_NE(toaster, nullptr);
+    const std::string messages[] = {game::MaxMediationManager::NoVideoMessage,
+                                    "The attendance sheet is on the side table!"};
+    const std::pair<int, int> screens[] = {{720, 1280}, {1080, 2340}, {1280, 720}};
+    for (const auto& [width, height] : screens) {
+        Screen::SetSize(width, height);
+        for (const std::string& message : messages) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ": " + message);
+            toaster->ShowToast(game::Toaster::ToastType::WARNING, message, 1.5f);
+            Run(30);  // the pop-in has ended
+            const Rect toast = ScreenRectOf(*toaster->toastObj->GetComponent<Image>());
+            for (const auto* counters : {&controller->coinsTxt, &controller->gemsTxt})
+                for (const Ref<Text>& label : *counters) {
+                    Image* box =
+                        label->GetTransform().Parent()->GetGameObject().GetComponent<Image>();
+                    ASSERT_NE(box, nullptr);
+                    EXPECT_FALSE(Overlap(toast, ScreenRectOf(*box)));
+                }
+            const Rect icon = ScreenRectOf(*toaster->toastIcon);
+            const std::vector<Quad2D> glyphs = GlyphsDrawnOn(*toaster->toastIcon);
+            ASSERT_GT(glyphs.size(), 20u);
+            for (const Quad2D& g : glyphs) {
+                EXPECT_GE(g.rect.x, icon.x + icon.width);
+                EXPECT_TRUE(Inside(g.rect, toast));
+            }
+            Run(90);  // it has gone again
+        }
+    }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+}
+
+// The objective in the top bar is white on a dark box over any wall: the whole text on it, the
+// box as tall as the finished text from the first letter typed.
+TEST_F(GameplaySceneTest, TheObjectiveIsTypedOnADarkBoxFittedToTheWholeText) {
+    for (const auto& [mode, index] :
+         {std::pair{GameMode::CAREER, 0}, {GameMode::CAREER, 2}, {GameMode::HIGHSCHOOL, 0}}) {
+        StartLevel(mode, index);
+        const std::string& objective = controller->currentLevelRef.levelObjText;
+        SCOPED_TRACE(objective);
+        Text* label = controller->ObjectiveText_2.Get();
+        GameObject* backing = GameObject::Find("ObjectiveBacking");
+        ASSERT_NE(backing, nullptr);
+        auto* box = backing->GetComponent<Image>();
+        ASSERT_NE(box, nullptr);
+        for (int frame = 0; frame < 300 && label->text.empty(); ++frame) Run();
+        ASSERT_NE(label->text, objective) << "typing";
+        const Rect whileTyping = ScreenRectOf(*box);
+        Run(150);
+        ASSERT_EQ(label->text, objective);
+        const Rect typed = ScreenRectOf(*box);
+        EXPECT_EQ(typed.height, whileTyping.height);
+
+        const std::vector<Quad2D> glyphs = GlyphsDrawnOn(*box);
+        EXPECT_EQ(glyphs.size(),
+                  objective.size() - std::count(objective.begin(), objective.end(), ' '));
+        for (const Quad2D& g : glyphs) EXPECT_TRUE(Inside(g.rect, typed, 0));
+        // White text on the box laid over the palest wall: WCAG's contrast ratio of 4.5 or more.
+        const Color c = box->DrawColor();
+        auto linear = [](float v) {
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        auto over = [&](float v) { return linear(c.a * v + (1 - c.a)); };
+        const float luminance = 0.2126f * over(c.r) + 0.7152f * over(c.g) + 0.0722f * over(c.b);
+        EXPECT_EQ(label->color, Color::White());
+        EXPECT_GE(1.05f / (luminance + 0.05f), 4.5f);
+    }
+}
+
+// The frame the gameplay scene is built in comes before the level controller starts: it is
+// already dark, its counters show the save and no timer reads "00:00" on an untimed level.
+TEST_F(GameplaySceneTest, TheFirstFrameAfterAMenuShowsTheSavedCountersAndNoEmptyTimer) {
+    struct Case {
+        int open;  // the level row starts the furthest open career level
+        bool timed;
+    };
+    for (const Case& c : {Case{1, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.open);
+        game::GameData& data = game::GameDataManager::Instance().gameData;
+        data.coins = 1234;
+        data.gems = 56;
+        data.unlockedCareerModeLevels = c.open;
+        SceneManager::LoadScene("MainMenu");
+        Run(2);
+        // The level row leaves the chosen level in the session and the gameplay scene loads.
+        game::GameManager::Instance().currentGameMode = GameMode::CAREER;
+        game::GameManager::Instance().selectedLevelIndex = c.open - 1;
+        SceneManager::LoadScene("Gameplay");
+        Run();
+        ASSERT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
+        controller = game::GameplayController::Instance.Get();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_TRUE(controller->levels.empty()) << "the controller has not started yet";
+
+        game::ScreenFader* fader = game::ScreenFader::Instance.Get();
+        ASSERT_NE(fader, nullptr);
+        EXPECT_TRUE(fader->_image->Enabled());
+        EXPECT_FLOAT_EQ(fader->_image->color.a, 1.0f);
+        for (const Ref<Text>& label : controller->coinsTxt) EXPECT_EQ(label->text, "1234");
+        for (const Ref<Text>& label : controller->gemsTxt) EXPECT_EQ(label->text, "56");
+        for (Text* label : GameObject::Find("GameplayCanvas")->GetComponentsInChildren<Text>())
+            EXPECT_NE(label->text, "00:00") << label->GetGameObject().name;
+
+        Run();  // the controller starts: the timer shows only on the level against the clock
+        GameObject* timerBox = &controller->levelTimer->GetTransform().Parent()->GetGameObject();
+        EXPECT_EQ(timerBox->ActiveInHierarchy(), c.timed);
+        if (c.timed) EXPECT_NE(controller->levelTimer->text, "00:00");
+        EXPECT_LT(fader->_image->color.a, 1.0f) << "fading in";
+    }
 }

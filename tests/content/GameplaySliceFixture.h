@@ -29,49 +29,14 @@
 #include "game/state/GameManager.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "sdk/firebase/FirebaseApp.h"
-#include "support/EngineFixture.h"
-#include "support/StandInAds.h"
+#include "support/FirstLaunch.h"
 
 namespace testsupport {
 
-// A first launch: a fresh data folder and session, Firebase ready before the first level
-// starts (so its started event is recorded), ad stand-ins that fill every load on the next
-// frame with half-second rewarded videos, and the back-ends the app installs.
-class GameplaySliceTest : public EngineTest {
+// A first launch (FirstLaunchTest), with Firebase made ready before the first level starts (so
+// its started event is recorded).
+class GameplaySliceTest : public FirstLaunchTest {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("play-through-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        engine::DataFolder::SetOverride(folder_);
-        game::GameDataManager::ResetForTests();
-        game::GameManager::ResetForNewSession();
-        game::FirebaseManager::ResetForTests();
-        sdk::firebase::FirebaseApp::ResetForTests();
-        sdk::firebase::FirebaseApp::SetCheckDelay(std::chrono::milliseconds(1));
-        standinads::Prepare(standinads::Quick());
-        game::ZentariStudio::AdmobAdsController::Register();
-        game::GameplayController::rateUsCount = 0;
-        engine::Input::Reset();
-        engine::UiSystem::Install();
-        engine::Physics::Install(Frames());
-        engine::Animation::Install(Frames());
-        content::RegisterBuildList();
-    }
-    void TearDown() override {
-        game::FirebaseManager::ResetForTests();
-        sdk::firebase::FirebaseApp::ResetForTests();
-        EngineTest::TearDown();
-        engine::Input::Reset();
-        engine::Overlay2D::SetProvider(nullptr);
-        standinads::Restore();
-        game::GameplayController::rateUsCount = 0;
-        game::GameDataManager::ResetForTests();
-        game::GameManager::ResetForNewSession();
-        engine::DataFolder::SetOverride({});
-        std::filesystem::remove_all(folder_);
-    }
     // The session record as the level selection leaves it, then the gameplay scene, with
     // Firebase made ready first by a manager that survives the load (as the boot leaves it).
     void StartGameplay(game::GameMode mode, int levelIndex) {
@@ -87,14 +52,14 @@ protected:
         ASSERT_NE(game::GameplayController::Instance.Get(), nullptr);
     }
     nlohmann::json SaveFile() const {
-        std::ifstream in(folder_ / "GameData.json");
+        std::ifstream in(Folder() / "GameData.json");
         EXPECT_TRUE(in.good()) << "no save file";
         return in.good() ? nlohmann::json::parse(in) : nlohmann::json::object();
     }
     // The level and rating events of the analytics journal, in order.
     std::vector<std::string> LevelEvents() const {
         std::vector<std::string> names;
-        std::ifstream in(folder_ / sdk::firebase::FirebaseAnalytics::kFileName);
+        std::ifstream in(Folder() / sdk::firebase::FirebaseAnalytics::kFileName);
         for (std::string line; std::getline(in, line);) {
             const std::string name = nlohmann::json::parse(line).value("name", "");
             if (name.find("_level_") != std::string::npos ||
@@ -103,19 +68,20 @@ protected:
         }
         return names;
     }
-    // Rewards of the levels in the shipped level file, summed over every level.
+    // Rewards of the shipped levels, summed over every level file the level list names.
     static std::pair<int, int> FileRewards() {
-        std::ifstream in(content::LevelTable::DefaultPath());
-        const nlohmann::json file = nlohmann::json::parse(in);
+        const std::filesystem::path list = content::LevelTable::DefaultPath();
+        const nlohmann::json levels = nlohmann::json::parse(std::ifstream(list)).at("levels");
         int coins = 0, gems = 0;
-        for (const nlohmann::json& level : file.at("levels")) {
-            coins += level.at("coinsReward").get<int>();
-            gems += level.at("gemsReward").get<int>();
-        }
+        for (const char* mode : {"CAREER", "HIGHSCHOOL"})
+            for (const nlohmann::json& name : levels.at(mode)) {
+                std::ifstream in(list.parent_path() / name.get<std::string>());
+                const nlohmann::json level = nlohmann::json::parse(in);
+                coins += level.at("coinsReward").get<int>();
+                gems += level.at("gemsReward").get<int>();
+            }
         return {coins, gems};
     }
-
-    std::filesystem::path folder_;
 };
 
 }  // namespace testsupport

@@ -1,10 +1,8 @@
-// The level table of content/levels/levels.json: the shipped file, a full override, and bad
-// input, which logs an error naming the file and the field and keeps the built-in value of just
-// what it touched.
+// The level list of content/levels/levels.json: the shipped list and its level files, a level
+// file that is refused (its mode stops there, the other mode plays on), and a broken list,
+// which logs an error naming the file and leaves the levels it could not read out.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -12,9 +10,10 @@
 
 #include "content/levels/LevelTable.h"
 #include "engine/core/Log.h"
+#include "support/TestFolder.h"
 
+using content::LevelDefinition;
 using content::LevelTable;
-using content::LevelText;
 using engine::LogCapture;
 using engine::LogLevel;
 using game::GameMode;
@@ -22,182 +21,182 @@ using Json = nlohmann::json;
 
 namespace {
 
-Json Entry(const LevelText& level) {
-    return {{"mode", level.mode == GameMode::CAREER ? "CAREER" : "HIGHSCHOOL"},
-            {"title", level.title},
-            {"levelObjText", level.levelObjText},
-            {"coinsReward", level.coinsReward},
-            {"gemsReward", level.gemsReward},
-            {"isTimeBased", level.isTimeBased},
-            {"timeInMinutes", level.timeInMinutes},
-            {"showDressChangePanel", level.showDressChangePanel},
-            {"dressToEquip", level.dressToEquip},
-            {"isHighSchoolLevel", level.isHighSchoolLevel},
-            {"startingDress", level.startingDress}};
+// A playable level file of `title` (a book carried across the corridor).
+Json Level(const std::string& title) {
+    return {{"title", title},
+            {"levelObjText", "Carry the book."},
+            {"coinsReward", 5},
+            {"gemsReward", 1},
+            {"rooms", {"corridor"}},
+            {"spawnPosition", {{"at", {0, 0, 0}}}},
+            {"finishCutscenePosition", {{"at", {2, 0, 0}}}},
+            {"items",
+             {{{"name", "Book"},
+               {"kind", "Book"},
+               {"look", "book"},
+               {"at", {1, 0, 0}},
+               {"spot", {{"name", "Shelf"}, {"at", {3, 0, 0}}}}}}}};
 }
 
-// A complete, valid document of the built-in levels.
-Json DefaultDocument() {
-    const LevelTable defaults = LevelTable::Defaults();
-    Json levels = Json::array();
-    for (const LevelText& level : defaults.career) levels.push_back(Entry(level));
-    for (const LevelText& level : defaults.highSchool) levels.push_back(Entry(level));
-    return {{"levelFailReasons", defaults.levelFailReasons}, {"levels", levels}};
+// A folder with a level list and level files, for the table to read.
+class LevelFolder {
+public:
+    LevelFolder() : folder_("level-table") {}
+    void Write(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories((folder_ / name).parent_path());
+        std::ofstream(folder_ / name) << text;
+    }
+    std::filesystem::path List() const { return folder_ / "levels.json"; }
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+private:
+    testsupport::TestFolder folder_;
+};
+
+Json List(Json career, Json highSchool) {
+    return {{"levelFailReasons", {"Time is up!", "You ran out of energy!", "That was not right!"}},
+            {"levels", {{"CAREER", std::move(career)}, {"HIGHSCHOOL", std::move(highSchool)}}}};
 }
 
-void ExpectSameTable(const LevelTable& actual, const LevelTable& expected) {
-    EXPECT_EQ(actual.career, expected.career);
-    EXPECT_EQ(actual.highSchool, expected.highSchool);
-    EXPECT_EQ(actual.levelFailReasons, expected.levelFailReasons);
+std::vector<std::string> Titles(const std::vector<LevelDefinition>& levels) {
+    std::vector<std::string> titles;
+    for (const LevelDefinition& level : levels) titles.push_back(level.title);
+    return titles;
 }
 
 }  // namespace
 
-TEST(LevelTableTest, TheShippedFileDescribesTheBuiltLevelsWithoutAnError) {
+TEST(LevelTableTest, TheShippedListReadsEveryLevelWithoutAnError) {
     LogCapture log;
     const LevelTable table = LevelTable::Load(LevelTable::DefaultPath());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
-    ExpectSameTable(table, LevelTable::Defaults());
-    // The stories the scene is built for: three levels a mode, the third career level timed.
-    ASSERT_EQ(table.career.size(), 3u);
-    ASSERT_EQ(table.highSchool.size(), 3u);
+    EXPECT_EQ(Titles(table.career),
+              (std::vector<std::string>{"Library helper", "Roll call", "Stage fright"}));
+    EXPECT_EQ(Titles(table.highSchool),
+              (std::vector<std::string>{"Lunch duty", "School shop", "Tea for the teacher"}));
+    for (GameMode mode : {GameMode::CAREER, GameMode::HIGHSCHOOL})
+        for (size_t i = 0; i < table.Levels(mode).size(); ++i) {
+            EXPECT_EQ(table.Levels(mode)[i].mode, mode);
+            EXPECT_EQ(table.Levels(mode)[i].number, static_cast<int>(i) + 1);
+        }
     EXPECT_TRUE(table.career[2].isTimeBased);
     EXPECT_FLOAT_EQ(table.career[2].timeInMinutes, 1.5f);
     EXPECT_EQ(table.career[2].coinsReward, 50);
-    EXPECT_EQ(table.career[2].gemsReward, 2);
     EXPECT_TRUE(table.highSchool[0].showDressChangePanel);
     EXPECT_EQ(table.highSchool[0].dressToEquip, 4);
-    EXPECT_EQ(table.levelFailReasons.at(0), "Time is up!");
+    EXPECT_EQ(
+        table.levelFailReasons,
+        (std::vector<std::string>{"Time is up!", "You ran out of energy!", "That was not right!"}));
+    // Defaults() is the shipped list, for the screens that count and name a mode's levels.
+    EXPECT_EQ(Titles(LevelTable::Defaults().Levels(GameMode::CAREER)), Titles(table.career));
+    EXPECT_TRUE(table.Levels(GameMode::ENEMY).empty());
 }
 
-TEST(LevelTableTest, EveryFieldOfTheFileReplacesItsBuiltInValue) {
-    Json document = DefaultDocument();
-    document["levelFailReasons"] = {"Too slow!", "Tired out!", "Oops!", "Fourth"};
-    document["levels"][4] = {{"mode", "HIGHSCHOOL"},      {"title", "Shop day"},
-                             {"levelObjText", "Pay up."}, {"coinsReward", 7},
-                             {"gemsReward", 3},           {"isTimeBased", true},
-                             {"timeInMinutes", 0.5},      {"showDressChangePanel", true},
-                             {"dressToEquip", 6},         {"isHighSchoolLevel", false},
-                             {"startingDress", 2}};
+TEST(LevelTableTest, ARefusedLevelEndsItsModeThereAndTheOtherModePlaysOn) {
+    LevelFolder folder;
+    folder.Write("levels.json", List({"career/one.json", "career/two.json", "career/three.json"},
+                                     {"highschool/one.json"})
+                                    .dump());
+    folder.Write("career/one.json", Level("One").dump());
+    Json broken = Level("Two");
+    broken["items"][0]["look"] = "bok";
+    folder.Write("career/two.json", broken.dump());
+    folder.Write("career/three.json", Level("Three").dump());
+    folder.Write("highschool/one.json", Level("First").dump());
+
     LogCapture log;
-    const LevelTable table = LevelTable::Parse(document.dump(), "levels.json");
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
-    const LevelText& shop = table.highSchool.at(1);
-    EXPECT_EQ(shop.title, "Shop day");
-    EXPECT_EQ(shop.levelObjText, "Pay up.");
-    EXPECT_EQ(shop.coinsReward, 7);
-    EXPECT_EQ(shop.gemsReward, 3);
-    EXPECT_TRUE(shop.isTimeBased);
-    EXPECT_FLOAT_EQ(shop.timeInMinutes, 0.5f);
-    EXPECT_TRUE(shop.showDressChangePanel);
-    EXPECT_EQ(shop.dressToEquip, 6);
-    EXPECT_FALSE(shop.isHighSchoolLevel);
-    EXPECT_EQ(shop.startingDress, 2);
-    EXPECT_EQ(table.levelFailReasons,
-              (std::vector<std::string>{"Too slow!", "Tired out!", "Oops!", "Fourth"}));
-    EXPECT_EQ(table.career, LevelTable::Defaults().career);
+    const LevelTable table = LevelTable::Load(folder.List());
+    EXPECT_EQ(Titles(table.career), std::vector<std::string>{"One"});
+    EXPECT_EQ(Titles(table.highSchool), std::vector<std::string>{"First"});
+    EXPECT_EQ(table.career[0].file, folder.Path("career/one.json"));
+    EXPECT_TRUE(log.HasFragment(LogLevel::Error, "Level file " + folder.Path("career/two.json") +
+                                                     ", CAREER level 2: items[0].look \"bok\""));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + folder.List().string() +
+                                             ": CAREER level 2 to 3 are not played"));
 }
 
-TEST(LevelTableTest, BadInputIsReportedAndKeepsTheBuiltInValueOfWhatItTouched) {
-    const LevelTable defaults = LevelTable::Defaults();
-    const std::string prefix = "Level file levels.json: ";
+TEST(LevelTableTest, ABrokenListIsReportedAndKeepsWhatItCouldRead) {
     struct Case {
         const char* what;
-        std::function<std::string()> text;
+        std::string text;
         std::string error;
-        // What must differ from the built-in table (nothing else may).
-        std::function<void(LevelTable&)> expected = [](LevelTable&) {};
+        size_t career = 0;
+        size_t highSchool = 0;
     };
-    auto edited = [](std::function<void(Json&)> edit) {
-        return [edit] {
-            Json document = DefaultDocument();
-            edit(document);
-            return document.dump();
-        };
+    const Json fine = List({"one.json"}, {"one.json"});
+    auto edited = [&](std::function<void(Json&)> edit) {
+        Json list = fine;
+        edit(list);
+        return list.dump();
     };
-    const std::string keep = "; the built-in value is used";
     const Case cases[] = {
-        {"syntax error", [] { return std::string("{\"levels\": ["); },
-         "not valid JSON (at byte 13); the built-in levels are used"},
-        {"not an object", [] { return std::string("[1, 2]"); },
-         "the top level is not an object; the built-in levels are used"},
-        {"no levels", edited([](Json& d) { d.erase("levels"); }),
-         "levels is missing; the built-in levels are used"},
-        {"levels not a list", edited([](Json& d) { d["levels"] = "six"; }),
-         "levels is not a list; the built-in levels are used"},
-        {"no reasons", edited([](Json& d) { d.erase("levelFailReasons"); }),
-         "levelFailReasons is missing; the built-in reasons are used"},
-        {"a reason that is a number", edited([](Json& d) { d["levelFailReasons"][1] = 5; }),
-         "levelFailReasons[1] is not a non-empty text; the built-in reason is used"},
-        {"a level that is not an object", edited([](Json& d) { d["levels"][0] = 3; }),
-         "levels[0] is not an object; it is skipped",
-         // Its place is taken by the next career entry, so the last one has none.
-         [](LevelTable& t) {
-             const LevelTable d = LevelTable::Defaults();
-             t.career = {d.career[1], d.career[2], d.career[2]};
-         }},
-        {"an unknown mode", edited([](Json& d) { d["levels"][3]["mode"] = "ENEMY"; }),
-         "levels[3].mode is not \"CAREER\" or \"HIGHSCHOOL\"; the entry is skipped",
-         [](LevelTable& t) {
-             const LevelTable d = LevelTable::Defaults();
-             t.highSchool = {d.highSchool[1], d.highSchool[2], d.highSchool[2]};
-         }},
-        {"one level too many", edited([](Json& d) {
-             Json extra = d["levels"][0];
-             d["levels"].push_back(extra);
+        {"not JSON", "{\"levels\": [", "not valid JSON (at byte 13); no level can be played"},
+        {"not an object", "[1]", "the top level is not an object; no level can be played"},
+        {"no levels", edited([](Json& l) { l.erase("levels"); }),
+         "levels is missing; no level can be played"},
+        {"levels as a list", edited([](Json& l) { l["levels"] = {"one.json"}; }),
+         "levels is not an object of the modes; no level can be played"},
+        {"a mode missing", edited([](Json& l) { l["levels"].erase("CAREER"); }),
+         "levels.CAREER is missing; the mode has no levels", 0, 1},
+        {"a mode that is not a list", edited([](Json& l) { l["levels"]["CAREER"] = "one.json"; }),
+         "levels.CAREER is not a list of level files; the mode has no levels", 0, 1},
+        {"a mode without levels", edited([](Json& l) { l["levels"]["ENEMY"] = {"one.json"}; }),
+         "levels.ENEMY is not a mode with levels (CAREER, HIGHSCHOOL)", 1, 1},
+        {"a file name that is a number", edited([](Json& l) { l["levels"]["CAREER"][0] = 3; }),
+         "levels.CAREER[0] is not the name of a level file below the list's folder "
+         "(\"career/library-helper.json\")",
+         0, 1},
+        {"a file above the folder",
+         edited([](Json& l) { l["levels"]["HIGHSCHOOL"][0] = "../one.json"; }),
+         "levels.HIGHSCHOOL[0] is not the name of a level file below the list's folder "
+         "(\"career/library-helper.json\")",
+         1, 0},
+        {"an absolute file", edited([](Json& l) { l["levels"]["CAREER"][0] = "/etc/passwd"; }),
+         "levels.CAREER[0] is not the name of a level file below the list's folder "
+         "(\"career/library-helper.json\")",
+         0, 1},
+        {"a level listed twice", edited([](Json& l) {
+             l["levels"]["CAREER"] = {"one.json", "one.json"};
          }),
-         "levels[6]: the scene builds only 3 CAREER levels; the entry is ignored"},
-        {"a missing title", edited([](Json& d) { d["levels"][1].erase("title"); }),
-         "levels[1].title is missing" + keep},
-        {"an empty objective", edited([](Json& d) { d["levels"][2]["levelObjText"] = ""; }),
-         "levels[2].levelObjText is not a non-empty text" + keep},
-        {"coins as text", edited([](Json& d) { d["levels"][0]["coinsReward"] = "fifty"; }),
-         "levels[0].coinsReward is not a whole number from 0 to 1000000" + keep},
-        {"negative gems", edited([](Json& d) { d["levels"][0]["gemsReward"] = -1; }),
-         "levels[0].gemsReward is not a whole number from 0 to 1000000" + keep},
-        {"fractional coins", edited([](Json& d) { d["levels"][0]["coinsReward"] = 2.5; }),
-         "levels[0].coinsReward is not a whole number from 0 to 1000000" + keep},
-        {"a timer flag as text", edited([](Json& d) { d["levels"][2]["isTimeBased"] = "yes"; }),
-         "levels[2].isTimeBased is not true or false" + keep},
-        {"negative minutes", edited([](Json& d) { d["levels"][2]["timeInMinutes"] = -1; }),
-         "levels[2].timeInMinutes is not a number of minutes from 0 to below 60" + keep},
-        {"a timed level of no time", edited([](Json& d) { d["levels"][2]["timeInMinutes"] = 0; }),
-         "levels[2] is timed but its timeInMinutes is 0; the built-in length is used"},
-        {"a dress past the last", edited([](Json& d) { d["levels"][3]["dressToEquip"] = 8; }),
-         "levels[3].dressToEquip is not a dress number from 0 to 7" + keep},
-        {"an outfit past the last", edited([](Json& d) { d["levels"][4]["startingDress"] = 3; }),
-         "levels[4].startingDress is not a school outfit number from 0 to 2" + keep},
-        {"a level missing", edited([](Json& d) { d["levels"].erase(5); }),
-         "levels has no entry for HIGHSCHOOL level 3; its built-in values are used"},
+         "levels.CAREER[1] names one.json a second time", 1, 1},
+        {"a level file missing", edited([](Json& l) {
+             l["levels"]["CAREER"] = {"one.json", "gone.json"};
+         }),
+         "CAREER level 2 is not played", 1, 1},
+        {"no failure reasons", edited([](Json& l) { l.erase("levelFailReasons"); }),
+         "levelFailReasons is missing; every failure shows \"Level failed!\"", 1, 1},
+        {"too few failure reasons", edited([](Json& l) { l["levelFailReasons"] = {"Late!"}; }),
+         "levelFailReasons has 1 texts, and the game gives 3 reasons; the others show \"Level "
+         "failed!\"",
+         1, 1},
+        {"a failure reason that is a number", edited([](Json& l) { l["levelFailReasons"][1] = 5; }),
+         "levelFailReasons[1] is not a non-empty text; \"Level failed!\" is shown", 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        LevelFolder folder;
+        folder.Write("levels.json", c.text);
+        folder.Write("one.json", Level("One").dump());
         LogCapture log;
-        LevelTable table = LevelTable::Parse(c.text(), "levels.json");
-        EXPECT_TRUE(log.Has(LogLevel::Error, prefix + c.error));
-        LevelTable expected = defaults;
-        c.expected(expected);
-        ExpectSameTable(table, expected);
+        const LevelTable table = LevelTable::Load(folder.List());
+        EXPECT_TRUE(
+            log.Has(LogLevel::Error, "Level file " + folder.List().string() + ": " + c.error));
+        EXPECT_EQ(table.career.size(), c.career);
+        EXPECT_EQ(table.highSchool.size(), c.highSchool);
+        // Every reason the game gives has a text.
+        ASSERT_GE(table.levelFailReasons.size(), LevelTable::FailReasonCount);
+        for (const std::string& reason : table.levelFailReasons) EXPECT_FALSE(reason.empty());
     }
 }
 
-TEST(LevelTableTest, AMissingFileIsReportedAndTheBuiltInLevelsAreUsed) {
-    const std::filesystem::path missing = std::filesystem::temp_directory_path() /
-                                          ("no-levels-" + std::to_string(::getpid())) /
-                                          "levels.json";
+TEST(LevelTableTest, AMissingListHasNoLevels) {
+    LevelFolder folder;
     LogCapture log;
-    const LevelTable table = LevelTable::Load(missing);
-    EXPECT_TRUE(log.Has(
-        LogLevel::Error,
-        "Level file " + missing.string() + ": the file is missing; the built-in levels are used"));
-    ExpectSameTable(table, LevelTable::Defaults());
-}
-
-TEST(LevelTableTest, ModesListTheirOwnLevels) {
-    const LevelTable table = LevelTable::Defaults();
-    EXPECT_EQ(&table.Levels(GameMode::CAREER), &table.career);
-    EXPECT_EQ(&table.Levels(GameMode::HIGHSCHOOL), &table.highSchool);
-    EXPECT_TRUE(table.Levels(GameMode::ENEMY).empty());
-    for (const LevelText& level : table.career) EXPECT_EQ(level.mode, GameMode::CAREER);
-    for (const LevelText& level : table.highSchool) EXPECT_EQ(level.mode, GameMode::HIGHSCHOOL);
+    const LevelTable table = LevelTable::Load(folder.List());
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + folder.List().string() +
+                                             ": the file is missing; no level can be played"));
+    EXPECT_TRUE(table.career.empty());
+    EXPECT_TRUE(table.highSchool.empty());
+    EXPECT_EQ(table.levelFailReasons,
+              std::vector<std::string>(LevelTable::FailReasonCount, "Level failed!"));
 }

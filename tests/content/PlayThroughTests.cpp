@@ -7,7 +7,6 @@
 // ad start-up of a launch from the boot scene (the mediation controller built there from the ad
 // settings, the ad switch the MAX manager takes from it, and the fall-back it serves).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,6 +29,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -50,6 +50,7 @@
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/max/MaxSdk.h"
 #include "support/EngineFixture.h"
+#include "support/FirstLaunch.h"
 #include "support/StandInAds.h"
 
 using namespace engine;
@@ -408,54 +409,59 @@ TEST_F(GameplaySliceTest, ALevelLostOnTheWayEndsThePlayWithTheReasonShown) {
         << bot.Failure();
 }
 
-// ---- The ad start-up at boot ----
+// ---- The ad start-up on the splash ----
 
 using game::ZentariStudio::AdSettings;
 using game::ZentariStudio::ZentariAds;
 
-// A first launch from the boot scene, with ad settings no other test uses, so the mediation
-// controller visibly took them.
-class BootAdsTest : public GameplaySliceTest {
+// A launch from the front door by a player who has consented before, with ad settings no other
+// test uses, so the mediation controller visibly took them.
+class LaunchAdsTest : public GameplaySliceTest {
 protected:
     void SetUp() override {
         GameplaySliceTest::SetUp();
         saved_ = AdSettings::Current();
         AdSettings settings = saved_;
-        settings.appName = "Boot Test";
-        settings.bundleIdentifier = "com.example.boottest";
-        settings.adIds.admobRewardedVideoId = "boot-rewarded";
+        settings.appName = "Launch Test";
+        settings.bundleIdentifier = "com.example.launchtest";
+        settings.adIds.admobRewardedVideoId = "launch-rewarded";
         AdSettings::SetCurrent(settings);
+        PlayerPrefs::SetInt("CONSENT_GIVEN", 1);
     }
     void TearDown() override {
         GameplaySliceTest::TearDown();
         AdSettings::SetCurrent(saved_);
     }
-    // Loads the boot scene and runs the frame in which it starts; returns the scene the
-    // controller was built in, empty when there was none or it did not start up.
-    std::string Boot() {
-        SceneManager::LoadScene("Boot");
-        Run(1);  // the boot scene is built at the end of this frame
+    // Loads build index 0 and runs until the splash has built the mediation controller and it
+    // has started up; returns the scene it was built and started in, empty when there was no
+    // single controller or it did not start up.
+    std::string Launch() {
+        SceneManager::LoadScene(0);
+        Run(1);
+        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Consent");
+        EXPECT_TRUE(FindObjectsOfType<ZentariAds>().empty()) << "no ads before the splash";
+        for (int frame = 0; frame < 30 && FindObjectsOfType<ZentariAds>().empty(); ++frame) Run(1);
         const std::string scene = SceneManager::GetActiveScene().Name();
         const auto built = FindObjectsOfType<ZentariAds>();
         if (built.size() != 1) return {};
         Ref<ZentariAds> controller = built.front();
-        Run(1);  // its start-up runs as the boot asks for the level
+        Run(1);  // its start-up runs in its first frame
         return controller && controller->StartUpSettled() ? scene : std::string();
     }
 
     AdSettings saved_;
 };
 
-TEST_F(BootAdsTest, TheControllerStartsAtBootFromTheAdSettingsAndServesTheFallBack) {
+TEST_F(LaunchAdsTest, TheControllerStartsOnTheSplashFromTheAdSettingsAndServesTheFallBack) {
     // MAX never fills, so its rewarded requests go to the controller.
     sdk::common::AdSimulation never = sdk::common::AdSimulation::Global();
     never.fillRate = 0;
     sdk::max::MaxSdk::Configure(never);
 
-    EXPECT_EQ(Boot(), "Boot");
+    EXPECT_EQ(Launch(), "SplashScreen");
     ZentariAds* boot = &ZentariAds::Instance();
-    EXPECT_EQ(boot->appName, "Boot Test");
-    EXPECT_EQ(boot->bundleIdentifier, "com.example.boottest");
+    EXPECT_EQ(boot->appName, "Launch Test");
+    EXPECT_EQ(boot->bundleIdentifier, "com.example.launchtest");
     EXPECT_EQ(boot->adIds, AdSettings::Current().adIds);
     EXPECT_FALSE(boot->stopShowingAds);
     const auto gameplay =
@@ -466,8 +472,10 @@ TEST_F(BootAdsTest, TheControllerStartsAtBootFromTheAdSettingsAndServesTheFallBa
     ASSERT_NE(boot->FindAdnetworkFromNetworksList<game::ZentariStudio::AdmobAdsController>(),
               nullptr);
 
-    // Into the level: one controller, the boot's, and the MAX manager up with ads running.
-    Frames().RunSeconds(4);
+    // Through the menus into the level: one controller, the splash's, and the MAX manager up
+    // with ads running.
+    PlayBot bot(Frames());
+    ASSERT_TRUE(bot.WalkFrontEnd()) << bot.Failure();
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Gameplay");
     EXPECT_EQ(FindObjectsOfType<ZentariAds>().size(), 1u);
     EXPECT_EQ(&ZentariAds::Instance(), boot);
@@ -488,11 +496,12 @@ TEST_F(BootAdsTest, TheControllerStartsAtBootFromTheAdSettingsAndServesTheFallBa
     EXPECT_TRUE(rewarded);
 }
 
-TEST_F(BootAdsTest, ANetworkUnreachableAtBootStopsTheMaxManagerToo) {
+TEST_F(LaunchAdsTest, ANetworkUnreachableOnTheSplashStopsTheMaxManagerToo) {
     Application::SetReachabilityOverride(NetworkReachability::NotReachable);
-    EXPECT_EQ(Boot(), "Boot");
+    EXPECT_EQ(Launch(), "SplashScreen");
     EXPECT_TRUE(ZentariAds::Instance().stopShowingAds);
-    Frames().RunSeconds(4);
+    PlayBot bot(Frames());
+    ASSERT_TRUE(bot.WalkFrontEnd()) << bot.Failure();
     game::MaxMediationManager& max = game::MaxMediationManager::Instance();
     EXPECT_TRUE(max.AdsStopped());
     EXPECT_FALSE(sdk::max::MaxSdk::IsInterstitialReady(max.InterstitialAdUnitId));

@@ -14,10 +14,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFactory.h"
 #include "sdk/admob/MobileAds.h"
 #include "sdk/common/AdSimulator.h"
@@ -107,6 +109,34 @@ TEST_F(AdSdkTest, MaskShowsAtMostFourCharactersAndAQuarter) {
     EXPECT_EQ(common::Mask("123456"), "1" + ellipsis);
     EXPECT_EQ(common::Mask("abc"), ellipsis);
     EXPECT_EQ(common::Mask(""), ellipsis);
+}
+
+// The rewarded screen's caption, from the countdown to "Reward granted": each one line, whole
+// inside its box, and the box clear of the close button and inside the screen.
+TEST_F(AdSdkTest, RewardedCaptionStaysOnOneLineBesideTheCloseButton) {
+    common::TestAdScreen* screen = common::TestAdScreen::Open(
+        {.kind = common::FullScreenKind::Rewarded, .network = "AppLovin", .rewardSeconds = 5});
+    Run();
+    engine::Text* caption = screen->SecondsLabel();
+    ASSERT_NE(caption, nullptr);
+    const engine::Rect box = engine::UiFactory::RectOf(*caption).ScreenRect();
+    const engine::Rect close = engine::UiFactory::RectOf(*screen->CloseButton()).ScreenRect();
+    EXPECT_LE(box.x + box.width, close.x);
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    for (const bool granted : {false, true}) {
+        if (granted) screen->FinishCountdown();
+        SCOPED_TRACE(caption->text);
+        // The screen's canvas is one unit per pixel at this screen size.
+        const engine::TextLayout& layout =
+            engine::TextLayoutAccess::LayoutFor(*caption, caption->fontSize, box.width);
+        EXPECT_EQ(layout.lines, std::vector<std::string>{caption->text});
+        EXPECT_LE(layout.width, box.width);
+        EXPECT_LE(layout.height, box.height);
+    }
+    EXPECT_EQ(caption->text, "Reward granted");
+    screen->Close();
+    Run();
 }
 
 // ---- AdMob ----
@@ -375,6 +405,28 @@ TEST_F(AdmobStandInTest, BannerBoxesSitAtTheirPositionsAndFollowShowHideDestroy)
         EXPECT_EQ(view.Box(), nullptr);
         EXPECT_EQ(engine::GameObject::Find("TestAdBox"), nullptr);
     }
+}
+
+// A unit is 1/360 of the shorter side, so a landscape screen shows a banner of the size its
+// portrait twin shows instead of one stretched by the long side.
+TEST_F(AdmobStandInTest, InLandscapeABannerBoxKeepsThePortraitPhonesSize) {
+    engine::Screen::SetSize(1280, 720);
+    for (admob::AdSize size : {admob::AdSize::Banner(),
+                               admob::AdSize::AnchoredAdaptiveBanner(admob::AdSize::FullWidth)}) {
+        admob::BannerView view("ca-app-pub-0000/2222", size, admob::AdPosition::Top);
+        view.LoadAd(admob::AdRequest{});
+        RunSeconds(0.2);
+        ASSERT_NE(view.Box(), nullptr);
+        const engine::Rect r = engine::UiFactory::RectOf(*view.Box()->Body()).ScreenRect();
+        const bool full = size.width == admob::AdSize::FullWidth;
+        EXPECT_NEAR(r.width, full ? 1280 : 640, 0.5f);
+        EXPECT_NEAR(r.height, 100, 0.5f);
+        EXPECT_NEAR(r.x, full ? 0 : 320, 0.5f);
+        EXPECT_NEAR(r.y, 0, 0.5f);
+        view.Destroy();
+        Run();
+    }
+    engine::Screen::SetSize(engine::Screen::DefaultWidth, engine::Screen::DefaultHeight);
 }
 
 TEST_F(AdmobStandInTest, BannerLoadFailureAndHiddenBeforeLoad) {

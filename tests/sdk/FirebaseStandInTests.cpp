@@ -1,6 +1,7 @@
 // Tests for the Firebase stand-in: the event-name rules as a table, the JSON lines written (with
 // and without a parameter), a refused name still recorded with a warning, appends from several
-// threads, and the dependency check answering on a worker thread with the configured result.
+// threads, the journal's size cap, and the dependency check answering on a worker thread with
+// the configured result.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "sdk/common/JsonLines.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "sdk/firebase/FirebaseApp.h"
 
@@ -125,6 +127,21 @@ TEST_F(FirebaseStandInTest, AppendsFromSeveralThreadsNeverInterleave) {
         const int t = std::stoi(line["name"].get<std::string>().substr(7));
         EXPECT_EQ(line["params"]["i"], std::to_string(next[t]++));
     }
+}
+
+TEST_F(FirebaseStandInTest, AFullJournalMovesDownAndOnlyTheLastFewAreKept) {
+    common::SetJournalLimits({.maxBytes = 1000, .keptFiles = 2});
+    for (int i = 0; i < 100; ++i) FirebaseAnalytics::LogEvent("event_" + std::to_string(i));
+    common::SetJournalLimits({});
+
+    const std::filesystem::path journal = folder_ / FirebaseAnalytics::kFileName;
+    const std::filesystem::path older[] = {journal.string() + ".1", journal.string() + ".2"};
+    for (const auto& file : {journal, older[0], older[1]})
+        EXPECT_LE(std::filesystem::file_size(file), 1000u) << file;
+    EXPECT_FALSE(std::filesystem::exists(journal.string() + ".3"));
+    const auto lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["name"], "event_99") << "the newest events are in the journal itself";
 }
 
 TEST_F(FirebaseStandInTest, DependencyCheckAnswersOnAWorkerThreadWithTheConfiguredResult) {

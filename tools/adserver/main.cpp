@@ -1,8 +1,8 @@
 // ad_config_server: serves ad-configuration documents from a folder to a development build of
 // the game (see AdConfigServer.h for the folder layout).
 //   ad_config_server --folder DIR [--host 127.0.0.1] [--port 8080] [--delay-ms N]
-// Point the game at it with "linkBase": "http://127.0.0.1:8080/" in content/ads/settings.json;
-// the game refuses plain http unless its web layer allows it, so this is for loopback testing.
+// Point the game at it with "linkBase": "http://127.0.0.1:8080/" in an ad settings file (see the
+// README); the game speaks plain http to loopback addresses only, so this is for one machine.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "content/prefabs/MenuKit.h"
 #include "content/prefabs/Primitives.h"
+#include "content/prefabs/SettingsPanel.h"
 #include "content/scenes/gameplay/PlayerPrefab.h"
 #include "engine/audio/SynthClips.h"
 #include "engine/core/Log.h"
@@ -11,6 +13,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFactory.h"
 #include "game/level/GameplayController.h"
 #include "game/screens/CrossPrromotionAdHandler.h"
@@ -25,12 +28,12 @@ namespace {
 
 using namespace engine;
 
-const Color kInk{0.3f, 0.16f, 0.4f};
-const Color kPanel{0.99f, 0.96f, 1.0f};
-const Color kGreen{0.55f, 0.8f, 0.45f};
-const Color kPink{0.98f, 0.55f, 0.62f};
-const Color kBlue{0.5f, 0.7f, 0.98f};
-const Color kYellow{0.99f, 0.8f, 0.35f};
+using menukit::kBlue;
+using menukit::kGreen;
+using menukit::kInk;
+using menukit::kPink;
+using menukit::kYellow;
+using menukit::Label;
 
 // With a mouse and keyboard: F or Enter does what the one shown action button would do (and
 // closes the objective panel while it is open).
@@ -44,40 +47,38 @@ public:
     }
 };
 
-Text* Label(Transform* parent, const std::string& name, const std::string& text, int size,
-            Vector2 anchor, Vector2 position, Vector2 box, Color colour = kInk,
-            TextAnchor alignment = TextAnchor::MiddleCenter) {
-    Text* label = UiFactory::CreateText(parent, name, text, size, alignment);
-    UiFactory::RectOf(*label).Place(anchor, position, box);
-    label->color = colour;
-    label->raycastTarget = false;
-    return label;
-}
+// A dark box fitted around the label inside it, so white text reads over the school's pale
+// walls: as tall as the label's lines (the whole text's while it is being typed) plus a margin,
+// and not drawn while the label is empty.
+class TextBacking final : public Component {
+public:
+    Ref<Text> label;
+    float margin = 10;
+
+    void LateUpdate() override {
+        Text* text = label.Get();
+        auto* box = GetComponent<Image>();
+        if (text == nullptr || box == nullptr) return;
+        box->SetEnabled(!text->text.empty());
+        RectTransform& rect = UiFactory::RectOf(*box);
+        const float width = rect.sizeDelta.x - 2 * margin;  // the label fills the box but margins
+        rect.sizeDelta.y = TextLayoutAccess::PreferredSize(*text, width).y + 2 * margin;
+    }
+};
 
 Button* MakeButton(Transform* parent, const std::string& name, const std::string& text,
                    Color colour, Vector2 anchor, Vector2 position, Vector2 size,
                    int fontSize = 32) {
-    Button* button = UiFactory::CreateButton(parent, name, text, colour);
-    UiFactory::RectOf(*button).Place(anchor, position, size);
-    if (Text* label = button->GetGameObject().GetComponentInChildren<Text>(true)) {
-        label->fontSize = fontSize;
-        label->color = Color::White();
-        label->fontStyle = FontStyle::Bold;
-    }
-    return button;
+    return menukit::BigButton(parent, name, text, colour, anchor, position, size, fontSize);
 }
 
-// A full-screen dim backdrop (it catches every touch, so nothing under it reacts) holding a
-// box; returns the backdrop and puts the box in `box`.
+// A hidden panel on a dim backdrop without a title or close button (the level's panels have
+// their own ways out); returns the backdrop and puts the box in `box`.
 GameObject* Panel(Transform* parent, const std::string& name, Vector2 size, Transform*& box,
                   float dim = 0.55f) {
-    Image* backdrop = UiFactory::CreateImage(parent, name, Color(0, 0, 0, dim));
-    UiFactory::RectOf(*backdrop).FillParent();
-    Image* face = UiFactory::CreateImage(&backdrop->GetTransform(), "Box", kPanel);
-    UiFactory::RectOf(*face).Place({0.5f, 0.5f}, {0, 0}, size);
-    box = &face->GetTransform();
-    backdrop->GetGameObject().SetActive(false);
-    return &backdrop->GetGameObject();
+    menukit::PanelParts parts = menukit::Panel(parent, name, size, {}, false, dim);
+    box = parts.box;
+    return parts.panel;
 }
 
 Image* Bar(Transform* parent, const std::string& name, Color fill, Vector2 anchor, Vector2 position,
@@ -94,12 +95,13 @@ Image* Bar(Transform* parent, const std::string& name, Color fill, Vector2 ancho
 }
 
 // A counter box of the top bar: an icon and a number.
-Text* Counter(Transform* parent, const std::string& name, Color iconColour, Vector2 position) {
+Text* Counter(Transform* parent, const std::string& name, std::shared_ptr<Texture> iconPicture,
+              Vector2 position) {
     Image* box = UiFactory::CreateImage(parent, name, Color(1, 1, 1, 0.8f));
     UiFactory::RectOf(*box).Place({0, 1}, position, {200, 64});
     box->raycastTarget = false;
     Image* icon = UiFactory::CreateImage(&box->GetTransform(), "Icon");
-    icon->sprite = MakeIconTexture(iconColour);
+    icon->sprite = std::move(iconPicture);
     UiFactory::RectOf(*icon).Place({0, 0.5f}, {8, 0}, {48, 48});
     icon->raycastTarget = false;
     return Label(&box->GetTransform(), name == "Coins" ? "coinsTxt" : "gemsTxt", "0", 32, {1, 0.5f},
@@ -117,20 +119,36 @@ AudioSource* Sound(GameObject* owner, const char* clip, bool loop = false) {
 void BuildHud(GameplayScreen& s, Transform* root) {
     RectTransform* hudRect = UiFactory::CreateRect(root, "HUD");
     hudRect->FillParent();
+    // Clear of the banners the menus leave at the top and the bottom of the screen, so no
+    // counter or control of the level sits under an ad.
+    hudRect->sizeDelta = {0, -2 * menukit::AdBand(*s.canvas)};
     Transform* hud = &hudRect->GetTransform();
     s.hud = &hud->GetGameObject();
 
     // Top bar: coins and gems on the left, the timer in the middle, pause on the right.
-    s.coins.push_back(Counter(hud, "Coins", kYellow, {20, -20}));
-    s.gems.push_back(Counter(hud, "Gems", Color(0.45f, 0.8f, 0.98f), {20, -94}));
+    s.coins.push_back(Counter(hud, "Coins", menukit::CoinIcon(), {20, -20}));
+    s.gems.push_back(Counter(hud, "Gems", menukit::GemIcon(), {20, -94}));
     Image* timerBox = UiFactory::CreateImage(hud, "TimerBox", Color(1, 1, 1, 0.85f));
     UiFactory::RectOf(*timerBox).Place({0.5f, 1}, {0, -20}, {200, 70});
     timerBox->raycastTarget = false;
-    s.levelTimer = Label(&timerBox->GetTransform(), "levelTimer", "00:00", 40, {0.5f, 0.5f}, {0, 0},
+    s.levelTimer = Label(&timerBox->GetTransform(), "levelTimer", "", 40, {0.5f, 0.5f}, {0, 0},
                          {190, 64}, Color(0.85f, 0.25f, 0.35f));
     s.levelTimer->fontStyle = FontStyle::Bold;
-    s.objectiveText2 = Label(hud, "ObjectiveText_2", "", 20, {0.5f, 1}, {0, -100}, {260, 130},
-                             Color::White(), TextAnchor::UpperCenter);
+    // Hidden until the level controller starts and shows it for a level against the clock.
+    timerBox->GetGameObject().SetActive(false);
+
+    // The objective under the timer, between the counters and the energy bars.
+    Image* objectiveBox =
+        UiFactory::CreateImage(hud, "ObjectiveBacking", Color(0.14f, 0.1f, 0.24f, 0.78f));
+    UiFactory::RectOf(*objectiveBox).Place({0.5f, 1}, {0, -98}, {272, 0});
+    objectiveBox->raycastTarget = false;
+    auto* backing = objectiveBox->GetGameObject().AddComponent<TextBacking>();
+    s.objectiveText2 = Label(&objectiveBox->GetTransform(), "ObjectiveText_2", "", 22, {0.5f, 1},
+                             {0, 0}, {0, 0}, Color::White(), TextAnchor::UpperCenter);
+    RectTransform& inside = UiFactory::RectOf(*s.objectiveText2);
+    inside.FillParent();
+    inside.sizeDelta = {-2 * backing->margin, -2 * backing->margin};
+    backing->label = s.objectiveText2;
     MakeButton(hud, "PauseButton", "II", kPink, {1, 1}, {-20, -20}, {96, 96}, 40);
 
     // Energy and super-speed energy under the pause button.
@@ -258,11 +276,13 @@ void BuildCrossPromotion(Transform* parent) {
 
 void BuildEndScreens(GameplayScreen& s, Transform* root) {
     Transform* box = nullptr;
-    s.pauseScreen = Panel(root, "PauseScreen", {620, 760}, box);
-    Label(box, "Title", "Paused", 48, {0.5f, 1}, {0, -40}, {540, 70});
-    MakeButton(box, "Resume", "Resume", kGreen, {0.5f, 1}, {0, -140}, {360, 96});
-    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -256}, {360, 96});
-    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -372}, {360, 96});
+    // At most 720 units high, so the whole box shows on the landscape canvas too.
+    s.pauseScreen = Panel(root, "PauseScreen", {620, 690}, box);
+    Label(box, "Title", "Paused", 48, {0.5f, 1}, {0, -24}, {540, 70});
+    MakeButton(box, "Resume", "Resume", kGreen, {0.5f, 1}, {0, -112}, {360, 88});
+    MakeButton(box, "Settings", "Settings", menukit::kPurple, {0.5f, 1}, {0, -216}, {360, 88});
+    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -320}, {360, 88});
+    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -424}, {360, 88});
     BuildCrossPromotion(box);
 
     s.levelCompleteScreen = Panel(root, "LevelComplete", {620, 760}, box);
@@ -296,18 +316,10 @@ void BuildEndScreens(GameplayScreen& s, Transform* root) {
     MakeButton(box, "Skip", "Skip level (video)", kYellow, {0.5f, 1}, {0, -366}, {360, 96}, 28);
     MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -482}, {360, 96});
 
-    // The loading screen is opaque: the next scene appears behind nothing.
-    Image* loading = UiFactory::CreateImage(root, "LoadingScreen", Color(0.42f, 0.3f, 0.62f));
-    UiFactory::RectOf(*loading).FillParent();
-    Label(&loading->GetTransform(), "LoadingTitle", "Loading...", 48, {0.5f, 0.5f}, {0, 80},
-          {600, 80}, Color::White());
-    s.loadingBarFg =
-        Bar(&loading->GetTransform(), "loadingBarFg", kYellow, {0.5f, 0.5f}, {0, -20}, {520, 36});
-    s.loadingBarFg->fillAmount = 0;
-    s.loadingPercentageText = Label(&loading->GetTransform(), "loadingPercentageText", "0%", 32,
-                                    {0.5f, 0.5f}, {0, -80}, {300, 50}, Color::White());
-    loading->GetGameObject().SetActive(false);
-    s.loadingScreen = &loading->GetGameObject();
+    const menukit::LoadingScreen loading = menukit::BuildLoadingScreen(root);
+    s.loadingScreen = loading.loadingScreen;
+    s.loadingBarFg = loading.loadingBarFg;
+    s.loadingPercentageText = loading.loadingPercentageText;
 }
 
 void BuildDressPanel(GameplayScreen& s, Transform* root) {
@@ -358,6 +370,10 @@ GameplayScreen BuildGameplayScreen() {
     BuildEconomyPanels(s, root);
     BuildDressPanel(s, root);
     BuildEndScreens(s, root);
+    // Over the pause screen, which opens it.
+    s.settingsPanel = BuildSettingsPanel(root);
+    if (GameObject* settings = FindDeep(s.pauseScreen->GetTransform(), "Settings"))
+        OpensSettings(*settings->GetComponent<Button>(), s.settingsPanel);
     RectTransform* theme = UiFactory::CreateRect(root, "SelectionTheme");
     theme->FillParent();
     theme->GetGameObject().SetActive(false);
@@ -403,6 +419,9 @@ void WireGameplayScreen(game::GameplayController& controller, const GameplayScre
     controller.loadingBarFg = s.loadingBarFg;
     controller.loadingPercentageText = s.loadingPercentageText;
     controller.changeDressPanel = s.changeDressPanel;
+    // The counters show the save from the first frame the screen is drawn, which comes before
+    // the controller's start.
+    controller.ShowCoins();
 
     Ref<game::GameplayController> level = &controller;
     auto call = [level](void (game::GameplayController::*operation)()) {

@@ -1,15 +1,17 @@
 // The gameplay screen: one portrait canvas (720x1280 reference) with the heads-up display (coins,
 // gems, timer, energy, super-speed energy, footsteps, crosshair, the door / pick-up / place
 // buttons, the touch controls), its panels (objective, energy refill, step exchange, pause with
-// the cross-promotion tile, level complete, level failed, loading, dress offer) and the
-// persistent rate-us dialog on a canvas of its own. WireGameplayScreen hands every element to
-// the level controller and binds each button to its operation.
+// the cross-promotion tile and the settings it opens, level complete, level failed, loading,
+// dress offer) and the persistent rate-us dialog on a canvas of its own. WireGameplayScreen
+// hands every element to the level controller and binds each button to its operation.
 //
-// Names the play-through bot and tests look for: "CloseObjective", "DoorButton",
-// "PickupButton", "PlaceButton", "HairVideoButton", "EnergyRefillButton", "LevelComplete" (with
-// "Next", "Replay", "MainMenu", "NextMode"), "LevelFailed" (with "LevelFailReason", "Replay",
-// "Skip", "MainMenu"), "PauseButton", "PauseScreen" (with "Resume", "Replay", "MainMenu"), and on
-// the rate-us dialog "Star1" .. "Star5", "Submit", "Later".
+// Names the play-through bot and tests look for: "ObjectiveBacking" (the dark box behind the
+// top bar's objective), "CloseObjective", "DoorButton", "PickupButton", "PlaceButton",
+// "HairVideoButton", "EnergyRefillButton", "LevelComplete" (with "Next", "Replay", "MainMenu",
+// "NextMode"), "LevelFailed" (with "LevelFailReason", "Replay", "Skip", "MainMenu"),
+// "PauseButton", "PauseScreen" (with "Resume", "Settings", "Replay", "MainMenu"),
+// "SettingsPanel" (content/prefabs/SettingsPanel.h), and on the rate-us dialog
+// "Star1" .. "Star5", "Submit", "Later".
 #pragma once
 
 #include <vector>
@@ -58,6 +60,8 @@ struct GameplayScreen {
     engine::Button* convertCountStep = nullptr;
     engine::GameObject* convertionPanel = nullptr;
     engine::GameObject* pauseScreen = nullptr;
+    // Opened by the pause screen's Settings button.
+    engine::GameObject* settingsPanel = nullptr;
     engine::GameObject* levelCompleteScreen = nullptr;
     engine::Text* gemsTextOnLevelComplete = nullptr;
     engine::GameObject* nextModButton = nullptr;

@@ -1,11 +1,6 @@
-// The levels of the gameplay scene: for each level a root object ("CareerLevel1" ...
-// "HighSchoolLevel3") holding its spawn and cutscene positions, its cutscenes, its scenery and
-// its "LevelItems" (the pickable items, tagged "Pickable", and the placement spots, tagged
-// "Placement", each with a descriptive name), wired into the level controller's lists with the
-// texts, rewards, timers and outfits of the level table.
-//
-// The level table's n-th entry of a mode describes the n-th level built here; the table may
-// change texts and numbers, never what a level is made of.
+// The levels of the gameplay scene: every level of the level list (content/levels/levels.json)
+// built from its file by BuildLevel (LevelBuilder.h) into the level controller's lists, the
+// seat of the seat routine and the career banner the controller shows in CAREER only.
 #pragma once
 
 #include "content/levels/LevelTable.h"

@@ -18,7 +18,7 @@ namespace {
 
 using namespace engine;
 
-constexpr float kNorthWall = kCorridorHalfWidth + kRoomDepth;  // z of the north outer wall
+constexpr float kNorthWall = kNorthWallZ;  // z of the north outer wall
 constexpr float kSouthWall = -kNorthWall;
 
 const Color kWallCream{0.99f, 0.94f, 0.84f};
@@ -364,21 +364,8 @@ void BuildLeaves(Transform* door, bool tagged) {
 }
 
 void BuildDoors(Transform* env) {
-    GameObject* library = GameObject::Create("LibraryDoor", env);
-    library->GetTransform().SetPosition(kLibraryDoorway);
-    BuildLeaves(&library->GetTransform(), true);
-
-    // The walk-through door of the cafeteria: its leaves swing towards its -Z, into the room, and
-    // the trigger covers the approach from both sides.
-    GameObject* cafeteria = GameObject::Create("CafeteriaDoor", env);
-    cafeteria->GetTransform().SetPosition(kCafeteriaDoorway);
-    BuildLeaves(&cafeteria->GetTransform(), false);
-    Animator* animator = cafeteria->AddComponent<Animator>();
-    ClipLibrary::AddDoorStates(*animator);
-    auto* volume = cafeteria->AddComponent<BoxCollider>(Vector3{2.6f, 2.0f, 3.6f});
-    volume->center = {0, 1, 0};
-    volume->isTrigger = true;
-    cafeteria->AddComponent<game::Door>()->doorAnimator = animator;
+    BuildDoor(env, "LibraryDoor", kLibraryDoorway, 0, DoorKind::Button);
+    BuildDoor(env, "CafeteriaDoor", kCafeteriaDoorway, 0, DoorKind::WalkThrough);
 }
 
 // Plants, posters and windows, so every room reads cheerful from the follow camera.
@@ -478,6 +465,24 @@ GameObject* BuildNavPoints() {
 }
 
 }  // namespace
+
+GameObject* BuildDoor(Transform* parent, const std::string& name, Vector3 at, float yaw,
+                      DoorKind kind) {
+    GameObject* door = GameObject::Create(name, parent);
+    door->GetTransform().SetPosition(at);
+    door->GetTransform().SetRotation(Quaternion::Euler(0, yaw, 0));
+    BuildLeaves(&door->GetTransform(), kind == DoorKind::Button);
+    if (kind == DoorKind::Button) return door;
+    // The walk-through door's leaves swing towards its -Z, and the trigger covers the approach
+    // from both sides.
+    Animator* animator = door->AddComponent<Animator>();
+    ClipLibrary::AddDoorStates(*animator);
+    auto* volume = door->AddComponent<BoxCollider>(Vector3{2.6f, 2.0f, 3.6f});
+    volume->center = {0, 1, 0};
+    volume->isTrigger = true;
+    door->AddComponent<game::Door>()->doorAnimator = animator;
+    return door;
+}
 
 School BuildSchool() {
     BuildLights();

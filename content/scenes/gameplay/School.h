@@ -5,8 +5,11 @@
 // objects under "NavPoints" mark every doorway centre and room centre, each in straight sight of
 // its neighbours, so a bot can walk between them.
 //
-// Levels place their items against the positions below (world units, y up, the floor at 0).
+// Levels place their items against the positions below (world units, y up, the floor at 0); a
+// level file names the rooms, places and switchable objects of the tables at the end.
 #pragma once
+
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -60,6 +63,59 @@ inline constexpr engine::Vector3 kNoticeBoard{-2.5f, 1.5f, 1.83f};
 // The bench against the corridor's south wall.
 inline constexpr engine::Vector3 kCorridorBench{2.6f, 0, -1.55f};
 
+// ---- What level files name (content/levels/README.md) ----
+
+// A room of the school: the rectangle of its floor, walls included.
+struct Room {
+    const char* name;
+    float minX, maxX, minZ, maxZ;
+};
+inline constexpr float kNorthWallZ = kCorridorHalfWidth + kRoomDepth;
+inline constexpr Room kRooms[] = {
+    {"corridor", -kCorridorHalfLength, kCorridorHalfLength, -kCorridorHalfWidth,
+     kCorridorHalfWidth},
+    {"classroom", -kCorridorHalfLength, 0, kCorridorHalfWidth, kNorthWallZ},
+    {"library", 0, kCorridorHalfLength, kCorridorHalfWidth, kNorthWallZ},
+    {"musicRoom", -kCorridorHalfLength, 0, -kNorthWallZ, -kCorridorHalfWidth},
+    {"cafeteria", 0, kCorridorHalfLength, -kNorthWallZ, -kCorridorHalfWidth},
+};
+
+// A place of the school that a position in a level file may be given from.
+struct Place {
+    const char* name;
+    engine::Vector3 at;
+};
+inline constexpr Place kPlaces[] = {
+    {"ClassroomDoorway", kClassroomDoorway},
+    {"LibraryDoorway", kLibraryDoorway},
+    {"MusicRoomDoorway", kMusicRoomDoorway},
+    {"CafeteriaDoorway", kCafeteriaDoorway},
+    {"ClassroomCentre", kClassroomCentre},
+    {"LibraryCentre", kLibraryCentre},
+    {"MusicRoomCentre", kMusicRoomCentre},
+    {"CafeteriaCentre", kCafeteriaCentre},
+    {"TeacherDesk", kTeacherDesk},
+    {"SeatChair", kSeatChair},
+    {"LibraryShelfGap", kLibraryShelfGap},
+    {"ServingCounter", kServingCounter},
+    {"ShopCounter", kShopCounter},
+    {"BusyTable", kBusyTable},
+    {"EmptyTable", kEmptyTable},
+    {"StageCentre", kStageCentre},
+    {"MusicStand", kMusicStand},
+    {"MusicCupboard", kMusicCupboard},
+    {"NoticeBoard", kNoticeBoard},
+    {"CorridorBench", kCorridorBench},
+};
+
+// Objects of the school (under `env`) that a level may show or hide: the music cupboard's
+// closed doors, which its lock takes away.
+inline constexpr const char* kSwitchableObjects[] = {"CupboardDoors"};
+
+// The two kinds of double door: one the door button opens (its leaves tagged "Door"), and one
+// that opens by itself while she walks through it.
+enum class DoorKind { Button, WalkThrough };
+
 struct School {
     // Every shared piece of the school (the level controller's `env`).
     engine::GameObject* env = nullptr;
@@ -68,5 +124,10 @@ struct School {
 
 // Builds the school, its lights and sky, a fallback overview camera and the nav points.
 School BuildSchool();
+
+// A double door called `name` for a doorway centred on `at` (on the floor), turned by `yaw`
+// degrees from a doorway in a wall along X.
+engine::GameObject* BuildDoor(engine::Transform* parent, const std::string& name,
+                              engine::Vector3 at, float yaw, DoorKind kind);
 
 }  // namespace content::gameplay

@@ -25,28 +25,12 @@
 #include "engine/audio/SynthClips.h"
 #include "engine/core/Log.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace engine {
 namespace {
 
-// Sets an environment variable for one test and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 std::shared_ptr<AudioClip> Tone(const std::string& name, double seconds) {
     std::vector<float> samples(static_cast<size_t>(seconds * 22050));
@@ -175,7 +159,8 @@ public:
         std::ifstream in(path_, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
         std::vector<int16_t> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        // The driver may not have written anything yet: no copy from an empty buffer.
+        if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
         return samples;
     }
     // Waits until `count` more samples than `from` exist (at most 10 s of wall time, so a

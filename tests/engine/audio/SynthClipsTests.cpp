@@ -244,6 +244,18 @@ TEST_F(SynthClipsTest, AnUnreadableWavFileFallsBackToTheSynthesisedSound) {
                                 "Sound 'quiz_right': using the synthesised sound, since '"));
 }
 
+// A file of the right form that holds no sound is as unusable as one that cannot be read.
+TEST_F(SynthClipsTest, AWavFileWithoutSoundFallsBackToTheSynthesisedSound) {
+    WriteWav("quiz_wrong", 1, 8000, {});
+    LogCapture log;
+    std::shared_ptr<AudioClip> clip = SynthClips::Get("quiz_wrong");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Samples(), SynthClips::Synthesise("quiz_wrong")->Samples());
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Could not read the sound file '" +
+                                             (folder_ / "quiz_wrong.wav").string() +
+                                             "': it holds no sound"));
+}
+
 TEST_F(SynthClipsTest, TheDefaultFolderIsTheProjectsContentSounds) {
     SynthClips::SetSoundFolder({});
     const std::filesystem::path folder = SynthClips::SoundFolder();

@@ -89,6 +89,12 @@ TEST_F(ObjectModelTest, ChildrenKeepTheirOrderAndCanBeReordered) {
     GameObject::Create("leaf", t.GetChild(0));
     EXPECT_EQ(t.Find("three/leaf")->Name(), "leaf");
     EXPECT_EQ(t.Find("missing"), nullptr);
+
+    // The last of its siblings, whatever number of children of its own it has.
+    t.GetChild(0)->SetAsLastSibling();
+    names.clear();
+    for (Transform* c : t.Children()) names.push_back(c->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"one", "two", "three"}));
 }
 
 TEST_F(ObjectModelTest, ComponentLookupsInChildrenAndParents) {

@@ -1,6 +1,7 @@
 // Tests for PlayerPrefs: values survive a save and reload with their types, mismatched types
 // give the default, and a damaged file is moved aside instead of blocking the game.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,7 +169,9 @@ TEST_F(PlayerPrefsTest, FileIsReadLazilyOnFirstUse) {
 }
 
 TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
-    const std::string damaged[] = {"{\"A\":{\"int\":1}", "[1, 2]", "", "\"text\""};
+    const std::string damaged[] = {"{\"A\":{\"int\":1}", "[1, 2]", "", "\"text\"",
+                                   // Beyond what the JSON reader holds.
+                                   "{\"A\":{\"int\":1},\"B\":{\"float\":1e999}}"};
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
         std::filesystem::remove_all(folder_);
@@ -207,6 +210,26 @@ TEST_F(PlayerPrefsTest, SecondDamagedFileInTheSameSecondKeepsTheFirst) {
         contents.push_back(AtomicFile::Read(folder_ / name).value_or(""));
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"broken one", "broken two"}));
+}
+
+TEST_F(PlayerPrefsTest, APipeInPlaceOfTheFileIsMovedAsideWithoutWaitingForIt) {
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);
+    PlayerPrefs::Reload();
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("CONSENT_GIVEN", -1), -1);
+    EXPECT_TRUE(log.HasFragment(LogLevel::Error, "is damaged"));
+    const std::vector<std::string> entries = FolderEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(IsAsideName(entries[0])) << entries[0];
+}
+
+TEST_F(PlayerPrefsTest, TextCanBeLoadedWithoutAFile) {
+    EXPECT_TRUE(PlayerPrefs::LoadText(R"({"CONSENT_GIVEN": {"int": 1}, "V": {"float": 1e40}})"));
+    EXPECT_EQ(PlayerPrefs::GetInt("CONSENT_GIVEN"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("V")) << "out of the float range";
+    EXPECT_FALSE(PlayerPrefs::LoadText("[1e999]"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("CONSENT_GIVEN"));
+    EXPECT_TRUE(FolderEntries().empty()) << "no file is touched";
 }
 
 TEST_F(PlayerPrefsTest, UnreadableEntriesAreDroppedAndTheRestKept) {

@@ -1,6 +1,7 @@
 // Tests for WebRequest against a loopback HTTP server (cpp-httplib on 127.0.0.1, port chosen
 // by the system): bodies, status errors, refused connections, time-outs, the body cap, form
-// encoding, the https-only rule and redirects that are not followed.
+// encoding, the rule of https anywhere and plain http to this machine only, and redirects that
+// are not followed.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -20,17 +21,18 @@
 #include "engine/core/Log.h"
 #include "engine/platform/WebRequest.h"
 #include "support/RefusingPort.h"
+#include "support/ScopedEnv.h"
 
 namespace engine {
 namespace {
 
 using testsupport::RefusingPort;
+using testsupport::ScopedEnv;
 
-class WebRequestTest : public ::testing::Test {
-protected:
-    void SetUp() override { WebRequest::SetAllowHttp(true); }
-    void TearDown() override { WebRequest::SetAllowHttp(false); }
-};
+class WebRequestTest : public ::testing::Test {};
+
+constexpr const char* kRefused =
+    "only https addresses, or plain http to this machine (127.0.0.1, ::1, localhost), are allowed";
 
 TEST(WebRequestEscapeTest, EscapesAllButUnreservedCharacters) {
     struct Case {
@@ -79,15 +81,38 @@ TEST_F(WebRequestTest, RefusedConnectionIsAConnectionError) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
-TEST_F(WebRequestTest, PlainHttpIsRefusedUnlessAllowed) {
-    RefusingPort port;
-    const std::string url = "http://127.0.0.1:" + std::to_string(port.Port()) + "/";
-    WebRequest::SetAllowHttp(false);
-
-    for (const WebResponse& response :
-         {WebRequest::Get(url), WebRequest::PostForm(url, {{"a", "b"}})}) {
-        EXPECT_TRUE(response.connectionError);
-        EXPECT_NE(response.error.find("http"), std::string::npos) << response.error;
+TEST_F(WebRequestTest, PlainHttpToAnyOtherHostIsRefusedBeforeAnyConnection) {
+    const std::string port = std::to_string(RefusingPort().Port());
+    const std::string refused[] = {
+        "http://evil.invalid/",
+        "HTTP://EVIL.INVALID/",  // the scheme in upper case
+        // Names that start like a loopback host.
+        "http://127.0.0.1.evil.invalid/",
+        "http://localhost.evil.invalid/",
+        "http://127.0.0.1%2e.evil.invalid/",
+        // A loopback name as user info, or after the real host.
+        "http://localhost@evil.invalid/",
+        "http://127.0.0.1:" + port + "@evil.invalid/",
+        "http://evil.invalid#@127.0.0.1/",
+        "http://evil.invalid?@127.0.0.1/",
+        // Spellings of this machine that are not taken for it.
+        "http://localhost./",
+        "http://[::ffff:127.0.0.1]:" + port + "/",
+        // Schemes other than http and https, even to this machine.
+        "ftp://127.0.0.1:" + port + "/",
+        "file:///etc/hostname",
+    };
+    for (const std::string& url : refused) {
+        SCOPED_TRACE(url);
+        LogCapture log;
+        for (const WebResponse& response :
+             {WebRequest::Get(url), WebRequest::PostForm(url, {{"a", "b"}})}) {
+            EXPECT_TRUE(response.connectionError);
+            EXPECT_FALSE(response.Ok());
+            EXPECT_EQ(response.statusCode, 0);
+            EXPECT_EQ(response.error, kRefused);
+        }
+        EXPECT_EQ(log.Count(LogLevel::Warning), 2);
     }
 }
 
@@ -105,10 +130,11 @@ TEST_F(WebRequestTest, FailureLogNamesOnlyTheHost) {
         EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
-// An HTTP server on 127.0.0.1 running on its own thread for one test.
+// An HTTP server on a loopback address (127.0.0.1 unless told) running on its own thread for
+// one test.
 class LoopbackServer {
 public:
-    LoopbackServer() {
+    explicit LoopbackServer(std::string host = "127.0.0.1") : host_(std::move(host)) {
         server_.Get("/hello", [this](const httplib::Request&, httplib::Response& res) {
             ++helloHits;
             res.set_content("hello from the server", "text/plain");
@@ -137,8 +163,8 @@ public:
                     return true;
                 });
         });
-        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/hello");
+        server_.Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("to"));
         });
         server_.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
             nlohmann::json echo;
@@ -147,7 +173,7 @@ public:
             for (const auto& [name, value] : req.params) echo["fields"].push_back({name, value});
             res.set_content(echo.dump(), "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = server_.bind_to_any_port(host_);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         for (int i = 0; i < 500 && !server_.is_running(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -158,12 +184,15 @@ public:
     }
     bool Running() const { return port_ > 0 && server_.is_running(); }
     std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://" + (host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_) +
+               ":" + std::to_string(port_) + path;
     }
+    int Port() const { return port_; }
 
     std::atomic<int> helloHits{0};
 
 private:
+    std::string host_;
     httplib::Server server_;
     int port_ = -1;
     std::thread thread_;
@@ -271,27 +300,65 @@ TEST_F(WebRequestServerTest, FormFieldsArriveDecoded) {
     EXPECT_EQ(received, (std::multimap<std::string, std::string>(fields.begin(), fields.end())));
 }
 
-TEST_F(WebRequestServerTest, PlainHttpNeverReachesTheServerUnlessAllowed) {
-    WebRequest::SetAllowHttp(false);
-    EXPECT_TRUE(WebRequest::Get(server_.Url("/hello")).connectionError);
-    EXPECT_EQ(server_.helloHits.load(), 0);
+TEST_F(WebRequestServerTest, PlainHttpReachesTheServerUnderEachLoopbackName) {
+    const std::string port = std::to_string(server_.Port());
+    const std::string urls[] = {
+        "http://127.0.0.1:" + port + "/hello",
+        "http://localhost:" + port + "/hello",
+        "HTTP://LocalHost:" + port + "/hello",
+        "http://player:secret@127.0.0.1:" + port + "/hello",
+    };
+    int hits = 0;
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        WebResponse response = WebRequest::Get(url);
+        EXPECT_TRUE(response.Ok()) << response.error;
+        EXPECT_EQ(response.body, "hello from the server");
+        EXPECT_EQ(server_.helloHits.load(), ++hits);
+    }
+    EXPECT_TRUE(WebRequest::PostForm(server_.Url("/form"), {{"a", "b"}}).Ok());
 
-    WebRequest::SetAllowHttp(true);
-    EXPECT_TRUE(WebRequest::Get(server_.Url("/hello")).Ok());
+    LoopbackServer ipv6("::1");
+    if (!ipv6.Running()) GTEST_SKIP() << "this machine has no IPv6 loopback";
+    EXPECT_TRUE(WebRequest::Get(ipv6.Url("/hello")).Ok());
+    EXPECT_EQ(ipv6.helloHits.load(), 1);
+}
+
+TEST_F(WebRequestServerTest, PlainHttpToThisMachineNeverGoesThroughAProxy) {
+    RefusingPort proxy;
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.Port());
+    ScopedEnv http("http_proxy", proxyUrl);
+    ScopedEnv all("ALL_PROXY", proxyUrl);
+    ScopedEnv none("no_proxy", "");
+
+    WebResponse response = WebRequest::Get(server_.Url("/hello"));
+    EXPECT_TRUE(response.Ok()) << response.error;
     EXPECT_EQ(server_.helloHits.load(), 1);
 }
 
 TEST_F(WebRequestServerTest, RedirectIsReturnedNotFollowed) {
-    LogCapture log;
-    WebResponse response = WebRequest::Get(server_.Url("/redirect"));
+    const std::string port = std::to_string(server_.Port());
+    // Wherever it points: this host, another host, another scheme.
+    const std::string targets[] = {
+        "/hello",
+        "http://evil.invalid/hello",
+        "https://127.0.0.1:" + port + "/hello",
+        "ftp://127.0.0.1:" + port + "/hello",
+    };
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        LogCapture log;
+        WebResponse response =
+            WebRequest::Get(server_.Url("/redirect?to=" + WebRequest::EscapeQueryValue(target)));
 
-    EXPECT_EQ(response.statusCode, 302);
-    EXPECT_FALSE(response.connectionError);
-    EXPECT_FALSE(response.protocolError);
-    EXPECT_FALSE(response.Ok());
-    EXPECT_NE(response.body, "hello from the server");
-    EXPECT_EQ(server_.helloHits.load(), 0);
-    EXPECT_TRUE(log.Entries().empty()) << "a redirect is not a failure";
+        EXPECT_EQ(response.statusCode, 302);
+        EXPECT_FALSE(response.connectionError);
+        EXPECT_FALSE(response.protocolError);
+        EXPECT_FALSE(response.Ok());
+        EXPECT_NE(response.body, "hello from the server");
+        EXPECT_EQ(server_.helloHits.load(), 0);
+        EXPECT_TRUE(log.Entries().empty()) << "a redirect is not a failure";
+    }
 }
 
 }  // namespace

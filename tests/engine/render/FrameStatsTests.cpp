@@ -132,7 +132,6 @@ TEST(FrameStatsTest, DisplayRecordsEveryFrameAndWhenEachSceneIsFirstDrawn) {
         DisplayOptions options = rendertest::DisplayOf(m.mode, 64, 96);
         options.stats = true;
         auto display = Display::Open(options);
-        rendertest::KeepLoadedLibraries();
         if (display == nullptr) {
             SceneManager::ClearBuildList();
             SKIP_OR_FAIL_WITHOUT_GL();
@@ -162,7 +161,6 @@ TEST(FrameStatsTest, DisplayRecordsEveryFrameAndWhenEachSceneIsFirstDrawn) {
 TEST(FrameStatsTest, F3TogglesTheLivePanelOverTheUi) {
     SceneManager::ClearBuildList();
     auto display = Display::Open(rendertest::DisplayOf(DisplayMode::Offscreen, 360, 640));
-    rendertest::KeepLoadedLibraries();
     if (display == nullptr) SKIP_OR_FAIL_WITHOUT_GL();
     Quad2D ui;
     ui.rect = {0, 0, 360, 640};

@@ -1,9 +1,11 @@
 // Pixels drawn by the OpenGL renderer into an offscreen window: a lit box, see-through and
-// outline passes, overlay coverage, clipping and glyph alpha, render scale, and screenshots.
+// outline passes, overlay coverage, clipping and glyph alpha, render scale, the quality levels'
+// texture filtering, and screenshots.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "OffscreenSupport.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +17,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "support/EngineFixture.h"
@@ -296,6 +299,32 @@ TEST_F(OffscreenRenderTest, LowQualityDrawsTheSceneSmallerButTheFrameAtFullSize)
     EXPECT_GT(PixelAt(*image, Width / 2, Height / 2).r, 200);
 }
 
+TEST_F(OffscreenRenderTest, UltraQualityFiltersASlantedFloorFinerThanHighAndHighStaysAsItWas) {
+    // A finely checked floor seen at a slant, where the mipmap level changes along the view.
+    Camera* camera = MakeCameraAndLight();
+    camera->GetTransform().SetPosition({0, 0.6f, -5});
+    camera->GetTransform().LookAt({0, 0, 5});
+    GameObject* floor = GameObject::Create("floor");
+    floor->GetTransform().SetLocalScale({4, 1, 8});
+    auto* surface = floor->AddComponent<MeshRenderer>(PrimitiveType::Plane, Color::White());
+    surface->material.texture = MakeCheckerTexture(Color::White(), Color::Black(), 16, 64);
+    surface->material.texture->repeat = true;
+    surface->material.textureScale = {8, 16};
+    surface->material.unlit = true;
+
+    const std::vector<uint8_t> high = Draw()->Pixels();
+    QualitySettings::SetQualityLevel(3);
+    const std::vector<uint8_t> ultra = Draw()->Pixels();
+    QualitySettings::SetQualityLevel(2);
+    const std::vector<uint8_t> highAgain = Draw()->Pixels();
+
+    size_t differing = 0;
+    for (size_t i = 0; i < high.size(); i += 4)
+        differing += high[i] != ultra[i] || high[i + 1] != ultra[i + 1];
+    EXPECT_GT(differing, high.size() / 4 / 50) << "the filtering of level 3 shows on the floor";
+    EXPECT_EQ(highAgain, high) << "going back to level 2 filters as before";
+}
+
 TEST_F(OffscreenRenderTest, FrameWrittenAsPngReadsBackTheSame) {
     MakeCameraAndLight();
     MakeBox({0, 0, 0}, Color::Red());
@@ -325,7 +354,6 @@ TEST(RenderScreenshotTest, DisplayWritesThePictureOfTheChosenFrame) {
     options.screenshotFrame = 2;
     std::filesystem::remove(options.screenshotPath);
     auto display = Display::Open(options);
-    rendertest::KeepLoadedLibraries();
     if (display == nullptr) SKIP_OR_FAIL_WITHOUT_GL();
     {
         Engine engine;

@@ -13,18 +13,12 @@
 
 namespace rendertest {
 
-// Keeps every library loaded so far in memory until the process ends (see
-// OffscreenSupport.cpp).
-void KeepLoadedLibraries();
-
 inline std::unique_ptr<engine::Window> OpenOffscreenWindow(int width, int height) {
     engine::WindowOptions options;
     options.width = width;
     options.height = height;
     options.offscreen = true;
-    auto window = engine::Window::Open(options);
-    KeepLoadedLibraries();
-    return window;
+    return engine::Window::Open(options);
 }
 
 // The options of a display of that mode and size, the rest left as a run leaves them.

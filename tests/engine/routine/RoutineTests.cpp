@@ -194,7 +194,8 @@ TEST_F(RoutineTest, ExceptionIsLoggedAndEndsTheRoutine) {
     LogCapture log;
     runner->StartCoroutine(runner->Throws());
     Run(2);
-    EXPECT_TRUE(log.Has(LogLevel::Error, "Routine stopped by an exception: boom"));
+    EXPECT_TRUE(log.Has(LogLevel::Error,
+                        "Exception in routine Throws of Runner on '" + runner->Name() + "': boom"));
     EXPECT_EQ(RoutineScheduler::Get().RunningCount(), 0u);
 }
 

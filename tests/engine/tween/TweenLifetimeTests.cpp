@@ -112,7 +112,7 @@ TEST_F(TweenLifetimeTest, CallbackThatThrowsIsLoggedAndTheTweenGoesOn) {
     LogCapture log;
     Value(1, 0.1f).OnUpdate([] { throw std::runtime_error("boom"); }).OnComplete(Note("complete"));
     RunTo(0.2);
-    EXPECT_TRUE(log.Has(LogLevel::Error, "A tween callback threw an exception: boom"));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Exception in tween OnUpdate: boom"));
     EXPECT_EQ(journal, (Journal{"complete"}));
 }
 

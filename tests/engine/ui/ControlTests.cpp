@@ -2,9 +2,12 @@
 // fingers and keys over real frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTestSupport.h"
 
@@ -123,6 +126,29 @@ TEST_F(ScrollTest, NormalisedPositionMovesTheContent) {
     }
 }
 
+TEST_F(ScrollTest, ContentThatFitsSitsAtItsPivotAndDoesNotScroll) {
+    RectTransform* content = scroll->content.Get();
+    content->sizeDelta = {400, 0};  // narrower than the 600-unit viewport
+    struct Case {
+        float pivot;
+        float contentLeft;
+    };
+    for (const Case c : {Case{0, 0}, Case{0.5f, 100}, Case{1, 200}}) {
+        SCOPED_TRACE(c.pivot);
+        content->pivot = {c.pivot, 0.5f};
+        scroll->horizontalNormalizedPosition = 0.7f;
+        EXPECT_FLOAT_EQ(ScreenRectOf(*content).x, view.x + c.contentLeft);
+    }
+    const Vector2 start = Centre(*items[0]);
+    Press(start);
+    MoveTo({start.x + 120, start.y});
+    EXPECT_FLOAT_EQ(ScreenRectOf(*content).x, view.x + 200);
+    EXPECT_EQ(scroll->Overshoot().x, 0.0f);
+    Lift({start.x + 120, start.y});
+    Run(10);
+    EXPECT_FLOAT_EQ(ScreenRectOf(*content).x, view.x + 200);
+}
+
 TEST_F(ScrollTest, ChildrenAreClippedToTheViewport) {
     scroll->horizontalNormalizedPosition = 0;
     const DrawList2D list = Draw();
@@ -159,6 +185,7 @@ TEST_F(ScrollTest, DragScrollsAndCancelsTheButtonPressed) {
     EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition, 0.0f);
     MoveTo({start.x - 150, start.y});
     EXPECT_NEAR(scroll->horizontalNormalizedPosition, 150.0f / 600.0f, 1e-5f);
+    Run(10);  // the finger rests before it lifts, so the content does not coast on
     Lift({start.x - 150, start.y});
     EXPECT_TRUE(clicked.empty());
     EXPECT_FALSE(moved.empty());
@@ -167,6 +194,217 @@ TEST_F(ScrollTest, DragScrollsAndCancelsTheButtonPressed) {
     EXPECT_NEAR(ScreenRectOf(*scroll->content.Get()).x, view.x - 150, 1e-3f);
     Tap(Centre(*items[1]));
     EXPECT_EQ(clicked, (std::vector<int>{1}));
+}
+
+// Throws, pulls past the ends and springs back, over real frames.
+class ScrollMotionTest : public ScrollTest {
+protected:
+    // Drags from `start` by `step` pixels a frame for `frames` frames, rests `restFrames`
+    // frames and lifts there.
+    Vector2 Throw(Vector2 start, Vector2 step, int frames, int restFrames = 0) {
+        Press(start);
+        Vector2 p = start;
+        for (int i = 0; i < frames; ++i) {
+            p = p + step;
+            MoveTo(p);
+        }
+        Run(restFrames);
+        beforeLift = Position();
+        Lift(p);
+        return p;
+    }
+    // The position the frame before the finger lifted.
+    float beforeLift = 0;
+    // The position along the axis that scrolls.
+    float Position() const {
+        return scroll->horizontal ? scroll->horizontalNormalizedPosition
+                                  : scroll->verticalNormalizedPosition;
+    }
+    // The content's left edge to the right of the viewport's, in pixels.
+    float ContentLeft() { return ScreenRectOf(*scroll->content.Get()).x - view.x; }
+};
+
+TEST_F(ScrollMotionTest, AThrownRowCoastsOnSlowsDownAndComesToRest) {
+    // The game is paused: a list coasts on real time all the same.
+    Time::SetTimeScale(0);
+    // Ten pixels to the left a frame for twelve frames, lifted on the next frame: over the
+    // throw's last tenth of a second the content moved 50 units. The frame it lifts in, the
+    // content already coasts.
+    Throw(Centre(*items[2]), {-10, 0}, 12);
+    EXPECT_NEAR(beforeLift, 120.0f / 600.0f, 1e-5f);
+    const float speed = 50.0f / ScrollRect::kThrowWindow;
+    const float frameShare = std::pow(scroll->decelerationRate, 1.0f / 60.0f);
+    EXPECT_NEAR(scroll->velocity.x, speed * frameShare, 0.5f);
+    EXPECT_NEAR(Position(), 0.2f + speed * frameShare / 60.0f / 600.0f, 1e-5f);
+    EXPECT_EQ(scroll->velocity.y, 0.0f);
+
+    // Every frame it moves on, by less than the frame before.
+    float last = Position(), lastStep = 1;
+    for (int frame = 0; frame < 59; ++frame) {
+        Run();
+        const float step = Position() - last;
+        EXPECT_GT(step, 0.0f);
+        EXPECT_LT(step, lastStep);
+        last = Position();
+        lastStep = step;
+    }
+    // One second on it keeps the deceleration rate's share of its speed.
+    EXPECT_NEAR(scroll->velocity.x, speed * scroll->decelerationRate, 0.5f);
+
+    // It stops where the speed runs out: about speed / ln(1 / rate) units from the lift.
+    Run(600);
+    EXPECT_EQ(scroll->velocity.x, 0.0f);
+    const float travelled = (Position() - 0.2f) * 600.0f;
+    EXPECT_NEAR(travelled, speed / std::log(1.0f / scroll->decelerationRate), speed * 0.03f);
+    const float rest = Position();
+    Run(30);
+    EXPECT_EQ(Position(), rest);
+    EXPECT_EQ(scroll->Overshoot().x, 0.0f);
+
+    // A tap lands where the row came to rest.
+    Tap(Centre(*items[3]));
+    EXPECT_EQ(clicked, (std::vector<int>{3}));
+    Time::SetTimeScale(1);
+}
+
+TEST_F(ScrollMotionTest, OnlyAMovingFingerThrowsAndOnlyWithInertia) {
+    struct Case {
+        const char* name;
+        bool inertia;
+        float decelerationRate;
+        int restFrames;
+        bool coasts;
+    };
+    const Case cases[] = {
+        {"moving as it lifts", true, 0.135f, 0, true},
+        {"rested for the throw's window before lifting", true, 0.135f, 6, false},
+        {"inertia off", false, 0.135f, 0, false},
+        {"deceleration rate 0", true, 0.0f, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scroll->horizontalNormalizedPosition = 0;
+        scroll->StopMovement();
+        scroll->inertia = c.inertia;
+        scroll->decelerationRate = c.decelerationRate;
+        Throw(Centre(*items[2]), {-10, 0}, 12, c.restFrames);
+        EXPECT_NEAR(beforeLift, 0.2f, 1e-5f);
+        Run(30);
+        if (c.coasts)
+            EXPECT_GT(Position(), beforeLift + 0.1f);
+        else
+            EXPECT_EQ(Position(), beforeLift);
+        Run(600);
+    }
+}
+
+TEST_F(ScrollMotionTest, APullPastAnEndResistsMoreTheFurtherItGoesAndSpringsBack) {
+    const Vector2 start = Centre(*items[1]);
+    Press(start);
+    MoveTo({start.x + 150, start.y});  // the content is at position 0: this pulls past it
+    const float first = ContentLeft();
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 150.0f * 0.6f);
+    MoveTo({start.x + 300, start.y});
+    const float second = ContentLeft() - first;
+    EXPECT_GT(second, 0.0f);
+    EXPECT_LT(second, first);
+    EXPECT_EQ(Position(), 0.0f);
+    EXPECT_FLOAT_EQ(scroll->Overshoot().x, -ContentLeft());
+    // Never as far as the viewport is wide, however far the finger goes.
+    MoveTo({start.x + 3000, start.y});
+    EXPECT_LT(ContentLeft(), view.width);
+    // Back the other way the content follows the finger again.
+    MoveTo({start.x + 300, start.y});
+    EXPECT_NEAR(ContentLeft(), first + second, 1e-2f);
+
+    Run(10);
+    Lift({start.x + 300, start.y});
+    const float pulled = ContentLeft();
+    Run(6);
+    EXPECT_LT(ContentLeft(), pulled * 0.5f);
+    EXPECT_GE(ContentLeft(), 0.0f);
+    Run(60);
+    EXPECT_EQ(ContentLeft(), 0.0f);
+    EXPECT_EQ(scroll->Overshoot().x, 0.0f);
+    EXPECT_EQ(scroll->velocity.x, 0.0f);
+    EXPECT_EQ(Position(), 0.0f);
+    EXPECT_TRUE(clicked.empty());
+}
+
+TEST_F(ScrollMotionTest, AThrowIntoTheFarEndOvershootsAndSettlesOnIt) {
+    // Thrown from the middle fast enough to coast past the end.
+    scroll->horizontalNormalizedPosition = 0.5f;
+    Run();
+    Throw(Centre(*items[3]), {-40, 0}, 4);
+    EXPECT_LT(Position(), 1.0f);
+    float furthest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        Run();
+        furthest = std::max(furthest, scroll->Overshoot().x);
+        EXPECT_LE(Position(), 1.0f);
+    }
+    EXPECT_GT(furthest, 5.0f);
+    EXPECT_LT(furthest, view.width);
+    EXPECT_EQ(Position(), 1.0f);
+    EXPECT_EQ(scroll->Overshoot().x, 0.0f);
+    EXPECT_EQ(scroll->velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(ContentLeft(), -600.0f);
+}
+
+TEST_F(ScrollMotionTest, AClampedRowStopsAtItsEnds) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    const Vector2 start = Centre(*items[1]);
+    Press(start);
+    MoveTo({start.x + 200, start.y});
+    EXPECT_EQ(ContentLeft(), 0.0f);
+    // Turning back moves the content at once: the pull past the end was not kept.
+    MoveTo({start.x + 150, start.y});
+    EXPECT_FLOAT_EQ(Position(), 50.0f / 600.0f);
+    Lift({start.x + 150, start.y});
+
+    scroll->horizontalNormalizedPosition = 0.5f;
+    scroll->StopMovement();
+    Throw(Centre(*items[3]), {-40, 0}, 4);
+    for (int frame = 0; frame < 120; ++frame) {
+        Run();
+        EXPECT_EQ(scroll->Overshoot().x, 0.0f);
+    }
+    EXPECT_EQ(Position(), 1.0f);
+    EXPECT_EQ(scroll->velocity.x, 0.0f);
+}
+
+TEST_F(ScrollMotionTest, AVerticalListPulledDownAtItsTopSpringsBackUp) {
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    RectTransform* content = scroll->content.Get();
+    content->anchorMin = {0, 1};
+    content->anchorMax = {1, 1};
+    content->pivot = {0.5f, 1};
+    content->sizeDelta = {0, 800};
+    Run();
+    auto contentTop = [&] { return ScreenRectOf(*content).y - view.y; };
+    EXPECT_EQ(contentTop(), 0.0f);
+
+    const Vector2 start{view.x + 300, view.y + 100};
+    Press(start);
+    MoveTo({start.x, start.y + 120});  // a finger moving down at the top pulls past it
+    EXPECT_GT(contentTop(), 0.0f);
+    EXPECT_LT(contentTop(), 120.0f);
+    EXPECT_GT(scroll->Overshoot().y, 0.0f);
+    EXPECT_EQ(scroll->verticalNormalizedPosition, 1.0f);
+    Lift({start.x, start.y + 120});
+    Run(60);
+    EXPECT_EQ(contentTop(), 0.0f);
+    EXPECT_EQ(scroll->Overshoot().y, 0.0f);
+
+    // Moving up shows lower content, and a throw coasts on downwards.
+    Throw(start, {0, -10}, 12);
+    EXPECT_NEAR(beforeLift, 1.0f - 120.0f / 600.0f, 1e-5f);
+    EXPECT_LT(scroll->velocity.y, 0.0f);
+    const float lifted = scroll->verticalNormalizedPosition;
+    Run(30);
+    EXPECT_LT(scroll->verticalNormalizedPosition, lifted - 0.1f);
 }
 
 // ---- InputField ----------------------------------------------------------------------------

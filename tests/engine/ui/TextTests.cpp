@@ -1,5 +1,6 @@
 // Text: rich-text tags style exactly their spans and malformed ones show as written; lines
-// break at spaces within the width; alignment places the block; glyph quads carry the atlas
+// break at spaces within the width and cut only a word wider than a line; a typed text is laid
+// out as the finished one; alignment places the block; glyph quads carry the atlas
 // and the span colours; a missing font is an error line and an empty label, not a crash.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
@@ -115,6 +117,41 @@ TEST(TextLayoutTest, LinesBreakAtSpacesWithinTheWidth) {
     EXPECT_EQ(joined, "unbreakable");
 }
 
+// The wrap rule: a line breaks at a space; a word is cut between characters only when it is
+// wider than a line of its own; spaces before a line's first word never make a blank line.
+TEST(TextLayoutTest, AWordIsCutOnlyWhenItIsWiderThanALineOfItsOwn) {
+    struct Case {
+        const char* text;
+        const char* lineFits;  // the line is this text's width plus one pixel
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Reward granted", "Reward granted", {"Reward granted"}},
+        {"Reward granted", "Reward gr", {"Reward", "granted"}},
+        {"Reward granted", "granted", {"Reward", "granted"}},
+        {"one two three four", "three four", {"one two", "three four"}},
+        {"one    two", "one", {"one", "two"}},
+        {"<color=red>Reward</color> <b></b>granted", "granted", {"Reward", "granted"}},
+        {"   granted", "granted", {"granted"}},
+        {"Reward\n   granted", "granted", {"Reward", "granted"}},
+        {"Reward\n\ngranted", "granted", {"Reward", "", "granted"}},
+        // Only a word wider than the line is cut; the next word still starts a line.
+        {"a unbreakable", "unbreak", {"a", "unbreak", "able"}},
+        {"unbreakable a", "unbreak", {"unbreak", "able a"}},
+    };
+    TextLayoutSettings settings;
+    settings.pixelSize = 32;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " within " + c.lineFits);
+        TextLayoutSettings unbounded = settings;
+        settings.maxWidth = TextLayout::Compute(c.lineFits, unbounded).width + 1;
+        const TextLayout layout = TextLayout::Compute(c.text, settings);
+        EXPECT_EQ(layout.lines, c.lines);
+        EXPECT_LE(layout.width, settings.maxWidth);
+        settings.maxWidth = 0;
+    }
+}
+
 TEST(TextLayoutTest, HorizontalAlignmentPlacesEachLine) {
     TextLayoutSettings left;
     left.pixelSize = 24;
@@ -209,6 +246,36 @@ TEST_F(TextDrawTest, GlyphsSitInTheRectAndWrapOntoLowerLines) {
     float bottom = 0;
     for (const Quad2D& q : lowered) bottom = std::max(bottom, q.rect.y + q.rect.height);
     EXPECT_LE(bottom, 320 + 1);
+}
+
+// While a text is typed, each character already shown stands where the finished text puts it:
+// a word being typed at the end of a line never starts there and jumps to the next line, and
+// a centred line does not slide as it grows.
+TEST_F(TextDrawTest, TypedCharactersStandWhereTheFinishedTextPutsThem) {
+    const std::string whole = "Pick it up, open the <b>library door</b> and put the book back.";
+    Text* label = MakeLabel("");
+    label->alignment = TextAnchor::UpperCenter;
+    UiFactory::RectOf(*label).sizeDelta = {330, 300};
+    label->text = whole;
+    const std::vector<Quad2D> finished = Glyphs();
+    ASSERT_GT(finished.back().rect.y, finished.front().rect.y + 2 * 32) << "three lines or more";
+
+    label->text = "";
+    TweenManager::TypeText(label, whole, 1).SetEase(Ease::Linear);
+    size_t seen = 0;
+    for (int frame = 0; frame < 70 && seen < finished.size(); ++frame) {
+        Run();
+        const std::vector<Quad2D> typed = Glyphs();
+        SCOPED_TRACE(label->text);
+        ASSERT_LE(typed.size(), finished.size());
+        for (size_t i = 0; i < typed.size(); ++i) {
+            ASSERT_EQ(typed[i].rect.x, finished[i].rect.x) << "character " << i;
+            ASSERT_EQ(typed[i].rect.y, finished[i].rect.y) << "character " << i;
+        }
+        seen = typed.size();
+    }
+    EXPECT_EQ(seen, finished.size());
+    EXPECT_EQ(label->text, whole);
 }
 
 TEST_F(TextDrawTest, BoldTagsAndStyleUseTheBoldFace) {

@@ -90,6 +90,9 @@ TEST_F(AdSettingsFileTest, DamagedFileLogsWithoutItsTextAndGivesTheDefaults) {
         R"({"maxSdkKey": "SDK_KEY_SECRET")",
         R"(["SDK_KEY_SECRET"])",
         "",
+        // Numbers beyond what the JSON reader holds.
+        R"({"maxSdkKey": "SDK_KEY_SECRET", "simulation": {"fillRate": 1e999}})",
+        R"({"maxSdkKey": "SDK_KEY_SECRET", "simulation": {"latencySeconds": -1e999}})",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,27 @@ TEST_F(MaxMediationManagerTest, RewardCallbackRunsOnlyWhenTheVideoIsWatchedToThe
     Screen().FinishCountdown();
     Run(2);
     EXPECT_EQ(order, std::vector<std::string>{"event"});
+}
+
+TEST_F(MaxMediationManagerTest, RewardCallbackThatThrowsIsLoggedAndTheGameGoesOn) {
+    MaxMediationManager& manager = Started();
+    ASSERT_TRUE(manager.IsRewardedVideoLoaded());
+    engine::LogCapture log;
+    manager.ShowRewardedVideo([] { throw std::runtime_error("no coins today"); });
+    Run(2);
+    Screen().FinishCountdown();
+    const int64_t frame = engine::Time::FrameCount();
+    Run(2);
+    EXPECT_EQ(engine::Time::FrameCount(), frame + 2);
+    EXPECT_TRUE(log.Has(LogLevel::Error,
+                        "Exception in OnAdReceivedRewardEvent listener of MaxMediationManager on "
+                        "'Max', during SDK notification: no coins today"));
+
+    // The manager goes on as after any reward: the close reloads the next video.
+    Screen().Close();
+    Run(3);
+    EXPECT_TRUE(log.Has(LogLevel::Info, "Rewarded ad dismissed"));
+    EXPECT_TRUE(manager.IsRewardedVideoLoaded());
 }
 
 TEST_F(MaxMediationManagerTest, NothingReadyAtMaxHandsRequestsToZentariAdsForGameplay) {

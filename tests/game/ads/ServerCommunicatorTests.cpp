@@ -1,7 +1,8 @@
 // Tests for the configuration fetch and push against the developer ad-configuration server
 // running in-process on a loopback port: normal replies, escaped query values, error statuses,
 // bodies that are not JSON, empty and oversized bodies, a server that never answers in time,
-// a closed port, the https-only rule, and a push stored exactly as generated.
+// a closed port, plain http refused to any host but this machine, and a push stored exactly as
+// generated.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -16,7 +17,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/WebRequest.h"
 #include "game/ads/AdConfiguration.h"
 #include "game/ads/ServerCommunicator.h"
 #include "support/RefusingPort.h"
@@ -45,13 +45,11 @@ protected:
         fs::create_directories(folder_);
         server_ = std::make_unique<tools::AdConfigServer>(folder_);
         ASSERT_GT(server_->Start("127.0.0.1", 0), 0);
-        WebRequest::SetAllowHttp(true);
         ServerCommunicator::SetLinkBaseOverride(server_->BaseUrl());
     }
     void TearDown() override {
         server_->Stop();
         ServerCommunicator::SetLinkBaseOverride(std::nullopt);
-        WebRequest::SetAllowHttp(false);
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
@@ -102,6 +100,19 @@ TEST_F(ServerExchangeTest, NormalReplyIsReturnedLoggedAndApplied) {
     EXPECT_EQ(config.adIds.admobBannerId, "server-banner");
 }
 
+TEST_F(ServerExchangeTest, ALongReplyIsReturnedWholeAndLoggedCut) {
+    const std::string document =
+        R"({"app_open_ad": "Admob", "padding": ")" + std::string(200000, 'p') + R"("})";
+    Serve(kBundle, "Google", document);
+    LogCapture log;
+    EXPECT_EQ(ServerCommunicator::GetNetworkIdsJson(kBundle, "Google"), document);
+    EXPECT_TRUE(log.Has(LogLevel::Info, document.substr(0, ServerCommunicator::LOGGED_REPLY_BYTES) +
+                                            " ... (" + std::to_string(document.size()) +
+                                            " bytes in all)"));
+    for (const auto& entry : log.Entries())
+        EXPECT_LE(entry.text.size(), ServerCommunicator::LOGGED_REPLY_BYTES + 100);
+}
+
 TEST_F(ServerExchangeTest, QueryValuesAreEscapedSoTheServerSeesThemExactly) {
     struct Case {
         std::string bundle, platform;
@@ -149,6 +160,9 @@ TEST_F(ServerExchangeTest, BodiesThatCannotConfigureKeepTheConfiguration) {
         {"", "", std::string(kFailure) + "The reply is empty"},
         {std::string((size_t{1} << 20) + 1, ' '), "",
          std::string(kFailure) + "response body too large"},
+        // A number beyond what the JSON reader holds.
+        {R"({"hide_ads": 1e999, "ad_show_mechanism": "RoundRobin"})",
+         R"({"hide_ads": 1e999, "ad_show_mechanism": "RoundRobin"})", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.substr(0, 20));
@@ -192,13 +206,15 @@ TEST_F(ServerExchangeTest, ClosedPortGivesAnEmptyAnswer) {
     EXPECT_EQ(ServerCommunicator::SyncAppWithServer("{}"), "");
 }
 
-TEST_F(ServerExchangeTest, PlainHttpIsRefusedUnlessAllowedAndNoAddressMeansNoRequest) {
-    Serve(kBundle, "Google", R"({"hide_ads": 0})");
-    WebRequest::SetAllowHttp(false);
-    EXPECT_EQ(ServerCommunicator::GetNetworkIdsJson(kBundle, "Google"), "");
-    EXPECT_FALSE(server_->LastFetch());
+TEST_F(ServerExchangeTest, PlainHttpToAnotherHostIsRefusedAndNoAddressMeansNoRequest) {
+    ServerCommunicator::SetLinkBaseOverride("http://ads.invalid/");
+    {
+        LogCapture log;
+        EXPECT_EQ(ServerCommunicator::GetNetworkIdsJson(kBundle, "Google"), "");
+        EXPECT_TRUE(log.HasFragment(LogLevel::Error, std::string(kFailure) + "only https"));
+        EXPECT_EQ(ServerCommunicator::SyncAppWithServer("{}"), "");
+    }
 
-    WebRequest::SetAllowHttp(true);
     ServerCommunicator::SetLinkBaseOverride("");
     LogCapture log;
     EXPECT_EQ(ServerCommunicator::GetNetworkIdsJson(kBundle, "Google"), "");

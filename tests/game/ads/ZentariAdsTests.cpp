@@ -22,7 +22,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/WebRequest.h"
 #include "game/ads/ServerCommunicator.h"
 #include "game/ads/ZentariAds.h"
 #include "support/EngineFixture.h"
@@ -289,13 +288,11 @@ protected:
         std::filesystem::create_directories(folder_);
         server_ = std::make_unique<tools::AdConfigServer>(folder_);
         port_ = server_->Start("127.0.0.1", 0);
-        WebRequest::SetAllowHttp(true);
         ServerCommunicator::SetLinkBaseOverride(server_->BaseUrl());
     }
     void TearDown() override {
         ZentariAdsTest::TearDown();
         server_->Stop();
-        WebRequest::SetAllowHttp(false);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }

@@ -62,30 +62,10 @@ protected:
     // A MAX manager with a rewarded video loaded (and ZentariAds behind it), run past its
     // three-second start-up. Rewards come after 0.5 s of countdown.
     game::MaxMediationManager& VideosAvailable() {
-        using namespace game;
-        using namespace game::ZentariStudio;
-        standinads::Prepare(standinads::Quick());
-        sdk::max::MaxSdk::Configure(standinads::Quick());
-        ZentariAds::RegisterAdapter<FakeAdNetwork>("Admob");
-        auto* ads = engine::GameObject::Create("Ads")->AddComponent<ZentariAds>();
-        ads->placements = {Placement{.name = PlacementName::Gameplay,
-                                     .rewardedVideoAdSequence = {RewardedVideoAdNetwork::Admob}}};
-        auto* max = engine::GameObject::Create("Max")->AddComponent<MaxMediationManager>();
-        max->RewardedAdUnitId = "rewarded-unit";
-        max->InterstitialAdUnitId = "inter-unit";
-        Frames().RunSeconds(3.1);
-        EXPECT_TRUE(max->IsRewardedVideoLoaded());
-        return *max;
+        return standinads::StartMaxWithRewardedVideo(Frames());
     }
     // Watches the open rewarded video to its end and closes it.
-    void WatchVideo() {
-        sdk::common::TestAdScreen* screen = sdk::common::TestAdScreen::Showing();
-        ASSERT_NE(screen, nullptr) << "no video on screen";
-        screen->FinishCountdown();
-        Run(2);
-        if (sdk::common::TestAdScreen* still = sdk::common::TestAdScreen::Showing()) still->Close();
-        Run(2);
-    }
+    void WatchVideo() { standinads::WatchShowingVideo(Frames()); }
 
     // The level started and the spawned character's own components started (one frame after
     // she is shown), so her animator is registered and her outfit applied.

@@ -145,6 +145,7 @@ TEST_F(AutoTypeTest, TypesOneCharacterPerPauseThenAnnouncesTheEnd) {
     const double start = Time::RealTimeAsDouble();
     typer->StartTyping("Hé");
     EXPECT_EQ(label->text, "H");
+    EXPECT_EQ(label->typingTarget, "Hé") << "the label lays the whole message out from the start";
     double secondAt = 0;
     for (int i = 0; i < 60 && endedAt.empty(); ++i) {
         Run();

@@ -1,8 +1,8 @@
 // Tests for the sound service: each sound operation's channel and clip, the volume rule from the
 // save record, the vibration and graphics toggles (and that they save nothing), the quality
-// step, and the single controller that survives scene loads while later copies remove
-// themselves. Sounds are observed through the silent device's journal; every test runs in a
-// fresh data folder.
+// step, the saved graphics preset applied at start, and the single controller that survives
+// scene loads while later copies remove themselves. Sounds are observed through the silent device's
+// journal; every test runs in a fresh data folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -287,6 +287,34 @@ TEST_F(SoundControllerTest, UpdateResolutionStepsOneLevelTowardsThePreset) {
         c->UpdateResolution();
         EXPECT_EQ(QualitySettings::GetQualityLevel(), k.expected)
             << "level " << k.level << ", resolution " << k.resolution;
+    }
+}
+
+TEST_F(SoundControllerTest, StartingAppliesTheSavedGraphicsPresetOnce) {
+    const struct {
+        int preset;
+        int level;  // from level 1
+        bool error;
+    } cases[] = {{0, 0, false}, {1, 2, false}, {2, 3, false}, {3, 1, true}, {-2, 1, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE("preset " + std::to_string(k.preset));
+        engine_.reset();  // a new run: the old engine goes before the new one is made
+        engine_ = std::make_unique<Engine>();
+        QualitySettings::SetQualityLevel(1);
+        Saved().resolution = k.preset;
+        LogCapture log;
+        SoundController::CreateDefault();
+        Run();
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), k.level);
+        EXPECT_EQ(log.Has(LogLevel::Error, "SoundController: the saved graphics preset " +
+                                               std::to_string(k.preset) +
+                                               " is none of 0, 1 and 2; the quality level stays 1"),
+                  k.error);
+        // A later scene's copy removes itself and changes nothing.
+        QualitySettings::SetQualityLevel(1);
+        SoundController::CreateDefault();
+        Run();
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
     }
 }
 

@@ -31,132 +31,14 @@
 #include "game/state/GameData.h"
 #include "game/state/GameDataFileHandler.h"
 #include "game/state/GameDataManager.h"
+#include "game/state/SaveDataFixture.h"
 
 namespace game {
 namespace {
 
 using Steering = GameSettings::SteeringControlsType;
-
-// The file a first launch writes.
-const char* const kDefaultText = R"({
-  "coins": 100,
-  "gems": 0,
-  "unlockedCareerModeLevels": 1,
-  "unlockedHighSchoolLevels": 1,
-  "gameSettings": {
-    "masterVolume": 1.0,
-    "graphicsQualityLevel": 2,
-    "playerName": "YOU",
-    "steeringControls": 0
-  },
-  "fastSpeedEnergy": 100.0,
-  "soundVolume": 1.0,
-  "musicVolume": 0.5,
-  "viberation": 0,
-  "resolution": 1,
-  "gameplaySessionCount": 0,
-  "unlockedPlayers": [
-    true,
-    false,
-    false,
-    false,
-    false,
-    false,
-    false,
-    false
-  ],
-  "unlockedHairs": [
-    true,
-    false,
-    false,
-    false,
-    false,
-    false,
-    false,
-    false,
-    false,
-    false
-  ],
-  "unlockedGlasses": [
-    true,
-    false,
-    false,
-    false,
-    false,
-    false,
-    false,
-    false,
-    false
-  ],
-  "footStepsCount": 0
-}
-)";
-
-class SaveDataTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("schoolday-save-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        DataFolder::SetOverride(folder_);
-        GameDataManager::ResetForTests();
-        FileSyncer::Shared().Flush();
-        FileSyncer::Shared().SetSyncFunction([this](const std::filesystem::path& path) {
-            std::lock_guard lock(syncMutex_);
-            synced_.push_back(path);
-        });
-    }
-    void TearDown() override {
-        FileSyncer::Shared().Flush();
-        FileSyncer::Shared().SetSyncFunction(nullptr);
-        GameDataManager::ResetForTests();
-        DataFolder::SetOverride({});
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
-
-    std::filesystem::path File() const { return folder_ / "GameData.json"; }
-    std::string Shown() const { return File().string(); }
-
-    void WriteFile(const std::string& text) const {
-        std::ofstream out(File(), std::ios::binary | std::ios::trunc);
-        out << text;
-    }
-    static std::string ReadFile(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::string ReadFile() const { return ReadFile(File()); }
-
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    // The paths flushed so far, after flushing everything requested.
-    std::vector<std::filesystem::path> Synced() {
-        FileSyncer::Shared().Flush();
-        std::lock_guard lock(syncMutex_);
-        return synced_;
-    }
-
-    // Loads the record from the file as a new process would.
-    GameData& FreshLoad() {
-        GameDataManager::ResetForTests();
-        return GameDataManager::Instance().gameData;
-    }
-
-    std::filesystem::path folder_;
-    std::mutex syncMutex_;
-    std::vector<std::filesystem::path> synced_;
-};
+using testsupport::kDefaultText;
+using testsupport::SaveDataTest;
 
 TEST(GameDataTest, DefaultsAreThoseOfAFirstLaunch) {
     const GameData d;

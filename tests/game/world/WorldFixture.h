@@ -6,7 +6,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -32,6 +31,7 @@
 #include "game/state/GameManager.h"
 #include "game/world/DetectionManager.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 namespace worldtest {
 
@@ -42,11 +42,7 @@ using game::GameplayController;
 class WorldTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("schoolday-world-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        DataFolder::SetOverride(folder_);
+        DataFolder::SetOverride(folder_.Path());
         game::GameDataManager::ResetForTests();
         game::GameManager::ResetForNewSession();
         AudioDevice::Select(AudioBackend::Silent);
@@ -94,7 +90,6 @@ protected:
         game::GameManager::ResetForNewSession();
         game::GameDataManager::ResetForTests();
         DataFolder::SetOverride({});
-        std::filesystem::remove_all(folder_);
     }
 
     // A collidable object with `tag`, its unit box made at `position`.
@@ -142,7 +137,7 @@ protected:
     DetectionManager* detector = nullptr;
 
 private:
-    std::filesystem::path folder_;
+    testsupport::TestFolder folder_{"world"};
 };
 
 }  // namespace worldtest

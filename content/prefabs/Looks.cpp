@@ -1,0 +1,177 @@
+// The looks, each a few primitive shapes; sizes are in world units, the floor or the middle of
+// the model at the origin as each one says.
+#include "content/prefabs/Looks.h"
+
+#include <vector>
+
+#include "content/prefabs/Primitives.h"
+#include "engine/render/ProceduralTextures.h"
+
+namespace content {
+namespace {
+
+using namespace engine;
+
+// ---- Item looks (centred on the origin) ----
+
+void BookLook(Transform* m) {
+    Shape("Cover", PrimitiveType::Box, {0, 0, 0}, {0.24f, 0.34f, 0.07f},
+          Plain(Color(0.35f, 0.55f, 0.9f)), m);
+    Shape("Pages", PrimitiveType::Box, {0.012f, 0, 0}, {0.22f, 0.32f, 0.075f},
+          Plain(Color(0.98f, 0.96f, 0.9f)), m);
+}
+
+void SheetLook(Transform* m) {
+    Shape("Sheet", PrimitiveType::Box, {0, 0, 0}, {0.3f, 0.01f, 0.4f},
+          Tiled(MakeStripesTexture(Color::White(), Color(0.6f, 0.7f, 0.95f), 10), {1, 1}), m);
+}
+
+void SheetMusicLook(Transform* m) {
+    Shape("Folder", PrimitiveType::Box, {0, 0, 0}, {0.34f, 0.26f, 0.03f},
+          Plain(Color(0.85f, 0.2f, 0.3f)), m);
+    Shape("Notes", PrimitiveType::Box, {0, 0, 0.017f}, {0.26f, 0.18f, 0.005f},
+          Tiled(MakeStripesTexture(Color::White(), Color(0.15f, 0.15f, 0.2f), 6), {1, 1}), m);
+}
+
+void KeyLook(Transform* m) {
+    const Material gold = Plain(Color(0.98f, 0.8f, 0.25f));
+    GameObject* ring =
+        Shape("Ring", PrimitiveType::Cylinder, {0, 0.06f, 0}, {0.07f, 0.01f, 0.07f}, gold, m);
+    ring->GetTransform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    Shape("Shaft", PrimitiveType::Box, {0, -0.04f, 0}, {0.025f, 0.14f, 0.015f}, gold, m);
+    Shape("Bit", PrimitiveType::Box, {0.02f, -0.09f, 0}, {0.04f, 0.025f, 0.015f}, gold, m);
+}
+
+void TrayLook(Transform* m) {
+    Shape("Tray", PrimitiveType::Box, {0, 0, 0}, {0.5f, 0.03f, 0.36f},
+          Plain(Color(0.98f, 0.6f, 0.68f)), m);
+    Shape("Plate", PrimitiveType::Cylinder, {-0.08f, 0.025f, 0}, {0.24f, 0.01f, 0.24f},
+          Plain(Color::White()), m);
+    Shape("Apple", PrimitiveType::Sphere, {0.16f, 0.06f, 0.06f}, {0.08f, 0.08f, 0.08f},
+          Plain(Color(0.9f, 0.2f, 0.2f)), m);
+}
+
+void CashLook(Transform* m) {
+    Shape("Notes", PrimitiveType::Box, {0, 0, 0}, {0.18f, 0.02f, 0.09f},
+          Plain(Color(0.45f, 0.8f, 0.5f)), m);
+    Shape("Coin", PrimitiveType::Cylinder, {0.12f, 0.005f, 0}, {0.05f, 0.008f, 0.05f},
+          Plain(Color(0.98f, 0.8f, 0.3f)), m);
+}
+
+void CupLook(Transform* m) {
+    Shape("Saucer", PrimitiveType::Cylinder, {0, -0.05f, 0}, {0.16f, 0.006f, 0.16f},
+          Plain(Color::White()), m);
+    Shape("Cup", PrimitiveType::Cylinder, {0, 0, 0}, {0.09f, 0.05f, 0.09f},
+          Plain(Color(0.55f, 0.75f, 0.98f)), m);
+    Shape("Tea", PrimitiveType::Cylinder, {0, 0.046f, 0}, {0.08f, 0.005f, 0.08f},
+          Plain(Color(0.65f, 0.4f, 0.2f)), m);
+}
+
+// The doors of the music cupboard standing open, and its shelves of music books, around a lock
+// at the origin (the cupboard's face is towards +X).
+void OpenCupboardLook(Transform* m) {
+    const Material doorPaint = Plain(Color(0.99f, 0.82f, 0.4f));
+    for (float side : {-1.0f, 1.0f})
+        Shape("OpenDoor", PrimitiveType::Box, {0.4f, -0.1f, 0.8f * side}, {0.78f, 1.9f, 0.03f},
+              doorPaint, m);
+    for (int i = 0; i < 3; ++i)
+        Shape("MusicBooks", PrimitiveType::Box, {0, -0.5f + 0.45f * i, 0}, {0.1f, 0.25f, 1.2f},
+              Tiled(MakeSpinesTexture(static_cast<unsigned>(20 + i)), {2, 1}), m);
+}
+
+// The blue circle on the floor that marks a trigger zone (the origin on the floor).
+void BlueCircleLook(Transform* m) {
+    Material blue = Plain(Color(0.3f, 0.55f, 1.0f, 0.6f));
+    blue.emission = {0.1f, 0.2f, 0.45f};
+    Shape("BlueCircle", PrimitiveType::Cylinder, {0, 0.02f, 0}, {1.3f, 0.01f, 1.3f}, blue, m);
+}
+
+// ---- Furniture (the origin on the floor) ----
+
+// The library's returns cart with a row of books on it; its handle is at +X.
+void ReturnsCartLook(Transform* m) {
+    SolidBox("Cart", {0, 0.45f, 0}, {1.0f, 0.7f, 0.5f}, Plain(Color(0.45f, 0.65f, 0.95f)), m);
+    Shape("CartHandle", PrimitiveType::Box, {0.55f, 0.95f, 0}, {0.05f, 0.3f, 0.45f},
+          Plain(Color(0.3f, 0.3f, 0.35f)), m);
+    Shape("CartBooks", PrimitiveType::Box, {-0.25f, 0.9f, 0.05f}, {0.4f, 0.2f, 0.3f},
+          Tiled(MakeSpinesTexture(11), {1, 1}), m);
+}
+
+// A small wooden table, its top at 0.74.
+void SideTableLook(Transform* m) {
+    SolidBox("Table", {0, 0.37f, 0}, {0.9f, 0.74f, 0.6f}, Plain(Color(0.72f, 0.5f, 0.32f)), m);
+}
+
+// A white pedestal with a glowing bow on it, set back towards -Z: the stand of a rewarded
+// hairstyle.
+void BowStandLook(Transform* m) {
+    GameObject* pedestal =
+        SolidBox("Pedestal", {0, 0.45f, -0.35f}, {0.4f, 0.9f, 0.4f}, Plain(Color::White()), m);
+    Shape("Bow", PrimitiveType::Sphere, {0, 0.55f, 0}, {0.5f, 0.25f, 0.2f},
+          Glowing(Color(1.0f, 0.45f, 0.65f), 0.4f), &pedestal->GetTransform());
+}
+
+constexpr Look kLooks[] = {
+    {"book", false, BookLook},
+    {"cash", false, CashLook},
+    {"cup", false, CupLook},
+    {"key", false, KeyLook},
+    {"sheet", false, SheetLook},
+    {"sheetMusic", false, SheetMusicLook},
+    {"tray", false, TrayLook},
+    {"openCupboard", false, OpenCupboardLook},
+    {"blueCircle", false, BlueCircleLook},
+    {"returnsCart", true, ReturnsCartLook},
+    {"sideTable", true, SideTableLook},
+    {"bowStand", true, BowStandLook},
+};
+
+struct NamedPerson {
+    const char* name;
+    HumanoidLook look;
+};
+
+const std::vector<NamedPerson>& People() {
+    static const std::vector<NamedPerson> people = [] {
+        HumanoidLook teacher;
+        teacher.hair = {0.45f, 0.28f, 0.15f};
+        teacher.blouse = {0.85f, 0.9f, 1.0f};
+        teacher.dress = {0.3f, 0.35f, 0.5f};
+        teacher.ribbon = {0.3f, 0.35f, 0.5f};
+        teacher.hairStyle = 4;
+        teacher.glasses = 1;
+        return std::vector<NamedPerson>{{"teacher", teacher}};
+    }();
+    return people;
+}
+
+}  // namespace
+
+const Look* FindLook(std::string_view name) {
+    for (const Look& look : kLooks)
+        if (name == look.name) return &look;
+    return nullptr;
+}
+
+std::string LookNames(bool withFurniture) {
+    std::string names;
+    for (const Look& look : kLooks)
+        if (withFurniture || !look.solid)
+            names += (names.empty() ? "" : ", ") + std::string(look.name);
+    return names;
+}
+
+const HumanoidLook* FindPersonLook(std::string_view name) {
+    for (const NamedPerson& person : People())
+        if (name == person.name) return &person.look;
+    return nullptr;
+}
+
+std::string PersonLookNames() {
+    std::string names;
+    for (const NamedPerson& person : People())
+        names += (names.empty() ? "" : ", ") + std::string(person.name);
+    return names;
+}
+
+}  // namespace content

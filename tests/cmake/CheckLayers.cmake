@@ -1,0 +1,87 @@
+# Checks that the layers depend one way only: app -> content -> game -> sdk -> engine, and the
+# developer tools on the engine alone. Every #include of a C++ file under ROOT/engine, sdk, game,
+# content, app and tools is resolved as the compiler looks for it (a quoted name next to the
+# including file first, then from the project root, where the include path points) and refused
+# when it reaches a folder the file's own layer may not use: no layer includes tests/ or bench/,
+# and none but tools/ includes tools/. Includes of other libraries (<SDL.h>, <nlohmann/...>)
+# are not the layers' business. Prints every refused include, with its line, and fails.
+#   cmake -DROOT=<project folder> -P CheckLayers.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
+  message(FATAL_ERROR "usage: cmake -DROOT=<project folder> -P CheckLayers.cmake")
+endif()
+cmake_path(ABSOLUTE_PATH ROOT NORMALIZE)
+
+set(folders engine sdk game content app tools tests bench)
+set(may_use_engine engine)
+set(may_use_sdk engine sdk)
+set(may_use_game engine sdk game)
+set(may_use_content engine sdk game content)
+set(may_use_app engine sdk game content app)
+set(may_use_tools engine tools)
+
+# The project folder an include reaches (empty when it is outside the project or names another
+# library), for an include written in `file` (absolute).
+function(reached_folder file name quoted out)
+  set(target "")
+  if(quoted)
+    cmake_path(GET file PARENT_PATH here)
+    if(name MATCHES "^\\.\\.?/" OR EXISTS "${here}/${name}")
+      cmake_path(ABSOLUTE_PATH name BASE_DIRECTORY "${here}" NORMALIZE OUTPUT_VARIABLE target)
+    endif()
+  endif()
+  if(target STREQUAL "")
+    cmake_path(ABSOLUTE_PATH name BASE_DIRECTORY "${ROOT}" NORMALIZE OUTPUT_VARIABLE target)
+  endif()
+  cmake_path(IS_PREFIX ROOT "${target}" NORMALIZE inside)
+  set(folder "")
+  if(inside)
+    cmake_path(RELATIVE_PATH target BASE_DIRECTORY "${ROOT}" OUTPUT_VARIABLE relative)
+    string(REGEX REPLACE "/.*" "" first "${relative}")
+    if(first IN_LIST folders AND NOT first STREQUAL relative)
+      set(folder "${first}")
+    endif()
+  endif()
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+set(refused "")
+set(checked 0)
+foreach(layer engine sdk game content app tools)
+  file(GLOB_RECURSE sources "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.hpp" "${ROOT}/${layer}/*.cpp"
+       "${ROOT}/${layer}/*.cc" "${ROOT}/${layer}/*.inl")
+  list(SORT sources)
+  foreach(source IN LISTS sources)
+    math(EXPR checked "${checked} + 1")
+    # One list item a line: what would split or join list items is blanked first.
+    file(READ "${source}" text)
+    string(REGEX REPLACE "[][;\\]" " " text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(number 0)
+    foreach(line IN LISTS lines)
+      math(EXPR number "${number} + 1")
+      if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">]")
+        continue()
+      endif()
+      set(name "${CMAKE_MATCH_2}")
+      set(quoted OFF)
+      if(CMAKE_MATCH_1 STREQUAL "\"")
+        set(quoted ON)
+      endif()
+      reached_folder("${source}" "${name}" ${quoted} folder)
+      if(folder STREQUAL "" OR folder IN_LIST may_use_${layer})
+        continue()
+      endif()
+      cmake_path(RELATIVE_PATH source BASE_DIRECTORY "${ROOT}" OUTPUT_VARIABLE shown)
+      list(APPEND refused "${shown}:${number}: ${layer}/ may not include ${folder}/ (${name})")
+    endforeach()
+  endforeach()
+endforeach()
+
+list(LENGTH refused count)
+if(count GREATER 0)
+  list(JOIN refused "\n  " lines)
+  message(FATAL_ERROR "${count} includes cross the layers (app -> content -> game -> sdk -> "
+                      "engine; tools -> engine):\n  ${lines}")
+endif()
+message(STATUS "The layers hold: ${checked} files checked")

@@ -1,0 +1,2 @@
+// Planted: a scene reaches into main.
+#include "app/Main.h"

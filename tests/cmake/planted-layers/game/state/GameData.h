@@ -1,0 +1,2 @@
+// Planted: the game reaches into main.
+#include "app/Main.h"

@@ -1,0 +1,2 @@
+// Planted: the game reaches into the scenes.
+#include "content/scenes/Menu.h"
