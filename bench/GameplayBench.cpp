@@ -290,7 +290,7 @@ void BM_ExecutableAutoplayAllLevelsOffscreen(benchmark::State& state) {
             bench::SpawnMeasured(bench::SelfExecutable(), {"--bare-gl-frames", "0"}, floorRss);
         if (bench::SpawnMeasured(bench::SelfExecutable(), {"--bare-gl-frames", "60"}, bareRss) != 0)
             bareRss = 0;
-        // The bot finishes the last level at frame 5747 (the run is deterministic); the run
+        // The bot finishes the last level at frame 5746 (the run is deterministic); the run
         // then stays on its complete screen until the frame limit.
         status =
             bench::SpawnMeasured(bench::GameExecutable(),
