@@ -168,6 +168,7 @@ int RunGame(const Options& options) {
     display.height = options.height;
     display.screenshotPath = options.screenshot;
     display.screenshotFrame = options.frames.value_or(0);
+    display.stats = options.stats;
     // Outlives the engine: its hooks run in the engine's frames.
     std::unique_ptr<engine::Display> output = engine::Display::Open(display);
     if (output == nullptr) {
@@ -209,6 +210,9 @@ int RunGame(const Options& options) {
             ++frames;
         }
         engine::Log::Info("Stopped after " + std::to_string(frames) + " frames");
+        if (options.stats && output->Stats() != nullptr)
+            engine::Log::Info("Frame statistics:\n" +
+                              engine::FrameStats::Describe(output->Stats()->Run()));
         // Saves are written at once; this makes them durable before the process ends.
         engine::FileSyncer::Shared().Flush();
     }

@@ -190,6 +190,30 @@ TEST(BootTest, AFolderHeldByAnotherCopyIsRefusedWithoutTouchingIt) {
     EXPECT_TRUE(std::filesystem::exists(folder / "GameData.json.tmp-0123456789abcdef"));
 }
 
+// --stats: the summary at exit, and the frame in which the level is first drawn as played
+// (--mode and --level go straight to it: built at the end of frame 1, started in frame 2).
+TEST(BootTest, StatsRunLogsWhenTheLevelIsFirstDrawnAndTheSummaryAtExit) {
+    for (const bool stats : {false, true}) {
+        SCOPED_TRACE(stats ? "with --stats" : "without");
+        HeadlessRunInFolder run;
+        run.options.mode = game::GameMode::CAREER;
+        run.options.level = 1;
+        run.options.stats = stats;
+        engine::LogCapture log;
+        EXPECT_EQ(app::RunGame(run.options), 0);
+        EXPECT_EQ(
+            log.HasFragment(
+                engine::LogLevel::Info,
+                "Frame statistics:\nframes                 5, 1 with a scene load\nwhole frame "),
+            stats);
+        EXPECT_EQ(log.HasFragment(engine::LogLevel::Info, "peak memory (RSS) "), stats);
+        EXPECT_EQ(
+            log.HasFragment(engine::LogLevel::Info, "Scene 'Gameplay' first drawn in frame 2, "),
+            stats);
+        game::GameManager::ResetForNewSession();
+    }
+}
+
 TEST(BootTest, UnknownSceneIsRefused) {
     engine::LogCapture log;
     app::Options options;
