@@ -183,8 +183,9 @@ void HintArrowLook(Transform* m) {
 void DrawingBoardLook(Transform* m) {
     Shape("Frame", PrimitiveType::Box, {0, 1.335f, 0.07f}, {1.3f, 0.98f, 0.04f},
           Plain(Color(0.62f, 0.42f, 0.26f)), m);
+    // A little glow keeps the paper white on whichever side of the light the board faces.
     Shape("Paper", PrimitiveType::Box, {0, 1.335f, 0.09f}, {1.22f, 0.9f, 0.01f},
-          Plain(Color(0.99f, 0.98f, 0.95f)), m);
+          Glowing(Color(0.99f, 0.98f, 0.95f), 0.3f), m);
 }
 
 // The teacher's lab bench: a cabinet with a black top at 0.9, its doors at the front (+Z), and

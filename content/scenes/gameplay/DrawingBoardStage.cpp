@@ -86,8 +86,10 @@ void BuildDrawingBoard(Transform* levelRoot, const DrawingBoardData& data,
               {kPaperWidth - 2 * kPictureInset, kPaperHeight - 2 * kPictureInset, 1},
               Plain(Color::White()), &board->GetTransform());
     picture->GetTransform().SetLocalRotation(Quaternion::Euler(0, 180, 0));
+    // Unlit: the picture shows its own colours wherever the board faces.
     auto* image = picture->GetComponent<MeshRenderer>();
     image->material.texture = PaintPicture(data, kPictureWidth, kPictureHeight);
+    image->material.unlit = true;
 
     GameObject* path = GameObject::Create("BrushPath", &board->GetTransform());
     for (Vector2 p : data.brushPath)

@@ -79,7 +79,7 @@ inline constexpr float kLabBenchTop = 0.9f;
 // The empty easel in the middle of the art room, facing the door (+Z), and the still-life table
 // beside it (a bowl of fruit and a vase, top at 0.75).
 inline constexpr engine::Vector3 kArtEasel{18, 0, -7.6f};
-inline constexpr engine::Vector3 kStillLifeTable{20.2f, 0, -8.6f};
+inline constexpr engine::Vector3 kStillLifeTable{19.1f, 0, -9.3f};
 
 // ---- What level files name (content/levels/README.md) ----
 
