@@ -272,11 +272,18 @@ class GameplaySliceByPlayerTest : public GameplaySliceTest,
                                   public ::testing::WithParamInterface<Player> {};
 
 TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould) {
-    const std::vector<SliceStage> slice = {
-        {GameMode::CAREER, 0, "Next"},     {GameMode::CAREER, 1, "Next"},
-        {GameMode::CAREER, 2, "NextMode"}, {GameMode::HIGHSCHOOL, 0, "Next"},
-        {GameMode::HIGHSCHOOL, 1, "Next"}, {GameMode::HIGHSCHOOL, 2, ""},
-    };
+    // Every shipped level in order: Next through each mode, the next-mode button on Career's
+    // last level, and High School's last level the end.
+    const content::LevelTable table = content::LevelTable::Load(content::LevelTable::DefaultPath());
+    std::vector<SliceStage> slice;
+    for (GameMode mode : {GameMode::CAREER, GameMode::HIGHSCHOOL}) {
+        const int count = static_cast<int>(table.Levels(mode).size());
+        for (int i = 0; i < count; ++i)
+            slice.push_back({mode, i,
+                             i + 1 < count              ? "Next"
+                             : mode == GameMode::CAREER ? "NextMode"
+                                                        : ""});
+    }
     ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, 0));
     PlayBot::Options options;
     options.levelFrameBudget = 60 * 120;
@@ -311,27 +318,29 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
         // Every fourth Next meets the rate-us dialog before the level loads.
         EXPECT_EQ(bot.RateUsAnswered(), nextPresses / 4) << "after " << nextPresses << " Next";
     }
-    EXPECT_EQ(bot.RateUsAnswered(), 1);
+    EXPECT_EQ(bot.RateUsAnswered(), nextPresses / 4);
 
     const auto [coins, gems] = FileRewards();
     const nlohmann::json save = SaveFile();
-    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), 4);
-    EXPECT_EQ(save.value("unlockedHighSchoolLevels", 0), 4);
+    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), static_cast<int>(table.career.size()) + 1);
+    EXPECT_EQ(save.value("unlockedHighSchoolLevels", 0),
+              static_cast<int>(table.highSchool.size()) + 1);
     EXPECT_EQ(save.value("coins", 0), 100 + coins);
     EXPECT_EQ(save.value("gems", -1), gems);
     EXPECT_GT(save.value("footStepsCount", 0), 0);
     EXPECT_EQ(save.value("gameplaySessionCount", 0), static_cast<int>(slice.size()));
 
-    std::vector<std::string> expected = {
-        "career_level_1_started",     "career_level_1_completed",
-        "career_level_2_started",     "career_level_2_completed",
-        "career_level_3_started",     "career_level_3_completed",
-        "highschool_level_1_started", "highschool_level_1_completed",
-        "highschool_level_2_started", "highschool_level_2_completed",
-        "highschool_level_3_started", "highschool_level_3_completed",
-    };
-    // A submitted rating is reported between the level it followed and the next one.
-    if (GetParam().submitRating) expected.insert(expected.begin() + 10, "5_star_review_submitted");
+    std::vector<std::string> expected;
+    int presses = 0;
+    for (const SliceStage& stage : slice) {
+        const std::string name =
+            game::ModeNameLower(stage.mode) + "_level_" + std::to_string(stage.levelIndex + 1);
+        expected.push_back(name + "_started");
+        expected.push_back(name + "_completed");
+        // A submitted rating is reported between the level it followed and the next one.
+        if (stage.next == "Next" && ++presses % 4 == 0 && GetParam().submitRating)
+            expected.push_back("5_star_review_submitted");
+    }
     EXPECT_EQ(LevelEvents(), expected);
     // The dress offer was answered as asked: a video watched to its end, which closes the
     // panel, or the panel closed by hand.
