@@ -28,10 +28,11 @@ constexpr float kBrushLift = 0.012f;
 constexpr int kPictureWidth = 320;
 constexpr int kPictureHeight = 240;
 
-// A point of the picture ([0, 1] from its top-left corner) on the board, `lift` in front of it.
+// A point of the picture ([0, 1] from its top-left corner as the viewer sees it) on the board,
+// `lift` in front of it. The viewer faces the board's front (+z), so its left is the board's +x.
 Vector3 OnPicture(Vector2 p, float lift) {
     const float w = kPaperWidth - 2 * kPictureInset, h = kPaperHeight - 2 * kPictureInset;
-    return kPaperCentre + Vector3{(p.x - 0.5f) * w, (0.5f - p.y) * h, lift};
+    return kPaperCentre + Vector3{(0.5f - p.x) * w, (0.5f - p.y) * h, lift};
 }
 
 }  // namespace
