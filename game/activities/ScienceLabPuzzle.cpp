@@ -25,21 +25,6 @@ constexpr Color kSpoiledColor{1, 0, 0, 1};
 // Seconds of real time between the last right flask and `onLevelComplete`.
 constexpr float kCompletionDelay = 2.0f;
 
-// Half the size of the unit primitive mesh along each axis (Mesh.h).
-Vector3 UnitHalfExtents(PrimitiveType mesh) {
-    switch (mesh) {
-        case PrimitiveType::Capsule:
-        case PrimitiveType::Cylinder:
-            return {0.5f, 1.0f, 0.5f};
-        case PrimitiveType::Plane:
-            return {5.0f, 0.0f, 5.0f};
-        case PrimitiveType::Quad:
-            return {0.5f, 0.5f, 0.0f};
-        default:
-            return {0.5f, 0.5f, 0.5f};
-    }
-}
-
 bool Under(const Transform& t, const GameObject* root) {
     return root != nullptr && t.IsChildOf(&root->GetTransform());
 }
@@ -56,7 +41,7 @@ void AddBoxAround(Transform& flask) {
     for (const MeshRenderer* r : flask.GetGameObject().GetComponentsInChildren<MeshRenderer>()) {
         const Transform& t = r->GetTransform();
         if (Under(t, effect) || Under(t, pointer)) continue;
-        const Vector3 h = UnitHalfExtents(r->mesh);
+        const Vector3 h = PrimitiveHalfExtents(r->mesh);
         for (float sx : {-1.0f, 1.0f})
             for (float sy : {-1.0f, 1.0f})
                 for (float sz : {-1.0f, 1.0f}) {

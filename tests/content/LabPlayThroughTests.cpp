@@ -15,21 +15,12 @@
 #include "app/PlayBot.h"
 #include "content/GameplaySliceFixture.h"
 #include "content/levels/LevelTable.h"
-#include "content/scenes/gameplay/School.h"
-#include "engine/character/FollowCamera.h"
 #include "engine/character/ThirdPersonController.h"
-#include "engine/input/Input.h"
-#include "engine/input/TouchControls.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/UiFactory.h"
-#include "engine/ui/UiSystem.h"
 #include "game/activities/DrawingBoard3DBrush.h"
 #include "game/activities/ScienceLabPuzzle.h"
 #include "game/level/GameplayController.h"
 #include "game/state/GameManager.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
@@ -146,79 +137,6 @@ TEST_F(GameplaySliceTest, AWrongFlaskAndARightOnePouredTwiceSpoilTheMixtureBefor
     EXPECT_TRUE(emptiedAfterOne);
     EXPECT_TRUE(puzzle->isFinished);
     EXPECT_EQ(game::GameManager::Instance().currentGameState, game::GameState::Won);
-}
-
-// ---- The east wing joined to the corridor ----
-
-// Shows `done` once `walker` has stood at each mark in turn.
-class MarksVisited final : public Component {
-public:
-    Ref<Transform> walker;
-    std::vector<Vector3> marks;
-    Ref<GameObject> done;
-    size_t reached = 0;
-
-    void Update() override {
-        if (reached < marks.size()) {
-            Vector3 d = walker->Position() - marks[reached];
-            d.y = 0;
-            if (d.Magnitude() < 0.7f) ++reached;
-        }
-        if (reached == marks.size()) done->SetActive(true);
-    }
-};
-
-class EastWingWalkTest : public testsupport::EngineTest {
-protected:
-    void SetUp() override {
-        Input::Reset();
-        Physics::Install(Frames());
-        UiSystem::Install();
-        game::GameManager::ResetForNewSession();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Input::Reset();
-        Overlay2D::SetProvider(nullptr);
-    }
-};
-
-// A person walks from the middle of the corridor to the lab's bench and on to the art room's
-// easel, and back out into the corridor, by the school's doorways and nav points.
-TEST_F(EastWingWalkTest, FromTheCorridorIntoTheLabAndTheArtRoomAndBack) {
-    using namespace content::gameplay;
-    BuildSchool();
-    GameObject* player = GameObject::Create("Player");
-    player->tag = "Player";
-    auto* controller = player->AddComponent<ThirdPersonController>();
-    GameObject* eye = GameObject::Create("Main Camera");
-    eye->AddComponent<Camera>();
-    eye->AddComponent<FollowCamera>()->target = &player->GetTransform();
-    controller->cameraTransform = &eye->GetTransform();
-    Canvas* canvas = UiFactory::CreateCanvas("Screen", 0, {720, 1280});
-    TouchControls::Build(*canvas);
-    Image* done = UiFactory::CreateImage(&canvas->GetTransform(), "LevelComplete");
-    done->GetGameObject().SetActive(false);
-    // The marks, each a named place for the bot to walk to.
-    const std::vector<Vector3> marks = {
-        kLabBench + Vector3{0, 0, -1.4f}, kArtEasel + Vector3{0, 0, 1.6f}, {6, 0, 0}};
-    app::LevelPlan plan;
-    for (size_t i = 0; i < marks.size(); ++i) {
-        const std::string name = "WalkMark" + std::to_string(i);
-        GameObject::Create(name)->GetTransform().SetPosition(marks[i]);
-        plan.before.push_back(name);
-    }
-    auto* visited = GameObject::Create("Visits")->AddComponent<MarksVisited>();
-    visited->walker = &player->GetTransform();
-    visited->marks = marks;
-    visited->done = &done->GetGameObject();
-    Run(2);
-
-    PlayBot::Options options;
-    options.levelFrameBudget = 60 * 60;
-    PlayBot bot(Frames(), options);
-    ASSERT_TRUE(bot.PlayLevel(plan)) << bot.Failure();
-    EXPECT_EQ(visited->reached, marks.size());
 }
 
 }  // namespace

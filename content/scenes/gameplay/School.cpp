@@ -48,6 +48,23 @@ void WallAlongX(Transform* parent, const std::string& name, float z, float x0, f
     segment(from, x1);
 }
 
+// A window in a wall, framed: its centre, and whether the wall runs along X (north or south)
+// or along Z (east or west).
+struct Window {
+    Vector3 at;
+    bool alongX;
+};
+
+void BuildWindows(Transform* parent, std::initializer_list<Window> windows) {
+    for (const Window& w : windows) {
+        const Vector3 size = w.alongX ? Vector3{1.8f, 1.2f, 0.05f} : Vector3{0.05f, 1.2f, 1.8f};
+        const Vector3 frame = w.alongX ? Vector3{2.0f, 1.4f, 0.04f} : Vector3{0.04f, 1.4f, 2.0f};
+        Shape("WindowFrame", PrimitiveType::Box, w.at, frame, Plain(Color::White()), parent);
+        Shape("WindowPane", PrimitiveType::Box, w.at, size,
+              Glowing(Color(0.62f, 0.84f, 1.0f), 0.4f), parent);
+    }
+}
+
 void WallAlongZ(Transform* parent, const std::string& name, float x, float z0, float z1,
                 const Material& material) {
     SolidBox(name, {x, kWallHeight / 2, (z0 + z1) / 2}, {kWallThickness, kWallHeight, z1 - z0},
@@ -387,23 +404,12 @@ void BuildEastWing(Transform* env) {
           {1.6f, 0.34f, 0.03f}, Plain(Color(0.98f, 0.5f, 0.55f)), wing);
 
     const float eastX = kEastWingEnd - 0.02f;
-    struct Window {
-        Vector3 at;
-        bool alongX;
-    };
-    const Window windows[] = {
-        {{eastX, 1.7f, 6.5f}, false},
-        {{eastX, 1.7f, -6.5f}, false},
-        {{eastX, 1.7f, 0}, false},
-        {{15.0f, 1.8f, kSouthWall + t + 0.02f}, true},
-    };
-    for (const Window& w : windows) {
-        const Vector3 size = w.alongX ? Vector3{1.8f, 1.2f, 0.05f} : Vector3{0.05f, 1.2f, 1.8f};
-        const Vector3 frame = w.alongX ? Vector3{2.0f, 1.4f, 0.04f} : Vector3{0.04f, 1.4f, 2.0f};
-        Shape("WindowFrame", PrimitiveType::Box, w.at, frame, Plain(Color::White()), wing);
-        Shape("WindowPane", PrimitiveType::Box, w.at, size,
-              Glowing(Color(0.62f, 0.84f, 1.0f), 0.4f), wing);
-    }
+    BuildWindows(wing, {
+                           {{eastX, 1.7f, 6.5f}, false},
+                           {{eastX, 1.7f, -6.5f}, false},
+                           {{eastX, 1.7f, 0}, false},
+                           {{15.0f, 1.8f, kSouthWall + t + 0.02f}, true},
+                       });
 }
 
 // A pupils' lab bench along X with a black top at 0.9 and two stools on its -Z side.
@@ -669,25 +675,17 @@ void BuildDecor(Transform* env) {
         Shape("Poster", PrimitiveType::Box, p.at, {1.0f, 0.8f, 0.03f},
               Tiled(MakeDotsTexture(p.a, p.b, 3, 0.3f, 128), {1, 1}), decor);
 
-    // Windows in the outer walls, glowing a little like daylight.
-    struct Window {
-        Vector3 at;
-        bool alongX;  // in a wall along X (north or south) or along Z (east or west)
-    };
+    // Windows in the walls, glowing a little like daylight.
     const float eastX = kCorridorHalfLength - 0.02f;
     const float southZ = kSouthWall + kWallThickness / 2 + 0.02f;
-    const Window windows[] = {
-        {{eastX, 1.7f, 9.0f}, false},   {{eastX, 1.7f, 2.9f}, false},
-        {{eastX, 1.7f, -9.4f}, false},  {{-eastX, 1.7f, -8.8f}, false},
-        {{-eastX, 1.7f, -2.9f}, false}, {{10.5f, 1.8f, southZ}, true},
-    };
-    for (const Window& w : windows) {
-        const Vector3 size = w.alongX ? Vector3{1.8f, 1.2f, 0.05f} : Vector3{0.05f, 1.2f, 1.8f};
-        const Vector3 frame = w.alongX ? Vector3{2.0f, 1.4f, 0.04f} : Vector3{0.04f, 1.4f, 2.0f};
-        Shape("WindowFrame", PrimitiveType::Box, w.at, frame, Plain(Color::White()), decor);
-        Shape("WindowPane", PrimitiveType::Box, w.at, size,
-              Glowing(Color(0.62f, 0.84f, 1.0f), 0.4f), decor);
-    }
+    BuildWindows(decor, {
+                            {{eastX, 1.7f, 9.0f}, false},
+                            {{eastX, 1.7f, 2.9f}, false},
+                            {{eastX, 1.7f, -9.4f}, false},
+                            {{-eastX, 1.7f, -8.8f}, false},
+                            {{-eastX, 1.7f, -2.9f}, false},
+                            {{10.5f, 1.8f, southZ}, true},
+                        });
 }
 
 void BuildSky(Transform* env) {
