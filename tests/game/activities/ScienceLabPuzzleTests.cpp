@@ -20,6 +20,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/activities/Flask.h"
 #include "game/activities/ScienceLabPuzzle.h"
+#include "game/services/ScreenFader.h"
 #include "game/services/SoundController.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -142,6 +143,23 @@ TEST_F(ScienceLabPuzzleTest, StartGivesEachFlaskABoxAroundWhatItShowsOnTheBench)
         EXPECT_TRUE(Near(boxes[0]->center, {0, 0.15f, 0}));
         EXPECT_TRUE(Near(puzzle->startPositions[static_cast<size_t>(i)], FlaskAt(i).Position()));
     }
+}
+
+TEST_F(ScienceLabPuzzleTest, StartClearsTheScreenFromDarkOverASecond) {
+    GameObject* layer = GameObject::Create("Fader Layer");
+    GameObject* dark = GameObject::Create("Fader", &layer->GetTransform());
+    Image* image = dark->AddComponent<Image>();
+    image->color = Color(0, 0, 0, 1);
+    dark->AddComponent<game::ScreenFader>();
+    GameObject::Create("AnotherBench")->AddComponent<ScienceLabPuzzle>();
+    Run(1);
+    EXPECT_TRUE(image->IsActiveAndEnabled());
+    EXPECT_GT(image->color.a, 0.9f);
+    RunSeconds(0.5f);
+    EXPECT_GT(image->color.a, 0.05f);
+    EXPECT_LT(image->color.a, 0.95f);
+    RunSeconds(0.6f);
+    EXPECT_FALSE(image->IsActiveAndEnabled()) << "the fader is left over the bench";
 }
 
 TEST_F(ScienceLabPuzzleTest, APourFliesOutTiltedPoursWithItsSoundAndComesBack) {
