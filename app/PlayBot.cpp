@@ -330,6 +330,7 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
     beforeDone_ = afterDone_ = 0;
     zonesVisited_.clear();
     dressVideoTries_ = 0;
+    activity_.Reset();
     lastDressVideoTap_ = -1000;
     lastEnergyVideoTap_ = -1000;
     path_.clear();
@@ -356,6 +357,8 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
 
 void PlayBot::Step(const LevelPlan& plan) {
     if (HandlePanels()) return;
+    // An activity holds her still while it is played: it is played before she is looked at.
+    if (HandleActivities()) return;
     ThirdPersonController* ch = Character();
     if (ch == nullptr || !ch->GetGameObject().ActiveInHierarchy() || ch->IsInCutscene) {
         // A cutscene, a screen fade or the finish: nothing to do but watch.

@@ -26,11 +26,14 @@
 namespace engine {
 class Button;
 enum class KeyCode;
+class Camera;
 class ThirdPersonController;
 }  // namespace engine
 
 namespace game {
+class DrawingBoard3DBrush;
 class GameplayController;
+class ScienceLabPuzzle;
 }  // namespace game
 
 namespace app {
@@ -62,6 +65,9 @@ public:
         bool visitTriggerZones = true;
         // Walk up to the level's rewarded outfit pickups first and watch their videos.
         bool takeOutfitOffers = false;
+        // In a flask puzzle: pour a wrong flask, then a right one twice (which spoils the
+        // mixture), before the right flasks once each.
+        bool pourWrongAndRepeatedFlasksFirst = false;
         // Asked before every frame; once it answers true the bot runs no more frames and its
         // waits give up (the window was closed, the run's frame limit was reached).
         std::function<bool()> stopWhen;
@@ -169,6 +175,13 @@ private:
     // While a dialogue is open: reads its line, then continues it.
     bool HandleDialogue();
     bool OpenDialogueHere();
+    // The class activities played by tapping the 3D view (PlayBotActivities.cpp).
+    bool HandleActivities();
+    bool HandleFlaskPuzzle(game::ScienceLabPuzzle& puzzle);
+    bool HandleDrawingBoard(game::DrawingBoard3DBrush& board);
+    // Taps `object` where `camera` shows it uncovered (its ray meets the object first), or
+    // returns false when no such point is on the screen.
+    bool TapInWorld(const engine::Camera& camera, engine::Transform& object, std::string_view why);
     Target ChooseTarget(const LevelPlan& plan);
     void WalkTowards(const Target& target);
     void Steer(engine::Vector3 direction);
@@ -225,6 +238,12 @@ private:
     std::string trying_ = "starting";
     // The level controller of the level being played (empty in scenes without one).
     engine::Ref<game::GameplayController> controller_;
+    // The activity being played, the flasks the bot means to pour in it, in order, and how
+    // many it has poured; whether it has tapped the drawing board.
+    engine::Ref<engine::Component> activity_;
+    std::vector<int> flaskPlan_;
+    size_t flasksPoured_ = 0;
+    bool boardTapped_ = false;
 };
 
 }  // namespace app
