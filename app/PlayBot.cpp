@@ -124,7 +124,7 @@ Button* FirstButtonNamed(GameObject* root, std::initializer_list<std::string_vie
     return nullptr;
 }
 
-bool ButtonShown(Button* button) {
+bool ButtonShown(Selectable* button) {
     if (button == nullptr || !button->IsInteractable()) return false;
     const RectTransform* rt = button->GetGameObject().GetComponent<RectTransform>();
     if (rt == nullptr) return false;
@@ -210,7 +210,11 @@ void PlayBot::Swipe(Vector2 from, Vector2 to, int frames) {
     Frame();
 }
 
-bool PlayBot::TapButton(Button& button, std::string_view why) {
+bool PlayBot::ControlShown(Selectable* control) {
+    return ButtonShown(control);
+}
+
+bool PlayBot::TapButton(Selectable& button, std::string_view why) {
     const Rect r = button.GetGameObject().GetComponent<RectTransform>()->ScreenRect();
     const Vector2 c = Centre(r);
     StopMoving();
@@ -314,6 +318,7 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
     controller_ = game::GameplayController::Instance;
     carrying_ = false;
     picked_.Reset();
+    reading_.clear();
     beforeDone_ = afterDone_ = 0;
     zonesVisited_.clear();
     dressVideoTries_ = 0;
@@ -343,6 +348,7 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
 
 void PlayBot::Step(const LevelPlan& plan) {
     if (HandlePanels()) return;
+    if (HandleQuiz() || HandleDebate()) return;
     ThirdPersonController* ch = Character();
     if (ch == nullptr || !ch->GetGameObject().ActiveInHierarchy() || ch->IsInCutscene) {
         // A cutscene, a screen fade or the finish: nothing to do but watch.

@@ -23,6 +23,7 @@
 
 namespace engine {
 class Button;
+class Selectable;
 class ThirdPersonController;
 }  // namespace engine
 
@@ -59,6 +60,9 @@ public:
         bool visitTriggerZones = true;
         // Walk up to the level's rewarded outfit pickups first and watch their videos.
         bool takeOutfitOffers = false;
+        // A quiz is answered from the level's data: the right answer to every question, or
+        // (true) a wrong one to every question, which fails the level.
+        bool answerQuizWrongly = false;
         // Asked before every frame; once it answers true the bot runs no more frames and its
         // waits give up (the window was closed, the run's frame limit was reached).
         std::function<bool()> stopWhen;
@@ -137,7 +141,7 @@ private:
     void TapAt(engine::Vector2 point);
     // A finger down at `from`, moved evenly to `to` over `frames` frames and lifted there.
     void Swipe(engine::Vector2 from, engine::Vector2 to, int frames);
-    bool TapButton(engine::Button& button, std::string_view why);
+    bool TapButton(engine::Selectable& button, std::string_view why);
     // One decision, and the frames it takes (one, or two for a tap).
     void Step(const LevelPlan& plan);
     bool HandlePanels();
@@ -147,6 +151,14 @@ private:
     bool HandleEnergyPanel();
     bool HandleActionButtons();
     bool HandleOutfitOffer();
+    // The lessons (PlayBotLessons.cpp): the answer toggles of a quiz's question, the next
+    // button of a debate's or an introduction's line, each once it has been read.
+    bool HandleQuiz();
+    bool HandleDebate();
+    // Waits the frames a person takes to read what just appeared (`what` names it), then true.
+    bool HasRead(const std::string& what, int frames);
+    // A control shown on the screen, interactable and uncovered at its centre.
+    static bool ControlShown(engine::Selectable* control);
     Target ChooseTarget(const LevelPlan& plan);
     void WalkTowards(const Target& target);
     void Steer(engine::Vector3 direction);
@@ -193,6 +205,9 @@ private:
     int64_t lastOfferVideoTap_ = -1000;
     int64_t lastDoorTap_ = -1000;
     engine::Ref<engine::GameObject> picked_;
+    // What the bot is reading on a lesson's panel, and since which frame.
+    std::string reading_;
+    int64_t readingSince_ = 0;
     size_t beforeDone_ = 0;
     size_t afterDone_ = 0;
     std::vector<engine::Ref<engine::Component>> zonesVisited_;

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+#include "content/scenes/gameplay/DebatePanel.h"
+#include "content/scenes/gameplay/QuizPanel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -71,6 +73,9 @@ struct GameplayScreen {
     engine::Text* loadingPercentageText = nullptr;
     engine::GameObject* changeDressPanel = nullptr;
     engine::GameObject* selectionTheme = nullptr;
+    // The lesson activities' panels, under the objective and the end screens.
+    QuizPanel quiz;
+    DebatePanel debate;
 };
 
 GameplayScreen BuildGameplayScreen();

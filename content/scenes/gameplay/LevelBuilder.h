@@ -7,6 +7,8 @@
 #pragma once
 
 #include "content/levels/LevelDefinition.h"
+#include "content/scenes/gameplay/DebatePanel.h"
+#include "content/scenes/gameplay/QuizPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/level/LevelInfo.h"
@@ -27,6 +29,9 @@ struct LevelScene {
     engine::Ref<game::GameplayController> controller;
     // Where she sits after the finish of the seat level; its finish camera turns to it.
     engine::Transform* seat = nullptr;
+    // The gameplay screen's panels the lesson activities are played on.
+    QuizPanel quizPanel;
+    DebatePanel debatePanel;
 };
 
 // Builds the level and returns its record for the controller's level list. The definition has

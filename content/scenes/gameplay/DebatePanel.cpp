@@ -1,0 +1,96 @@
+#include "content/scenes/gameplay/DebatePanel.h"
+
+#include "content/prefabs/MenuKit.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiFactory.h"
+#include "game/activities/AutoTypeMessage.h"
+#include "game/activities/DebateClassLevel.h"
+#include "game/level/GameplayController.h"
+#include "game/world/EnableDisableEventHandler.h"
+
+namespace content::gameplay {
+namespace {
+
+using namespace engine;
+
+constexpr Vector2 kBoxSize{680, 330};
+// Drawn over the player camera and under the finish cutscene's.
+constexpr float kCameraDepth = 2;
+
+GameObject* CameraSetUp(Transform* parent, const char* name, const LevelView& view) {
+    GameObject* eye = GameObject::Create(name, parent);
+    eye->GetTransform().SetPosition(view.at);
+    eye->GetTransform().LookAt(view.lookAt);
+    Camera* camera = eye->AddComponent<Camera>();
+    camera->depth = kCameraDepth;
+    camera->clearColor = {0.62f, 0.82f, 0.98f, 1.0f};
+    // Shown by the exchange for the lines of whoever it looks at.
+    eye->SetActive(false);
+    return eye;
+}
+
+Animator* AnimatorOf(const std::map<std::string, GameObject*>& people, const std::string& name) {
+    auto found = people.find(name);
+    return found != people.end() ? found->second->GetComponentInChildren<Animator>(true) : nullptr;
+}
+
+}  // namespace
+
+DebatePanel BuildDebatePanel(Canvas& canvas) {
+    DebatePanel parts;
+    RectTransform* holder = UiFactory::CreateRect(&canvas.GetTransform(), "DebatePanel");
+    holder->FillParent();
+    parts.panel = &holder->GetGameObject();
+    // Above the bottom ad band, where the movement controls would be (a debate hides them).
+    Image* face = UiFactory::CreateImage(&holder->GetTransform(), "Box", menukit::kPanel);
+    face->sprite = menukit::RoundedFace(kBoxSize, 36);
+    const float bottom = menukit::AdBand(canvas) + 20;
+    UiFactory::RectOf(*face).Place({0.5f, 0}, {0, bottom}, kBoxSize);
+    Transform* box = &face->GetTransform();
+    parts.line = menukit::Label(box, "DebateLine", "", 32, {0.5f, 1}, {0, -24}, {620, 180},
+                                menukit::kInk, TextAnchor::UpperLeft);
+    parts.next = menukit::BigButton(box, "DebateNext", "Next", menukit::kGreen, {1, 0}, {-24, 24},
+                                    {220, 88}, 34);
+    parts.panel->SetActive(false);
+    return parts;
+}
+
+void BuildDebateClass(Transform* root, Transform* items, const DebateActivity& data,
+                      const DebatePanel& panel, const std::map<std::string, GameObject*>& people,
+                      Ref<game::GameplayController> level) {
+    GameObject* go = GameObject::Create("DebateClass", items);
+    Transform* t = &go->GetTransform();
+    auto* typer = go->AddComponent<game::AutoTypeMessage>();
+    typer->uiText = panel.line;
+    auto* debate = go->AddComponent<game::DebateClassLevel>();
+    debate->debateList = data.lines;
+    debate->introduction = data.introduction;
+    debate->questionText = panel.line;
+    debate->nextBtn = panel.next;
+    debate->playerCamera = CameraSetUp(t, "DebatePlayerCamera", data.playerCamera);
+    debate->opponentCamera = CameraSetUp(t, "DebateOpponentCamera", data.opponentCamera);
+    debate->opponentAnimator = AnimatorOf(people, data.opponent);
+    debate->teacherAnimator = AnimatorOf(people, data.teacher);
+    if (data.introduction) {
+        Transform* at = &GameObject::Create("PlayerPos", root)->GetTransform();
+        at->SetPosition(data.playerPos.at);
+        at->SetRotation(Quaternion::Euler(0, data.playerPos.yaw, 0));
+        debate->playerPos = at;
+    }
+    debate->onDebateComplete.AddPersistentListener([level] {
+        if (game::GameplayController* c = level.Get()) c->LevelComplete(kDebateCompleteDelay);
+    });
+    // The panel is the exchange's: it shows while the exchange is out (its level's items), and
+    // goes with them when the completion hides them.
+    Ref<GameObject> shown = panel.panel;
+    auto* visibility = go->AddComponent<game::EnableDisableEventHandler>();
+    visibility->onEnable.AddPersistentListener([shown] {
+        if (GameObject* p = shown.Get()) p->SetActive(true);
+    });
+    visibility->onDisable.AddPersistentListener([shown] {
+        if (GameObject* p = shown.Get()) p->SetActive(false);
+    });
+}
+
+}  // namespace content::gameplay
