@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/Boot.h"
+#include "content/levels/LevelTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -112,24 +113,26 @@ TEST(BootTest, AutoplayWalksAFreshPlayerThroughTheFrontEndIntoTheFirstLevel) {
 TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     FreshFolder folder("boot-autoplay");
     engine::LogCapture log;
+    const int last = static_cast<int>(content::LevelTable::Defaults().career.size());
 
     app::Options options;
     options.headless = true;
     options.autoplay = true;
     options.mode = game::GameMode::CAREER;
-    options.level = 3;
-    options.frames = 1200;
+    options.level = last;
+    options.frames = 1400;
     options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
 
-    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: career level 3 completed"));
+    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info,
+                                "Autoplay: career level " + std::to_string(last) + " completed"));
     EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info,
                                 "Autoplay: the run ended during highschool level 1"));
     EXPECT_FALSE(log.HasFragment(engine::LogLevel::Error, "Autoplay"));
     const game::GameData& saved = game::GameDataManager::Instance().gameData;
-    // Completing level 3 opens every level up to the one after it, although only the first
-    // was open when the run began.
-    EXPECT_EQ(saved.unlockedCareerModeLevels, 4);
+    // Completing the last level opens every level up to the one after it, although only the
+    // first was open when the run began.
+    EXPECT_EQ(saved.unlockedCareerModeLevels, last + 1);
     EXPECT_EQ(saved.unlockedHighSchoolLevels, 1);
     EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::HIGHSCHOOL);
 }

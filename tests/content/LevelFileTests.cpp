@@ -271,7 +271,7 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
         {"an unknown person's look", edited([](Json& f) {
              f["people"] = {{{"name", "Pat"}, {"look", "janitor"}, {"at", {-5, 0, 5}}}};
          }),
-         "people[0].look \"janitor\" is not a person's look: teacher"},
+         "people[0].look \"janitor\" is not a person's look: teacher, classCaptain"},
         {"an unknown kind of item", edited([](Json& f) { f["items"][0]["kind"] = "Pencil"; }),
          "items[0].kind \"Pencil\" is not a kind of item: Book, Cup, Key, Receipt, Tray, Cash"},
         {"an unknown place", edited([](Json& f) {
@@ -285,10 +285,11 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
         {"an unknown room", edited([](Json& f) { f["rooms"] = {"gym"}; }),
          "rooms[0] \"gym\" is not a room of the school: corridor, classroom, library, musicRoom, "
          "cafeteria"},
-        {"an activity not built yet", edited([](Json& f) {
-             f["activity"] = {{"kind", "quiz"}, {"questions", Json::array()}};
+        {"an unknown activity", edited([](Json& f) {
+             f["activity"] = {{"kind", "dance"}, {"steps", Json::array()}};
          }),
-         "activity.kind \"quiz\" is not an activity kind this game has: none yet"},
+         "activity.kind \"dance\" is not an activity kind this game has: quiz, debate, "
+         "introduction"},
         {"a misspelt field", edited([](Json& f) { f["items"][0]["colour"] = "red"; }),
          "items[0].colour is not a field the reader knows (name, hidden, kind, look, at, volume, "
          "model, modelRotation, carriedRotation, spot)"},

@@ -71,9 +71,11 @@ TEST(LevelTableTest, TheShippedListReadsEveryLevelWithoutAnError) {
     const LevelTable table = LevelTable::Load(LevelTable::DefaultPath());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(Titles(table.career),
-              (std::vector<std::string>{"Library helper", "Roll call", "Stage fright"}));
+              (std::vector<std::string>{"Library helper", "Roll call", "Stage fright", "Quiz day",
+                                        "Class debate"}));
     EXPECT_EQ(Titles(table.highSchool),
-              (std::vector<std::string>{"Lunch duty", "School shop", "Tea for the teacher"}));
+              (std::vector<std::string>{"Lunch duty", "School shop", "Tea for the teacher",
+                                        "Pop quiz", "The new girl"}));
     for (GameMode mode : {GameMode::CAREER, GameMode::HIGHSCHOOL})
         for (size_t i = 0; i < table.Levels(mode).size(); ++i) {
             EXPECT_EQ(table.Levels(mode)[i].mode, mode);

@@ -272,11 +272,18 @@ class GameplaySliceByPlayerTest : public GameplaySliceTest,
                                   public ::testing::WithParamInterface<Player> {};
 
 TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould) {
-    const std::vector<SliceStage> slice = {
-        {GameMode::CAREER, 0, "Next"},     {GameMode::CAREER, 1, "Next"},
-        {GameMode::CAREER, 2, "NextMode"}, {GameMode::HIGHSCHOOL, 0, "Next"},
-        {GameMode::HIGHSCHOOL, 1, "Next"}, {GameMode::HIGHSCHOOL, 2, ""},
-    };
+    // Every level of the level list, career first: Next on to the next level, the next-mode
+    // button after the last career level.
+    const content::LevelTable table = content::LevelTable::Defaults();
+    std::vector<SliceStage> slice;
+    for (GameMode mode : {GameMode::CAREER, GameMode::HIGHSCHOOL}) {
+        const int count = static_cast<int>(table.Levels(mode).size());
+        for (int i = 0; i < count; ++i)
+            slice.push_back({mode, i,
+                             i + 1 < count              ? "Next"
+                             : mode == GameMode::CAREER ? "NextMode"
+                                                        : ""});
+    }
     ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, 0));
     PlayBot::Options options;
     options.levelFrameBudget = 60 * 120;
@@ -311,27 +318,29 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
         // Every fourth Next meets the rate-us dialog before the level loads.
         EXPECT_EQ(bot.RateUsAnswered(), nextPresses / 4) << "after " << nextPresses << " Next";
     }
-    EXPECT_EQ(bot.RateUsAnswered(), 1);
+    EXPECT_EQ(bot.RateUsAnswered(), nextPresses / 4);
 
     const auto [coins, gems] = FileRewards();
     const nlohmann::json save = SaveFile();
-    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), 4);
-    EXPECT_EQ(save.value("unlockedHighSchoolLevels", 0), 4);
+    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), static_cast<int>(table.career.size()) + 1);
+    EXPECT_EQ(save.value("unlockedHighSchoolLevels", 0),
+              static_cast<int>(table.highSchool.size()) + 1);
     EXPECT_EQ(save.value("coins", 0), 100 + coins);
     EXPECT_EQ(save.value("gems", -1), gems);
     EXPECT_GT(save.value("footStepsCount", 0), 0);
     EXPECT_EQ(save.value("gameplaySessionCount", 0), static_cast<int>(slice.size()));
 
-    std::vector<std::string> expected = {
-        "career_level_1_started",     "career_level_1_completed",
-        "career_level_2_started",     "career_level_2_completed",
-        "career_level_3_started",     "career_level_3_completed",
-        "highschool_level_1_started", "highschool_level_1_completed",
-        "highschool_level_2_started", "highschool_level_2_completed",
-        "highschool_level_3_started", "highschool_level_3_completed",
-    };
-    // A submitted rating is reported between the level it followed and the next one.
-    if (GetParam().submitRating) expected.insert(expected.begin() + 10, "5_star_review_submitted");
+    std::vector<std::string> expected;
+    int presses = 0;
+    for (const SliceStage& stage : slice) {
+        const std::string level =
+            game::ModeNameLower(stage.mode) + "_level_" + std::to_string(stage.levelIndex + 1);
+        expected.push_back(level + "_started");
+        expected.push_back(level + "_completed");
+        // A submitted rating is reported between the level it followed and the next one.
+        if (stage.next == "Next" && ++presses % 4 == 0 && GetParam().submitRating)
+            expected.push_back("5_star_review_submitted");
+    }
     EXPECT_EQ(LevelEvents(), expected);
     // The dress offer was answered as asked: a video watched to its end, which closes the
     // panel, or the panel closed by hand.
@@ -407,6 +416,37 @@ TEST_F(GameplaySliceTest, ALevelLostOnTheWayEndsThePlayWithTheReasonShown) {
     EXPECT_NE(bot.Failure().find("the level failed: \"" + table.levelFailReasons[0] + "\""),
               std::string::npos)
         << bot.Failure();
+}
+
+// The quiz answered wrongly: fewer right answers than the quiz needs fail the level with the
+// wrong-answer reason, and nothing is paid.
+TEST_F(GameplaySliceTest, AQuizAnsweredWronglyFailsTheLevelWithTheWrongAnswerReason) {
+    const content::LevelTable table = content::LevelTable::Defaults();
+    const auto quiz = std::find_if(table.career.begin(), table.career.end(),
+                                   [](const auto& l) { return l.file.ends_with("quiz-day.json"); });
+    ASSERT_NE(quiz, table.career.end()) << "no quiz day in the career levels";
+    const int index = static_cast<int>(quiz - table.career.begin());
+    ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, index));
+    PlayBot::Options options;
+    options.answerQuizWrongly = true;
+    PlayBot bot(Frames(), options);
+    EXPECT_FALSE(bot.PlayLevel());
+    EXPECT_NE(bot.Failure().find("the level failed: \"" + table.levelFailReasons[2] + "\""),
+              std::string::npos)
+        << bot.Failure();
+    EXPECT_EQ(table.levelFailReasons[2], "That was not right!");
+    // Every question was answered by a tap on a toggle of the quiz panel, each a wrong one.
+    int taps = 0;
+    for (const std::string& line : bot.Journal())
+        taps += line.find(" (wrong)") != std::string::npos;
+    EXPECT_EQ(taps, static_cast<int>(
+                        std::get<content::QuizActivity>(quiz->activity->data).questions.size()));
+    EXPECT_EQ(game::GameManager::Instance().currentGameState, game::GameState::Failed);
+    const nlohmann::json save = SaveFile();
+    EXPECT_EQ(save.value("coins", 0), 100);
+    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), 1);
+    const std::string name = "career_level_" + std::to_string(index + 1);
+    EXPECT_EQ(LevelEvents(), (std::vector<std::string>{name + "_started", name + "_failed"}));
 }
 
 // ---- The ad start-up on the splash ----

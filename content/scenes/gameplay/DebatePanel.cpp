@@ -14,7 +14,7 @@ namespace {
 
 using namespace engine;
 
-constexpr Vector2 kBoxSize{680, 330};
+constexpr Vector2 kBoxSize{680, 290};
 // Drawn over the player camera and under the finish cutscene's.
 constexpr float kCameraDepth = 2;
 
@@ -48,7 +48,7 @@ DebatePanel BuildDebatePanel(Canvas& canvas) {
     const float bottom = menukit::AdBand(canvas) + 20;
     UiFactory::RectOf(*face).Place({0.5f, 0}, {0, bottom}, kBoxSize);
     Transform* box = &face->GetTransform();
-    parts.line = menukit::Label(box, "DebateLine", "", 32, {0.5f, 1}, {0, -24}, {620, 180},
+    parts.line = menukit::Label(box, "DebateLine", "", 32, {0.5f, 1}, {0, -24}, {620, 150},
                                 menukit::kInk, TextAnchor::UpperLeft);
     parts.next = menukit::BigButton(box, "DebateNext", "Next", menukit::kGreen, {1, 0}, {-24, 24},
                                     {220, 88}, 34);
