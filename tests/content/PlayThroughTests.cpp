@@ -418,14 +418,35 @@ TEST_F(GameplaySliceTest, ALevelLostOnTheWayEndsThePlayWithTheReasonShown) {
         << bot.Failure();
 }
 
+// The place of the career level of that file in the shipped list, or -1.
+int CareerLevelOf(const content::LevelTable& table, std::string_view file) {
+    for (size_t i = 0; i < table.career.size(); ++i)
+        if (table.career[i].file.ends_with(file)) return static_cast<int>(i);
+    return -1;
+}
+
+// The quiz passed: her character, switched off for the quiz, is back in sight for the finish.
+TEST_F(GameplaySliceTest, APassedQuizShowsHerAgainForTheFinishCutscene) {
+    const content::LevelTable table = content::LevelTable::Defaults();
+    const int index = CareerLevelOf(table, "quiz-day.json");
+    ASSERT_GE(index, 0) << "no quiz day in the career levels";
+    ASSERT_TRUE(table.career[static_cast<size_t>(index)].finishCutscene.has_value());
+    ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, index));
+    PlayBot bot(Frames());
+    ASSERT_TRUE(bot.PlayLevel()) << bot.Failure();
+    const Transform& her = game::GameplayController::Instance->spawnedPlayer->GetTransform();
+    for (int child = 0; child < 2; ++child)
+        EXPECT_TRUE(her.GetChild(child)->GetGameObject().ActiveSelf()) << child;
+    EXPECT_EQ(LevelEvents().back(), "career_level_" + std::to_string(index + 1) + "_completed");
+}
+
 // The quiz answered wrongly: fewer right answers than the quiz needs fail the level with the
 // wrong-answer reason, and nothing is paid.
 TEST_F(GameplaySliceTest, AQuizAnsweredWronglyFailsTheLevelWithTheWrongAnswerReason) {
     const content::LevelTable table = content::LevelTable::Defaults();
-    const auto quiz = std::find_if(table.career.begin(), table.career.end(),
-                                   [](const auto& l) { return l.file.ends_with("quiz-day.json"); });
-    ASSERT_NE(quiz, table.career.end()) << "no quiz day in the career levels";
-    const int index = static_cast<int>(quiz - table.career.begin());
+    const int index = CareerLevelOf(table, "quiz-day.json");
+    ASSERT_GE(index, 0) << "no quiz day in the career levels";
+    const auto quiz = table.career.begin() + index;
     ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, index));
     PlayBot::Options options;
     options.answerQuizWrongly = true;
