@@ -39,15 +39,10 @@ Animator* AnimatorOf(const std::map<std::string, GameObject*>& people, const std
 
 DebatePanel BuildDebatePanel(Canvas& canvas) {
     DebatePanel parts;
-    RectTransform* holder = UiFactory::CreateRect(&canvas.GetTransform(), "DebatePanel");
-    holder->FillParent();
-    parts.panel = &holder->GetGameObject();
-    // Above the bottom ad band, where the movement controls would be (a debate hides them).
-    Image* face = UiFactory::CreateImage(&holder->GetTransform(), "Box", menukit::kPanel);
-    face->sprite = menukit::RoundedFace(kBoxSize, 36);
-    const float bottom = menukit::AdBand(canvas) + 20;
-    UiFactory::RectOf(*face).Place({0.5f, 0}, {0, bottom}, kBoxSize);
-    Transform* box = &face->GetTransform();
+    // Where the movement controls would be (a debate hides them).
+    const menukit::PanelParts panel = menukit::BottomPanel(canvas, "DebatePanel", kBoxSize);
+    parts.panel = panel.panel;
+    Transform* box = panel.box;
     parts.line = menukit::Label(box, "DebateLine", "", 32, {0.5f, 1}, {0, -24}, {620, 150},
                                 menukit::kInk, TextAnchor::UpperLeft);
     parts.next = menukit::BigButton(box, "DebateNext", "Next", menukit::kGreen, {1, 0}, {-24, 24},

@@ -63,15 +63,10 @@ void ShowCharacter(const Ref<game::GameplayController>& level) {
 
 QuizPanel BuildQuizPanel(Canvas& canvas) {
     QuizPanel parts;
-    RectTransform* holder = UiFactory::CreateRect(&canvas.GetTransform(), "QuizPanel");
-    holder->FillParent();
-    parts.panel = &holder->GetGameObject();
-    // Low on the screen, above the bottom ad band, so the class shows between it and the top
-    // bar's counters and energy bars.
-    Image* face = UiFactory::CreateImage(&holder->GetTransform(), "Box", menukit::kPanel);
-    face->sprite = menukit::RoundedFace(kBoxSize, 36);
-    UiFactory::RectOf(*face).Place({0.5f, 0}, {0, menukit::AdBand(canvas) + 20}, kBoxSize);
-    Transform* box = &face->GetTransform();
+    // Low on the screen, so the class shows between it and the top bar's counters and bars.
+    const menukit::PanelParts panel = menukit::BottomPanel(canvas, "QuizPanel", kBoxSize);
+    parts.panel = panel.panel;
+    Transform* box = panel.box;
     Text* heading = Label(box, "QuizTitle", "Quiz time!", menukit::kSmallSize, {0.5f, 1}, {0, -18},
                           {560, 40}, menukit::kPurple);
     heading->fontStyle = FontStyle::Bold;
@@ -80,7 +75,6 @@ QuizPanel BuildQuizPanel(Canvas& canvas) {
     parts.question->fontStyle = FontStyle::Bold;
     for (int i = 0; i < 3; ++i)
         parts.options[i] = Answer(box, i, -196 - i * 128.0f, parts.optionTexts[i]);
-    parts.panel->SetActive(false);
     return parts;
 }
 
