@@ -6,7 +6,10 @@
 // down one frame, up the next), only when the button is shown and nothing covers it. It reads
 // the scene to decide, as a player looks at the screen: which items and spots are out, which
 // buttons and panels show, the game state, and the "NavPoints" the scene marks at doorways
-// and room centres, which it paths over with physics line-of-sight checks.
+// and room centres, which it paths over with physics line-of-sight checks. In a lesson it taps
+// the answer of each quiz question (the right one from the level's data, or a wrong one when
+// told to) and the next button of each line of a debate or an introduction, once it has read
+// what appeared.
 //
 // Every wait has a frame budget; when it runs out the bot stops and Failure() tells where the
 // character was, what it was trying and the last lines of its journal.

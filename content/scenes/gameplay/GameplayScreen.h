@@ -10,8 +10,9 @@
 // "HairVideoButton", "EnergyRefillButton", "LevelComplete" (with "Next", "Replay", "MainMenu",
 // "NextMode"), "LevelFailed" (with "LevelFailReason", "Replay", "Skip", "MainMenu"),
 // "PauseButton", "PauseScreen" (with "Resume", "Settings", "Replay", "MainMenu"),
-// "SettingsPanel" (content/prefabs/SettingsPanel.h), and on the rate-us dialog
-// "Star1" .. "Star5", "Submit", "Later".
+// "SettingsPanel" (content/prefabs/SettingsPanel.h), the lessons' "QuizPanel" and
+// "DebatePanel" (QuizPanel.h, DebatePanel.h), and on the rate-us dialog "Star1" .. "Star5",
+// "Submit", "Later".
 #pragma once
 
 #include <vector>

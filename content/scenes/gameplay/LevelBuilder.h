@@ -2,8 +2,9 @@
 // content/levels/LevelFile.h): the level's root ("CareerLevel1" ... "HighSchoolLevel3", by mode
 // and number) holding its marks, cutscenes, scenery, people and doors, and its "LevelItems":
 // the pickable items (tagged "Pickable"), their placement spots (tagged "Placement"), the
-// trigger zones and the rewarded pickups, each object under the name the file gives it. The
-// root is built hidden; the level controller shows the level it plays.
+// trigger zones, the rewarded pickups and the lesson activity on its panel of the gameplay
+// screen (QuizPanel.h, DebatePanel.h), each object under the name the file gives it. The root
+// is built hidden; the level controller shows the level it plays.
 #pragma once
 
 #include "content/levels/LevelDefinition.h"
