@@ -6,10 +6,12 @@
 // down one frame, up the next), only when the button is shown and nothing covers it. It reads
 // the scene to decide, as a player looks at the screen: which items and spots are out, which
 // buttons and panels show, the game state, and the "NavPoints" the scene marks at doorways
-// and room centres, which it paths over with physics line-of-sight checks. In a lesson it taps
-// the answer of each quiz question (the right one from the level's data, or a wrong one when
-// told to) and the next button of each line of a debate or an introduction, once it has read
-// what appeared.
+// and room centres, which it paths over with physics line-of-sight checks. A dialogue that opens
+// is read line by line and continued with Space (moving with the keys) or a tap on the panel or
+// its Next button (moving with the stick, as a touch player does). In a lesson it taps the
+// answer of each quiz question (the right one from the level's data, or a wrong one when told
+// to) and the next button of each line of a debate or an introduction, once it has read what
+// appeared.
 //
 // Every wait has a frame budget; when it runs out the bot stops and Failure() tells where the
 // character was, what it was trying and the last lines of its journal.
@@ -26,6 +28,7 @@
 
 namespace engine {
 class Button;
+enum class KeyCode;
 class Selectable;
 class ThirdPersonController;
 }  // namespace engine
@@ -69,6 +72,8 @@ public:
         // Asked before every frame; once it answers true the bot runs no more frames and its
         // waits give up (the window was closed, the run's frame limit was reached).
         std::function<bool()> stopWhen;
+        // Frames a dialogue line is read before the next one is asked for.
+        int dialogueReadFrames = 45;
     };
 
     // Names of the scene elements the bot looks for.
@@ -85,6 +90,10 @@ public:
         std::string starPrefix = "Star";
         std::string submitRating = "Submit";
         std::string rateLater = "Later";
+        // The dialogue panel (a tap on it continues), its Next button, the talk prompts' group.
+        std::string dialoguePanel = "DialoguePanel";
+        std::string dialogueContinue = "DialogueContinue";
+        std::string talkPrompts = "TalkPrompts";
         // The front end's buttons that lead on towards a level (the no-network panel's retry,
         // consent, main menu, the screens after it), tapped as they show; earlier names win
         // when several show.
@@ -116,6 +125,14 @@ public:
     // Closes the objective if it is open, then stands still until the level-failed screen shows;
     // the fail reason shown is kept in FailReasonShown().
     bool StandStillUntilFailed(int frames);
+    // Reads the open dialogue (if one is open) to its end and waits for it to close.
+    bool StepThroughDialogue(int frames = 60 * 60);
+    // Talks to everyone with a dialogue zone in the scene, nearest first, each once: reads an
+    // open dialogue first, then walks into each zone, talks ("I", or a tap on the zone's
+    // prompt when moving with the stick) and reads the dialogue to its end.
+    bool TalkToEveryone(int frames = 60 * 180);
+    // Every dialogue line the bot has read, "<shown speaker>: <line>", in order.
+    const std::vector<std::string>& DialogueLinesRead() const { return dialogueLines_; }
 
     const std::string& Failure() const { return failure_; }
     // stopWhen answered true: the bot runs no more frames.
@@ -145,6 +162,8 @@ private:
     // A finger down at `from`, moved evenly to `to` over `frames` frames and lifted there.
     void Swipe(engine::Vector2 from, engine::Vector2 to, int frames);
     bool TapButton(engine::Selectable& button, std::string_view why);
+    // The key held for one frame, as a tap is.
+    bool PressKey(engine::KeyCode key, std::string_view why);
     // One decision, and the frames it takes (one, or two for a tap).
     void Step(const LevelPlan& plan);
     bool HandlePanels();
@@ -154,6 +173,9 @@ private:
     bool HandleEnergyPanel();
     bool HandleActionButtons();
     bool HandleOutfitOffer();
+    // While a dialogue is open: reads its line, then continues it.
+    bool HandleDialogue();
+    bool OpenDialogueHere();
     // The lessons (PlayBotLessons.cpp): the answer toggles of a quiz's question, the next
     // button of a debate's or an introduction's line, each once it has been read.
     bool HandleQuiz();
@@ -181,6 +203,10 @@ private:
     Names names_;
     std::string failure_;
     std::string failReasonShown_;
+    std::vector<std::string> dialogueLines_;
+    std::string lineShown_;
+    int64_t lineShownAt_ = 0;
+    int dialogueTaps_ = 0;
     std::vector<std::string> journal_;
     int64_t frames_ = 0;
     bool stopped_ = false;

@@ -98,7 +98,9 @@ TEST(BootTest, AutoplayWalksAFreshPlayerThroughTheFrontEndIntoTheFirstLevel) {
     app::Options options;
     options.headless = true;
     options.autoplay = true;
-    options.frames = 1400;
+    // The first level is completed at about frame 1500: the wardrobe's three screens and its
+    // 2.5-second loading come before the level selection.
+    options.frames = 1800;
     options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
     // High School waits for two Career levels, so a fresh player's first level is Career's.
@@ -189,6 +191,30 @@ TEST(BootTest, AFolderHeldByAnotherCopyIsRefusedWithoutTouchingIt) {
     EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json")) << "no save was written";
     EXPECT_FALSE(std::filesystem::exists(folder / "schoolday.log.1")) << "its log stays";
     EXPECT_TRUE(std::filesystem::exists(folder / "GameData.json.tmp-0123456789abcdef"));
+}
+
+// --stats: the summary at exit, and the frame in which the level is first drawn as played
+// (--mode and --level go straight to it: built at the end of frame 1, started in frame 2).
+TEST(BootTest, StatsRunLogsWhenTheLevelIsFirstDrawnAndTheSummaryAtExit) {
+    for (const bool stats : {false, true}) {
+        SCOPED_TRACE(stats ? "with --stats" : "without");
+        HeadlessRunInFolder run;
+        run.options.mode = game::GameMode::CAREER;
+        run.options.level = 1;
+        run.options.stats = stats;
+        engine::LogCapture log;
+        EXPECT_EQ(app::RunGame(run.options), 0);
+        EXPECT_EQ(
+            log.HasFragment(
+                engine::LogLevel::Info,
+                "Frame statistics:\nframes                 5, 1 with a scene load\nwhole frame "),
+            stats);
+        EXPECT_EQ(log.HasFragment(engine::LogLevel::Info, "peak memory (RSS) "), stats);
+        EXPECT_EQ(
+            log.HasFragment(engine::LogLevel::Info, "Scene 'Gameplay' first drawn in frame 2, "),
+            stats);
+        game::GameManager::ResetForNewSession();
+    }
 }
 
 TEST(BootTest, UnknownSceneIsRefused) {

@@ -33,11 +33,13 @@ TEST(CommandLineTest, TapsAreKeptInTheOrderGiven) {
 }
 
 TEST(CommandLineTest, AcceptsEveryFlag) {
-    auto r = ParseCommandLine({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir",
-                               "/tmp/x", "--scene", "Boot", "--seed", "42", "--autoplay"});
+    auto r =
+        ParseCommandLine({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir",
+                          "/tmp/x", "--scene", "Boot", "--seed", "42", "--autoplay", "--stats"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_TRUE(r.options->autoplay);
+    EXPECT_TRUE(r.options->stats);
     EXPECT_EQ(*r.options->frames, 120);
     EXPECT_DOUBLE_EQ(*r.options->seconds, 2.5);
     EXPECT_EQ(r.options->dataDir, "/tmp/x");
@@ -50,6 +52,7 @@ TEST(CommandLineTest, DefaultsWithoutFlags) {
     ASSERT_TRUE(r.options);
     EXPECT_FALSE(r.options->headless);
     EXPECT_FALSE(r.options->autoplay);
+    EXPECT_FALSE(r.options->stats);
     EXPECT_FALSE(r.options->frames);
     EXPECT_FALSE(r.options->seconds);
     EXPECT_TRUE(r.options->scene.empty());

@@ -109,8 +109,11 @@ TEST_F(FrontEndFlowTest, AFreshPlayerTapsFromTheConsentThroughTheMenusIntoALevel
     EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::CAREER);
     ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
     ASSERT_TRUE(ReachScene("PlayerSelection", 4));
+    // The wardrobe's dress and hair screens go on to the next, the glasses screen plays.
     ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
-    ASSERT_TRUE(ReachScene("LevelSelection", 1));
+    ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
+    ASSERT_TRUE(bot.Tap("PlayButton")) << bot.Failure();
+    ASSERT_TRUE(ReachScene("LevelSelection", 3));
     // The first level's card, once the row has faded in.
     ASSERT_TRUE(bot.Tap("Level1")) << bot.Failure();
     ASSERT_TRUE(ReachScene("Gameplay", 4));

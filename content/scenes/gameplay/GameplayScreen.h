@@ -10,9 +10,10 @@
 // "HairVideoButton", "EnergyRefillButton", "LevelComplete" (with "Next", "Replay", "MainMenu",
 // "NextMode"), "LevelFailed" (with "LevelFailReason", "Replay", "Skip", "MainMenu"),
 // "PauseButton", "PauseScreen" (with "Resume", "Settings", "Replay", "MainMenu"),
-// "SettingsPanel" (content/prefabs/SettingsPanel.h), the lessons' "QuizPanel" and
-// "DebatePanel" (QuizPanel.h, DebatePanel.h), and on the rate-us dialog "Star1" .. "Star5",
-// "Submit", "Later".
+// "SettingsPanel" (content/prefabs/SettingsPanel.h), "WardrobeButton" and "SelectionTheme"
+// (the in-level wardrobe, content/scenes/wardrobe/WardrobeScreen.h, with "DoneButton"), the
+// lessons' "QuizPanel" and "DebatePanel" (QuizPanel.h, DebatePanel.h), and on the rate-us
+// dialog "Star1" .. "Star5", "Submit", "Later".
 #pragma once
 
 #include <vector>
@@ -73,7 +74,11 @@ struct GameplayScreen {
     engine::Image* loadingBarFg = nullptr;
     engine::Text* loadingPercentageText = nullptr;
     engine::GameObject* changeDressPanel = nullptr;
+    // The in-level wardrobe: opened by the HUD's wardrobe button, closed by its back and Done.
     engine::GameObject* selectionTheme = nullptr;
+    engine::Button* wardrobeButton = nullptr;
+    engine::Button* wardrobeBack = nullptr;
+    engine::Button* wardrobeDone = nullptr;
     // The lesson activities' panels, under the objective and the end screens.
     QuizPanel quiz;
     DebatePanel debate;
