@@ -279,13 +279,13 @@ PanelParts Panel(Transform* parent, const std::string& name, Vector2 size, const
     return parts;
 }
 
-PanelParts BottomPanel(Canvas& canvas, const std::string& name, Vector2 size) {
+PanelParts BottomPanel(Transform* parent, const std::string& name, Vector2 size, float bottom) {
     PanelParts parts;
-    RectTransform* holder = UiFactory::CreateRect(&canvas.GetTransform(), name);
+    RectTransform* holder = UiFactory::CreateRect(parent, name);
     holder->FillParent();
     Image* face = UiFactory::CreateImage(&holder->GetTransform(), "Box", kPanel);
     face->sprite = RoundedFace(size, 36);
-    UiFactory::RectOf(*face).Place({0.5f, 0}, {0, AdBand(canvas) + 20}, size);
+    UiFactory::RectOf(*face).Place({0.5f, 0}, {0, bottom}, size);
     parts.panel = &holder->GetGameObject();
     parts.box = &face->GetTransform();
     parts.panel->SetActive(false);

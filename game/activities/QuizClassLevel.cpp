@@ -20,6 +20,8 @@ void QuizClassLevel::Start() {
     if (GameplayController* level = GameplayController::Instance.Get()) {
         level->OffPlayer();
         level->OffMonvement();
+        // The crosshair aims her interactions, which a quiz has none of.
+        if (Image* crossHair = level->crossHair.Get()) crossHair->GetGameObject().SetActive(false);
     }
 }
 

@@ -1,7 +1,7 @@
 // A class level in which the character sits a multiple-choice quiz: the character is switched
-// off (her movement controls too), one question at a time shows on the quiz panel with three
-// answer toggles, the first answer given to a question counts, a right or a wrong sound plays,
-// and half a second later the next question comes. When the questions run out the quiz hands
+// off (her movement controls and the crosshair too), one question at a time shows on the quiz panel
+// with three answer toggles, the first answer given to a question counts, a right or a wrong sound
+// plays, and half a second later the next question comes. When the questions run out the quiz hands
 // over to the level: `onLevelComplete` when at least `requiredCorrectAnswers` were right,
 // `onLevelFailed` otherwise (the scene wires them to the level controller's completion and
 // failure), so a low score is not a win.

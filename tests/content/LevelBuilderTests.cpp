@@ -260,8 +260,8 @@ TEST_F(LevelBuilderTest, ZonesAndSpotsShowHideAndSayWhatTheirFileNames) {
 // out of the items the completion hides; the debate panel shows while its lesson is out.
 TEST_F(LevelBuilderTest, LessonsAreBuiltUnderTheItemsOnTheScreensPanels) {
     Canvas* canvas = UiFactory::CreateCanvas("Screen", 0, {720, 1280});
-    quizPanel_ = content::gameplay::BuildQuizPanel(*canvas);
-    debatePanel_ = content::gameplay::BuildDebatePanel(*canvas);
+    quizPanel_ = content::gameplay::BuildQuizPanel(&canvas->GetTransform());
+    debatePanel_ = content::gameplay::BuildDebatePanel(&canvas->GetTransform());
     Json file = EveryObject();
     file.erase("startCutscene");
     file.erase("startCutscenePosition");

@@ -2,6 +2,7 @@
 
 #include "content/prefabs/MenuKit.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiFactory.h"
 #include "game/activities/AutoTypeMessage.h"
@@ -14,7 +15,8 @@ namespace {
 
 using namespace engine;
 
-constexpr Vector2 kBoxSize{680, 290};
+// Above the bottom edge of the heads-up display, which stands clear of the banners.
+constexpr float kBottom = 20;
 // Drawn over the player camera and under the finish cutscene's.
 constexpr float kCameraDepth = 2;
 
@@ -37,17 +39,22 @@ Animator* AnimatorOf(const std::map<std::string, GameObject*>& people, const std
 
 }  // namespace
 
-DebatePanel BuildDebatePanel(Canvas& canvas) {
+DebatePanel BuildDebatePanel(Transform* hud) {
+    // Upright, the line over the next button; on a wide screen, whose heads-up display is low,
+    // a flatter box with the button beside the line, so the speaker stays in sight above it.
+    const bool wide = Screen::Width() > Screen::Height();
+    const Vector2 size = wide ? Vector2{980, 180} : Vector2{680, 290};
     DebatePanel parts;
     // Where the movement controls would be (a debate hides them).
-    const menukit::PanelParts panel = menukit::BottomPanel(canvas, "DebatePanel", kBoxSize);
+    const menukit::PanelParts panel = menukit::BottomPanel(hud, "DebatePanel", size, kBottom);
     parts.panel = panel.panel;
     Transform* box = panel.box;
-    parts.line = menukit::Label(box, "DebateLine", "", 32, {0.5f, 1}, {0, -24}, {620, 150},
-                                menukit::kInk, TextAnchor::UpperLeft);
-    parts.next = menukit::BigButton(box, "DebateNext", "Next", menukit::kGreen, {1, 0}, {-24, 24},
-                                    {220, 88}, 34);
-    parts.panel->SetActive(false);
+    parts.line = menukit::Label(box, "DebateLine", "", 32, {0, 1}, {30, -20},
+                                wide ? Vector2{700, 140} : Vector2{620, 150}, menukit::kInk,
+                                TextAnchor::UpperLeft);
+    parts.next = menukit::BigButton(box, "DebateNext", "Next", menukit::kGreen,
+                                    wide ? Vector2{1, 0.5f} : Vector2{1, 0},
+                                    wide ? Vector2{-24, 0} : Vector2{-24, 24}, {220, 88}, 34);
     return parts;
 }
 

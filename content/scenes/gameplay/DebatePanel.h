@@ -13,7 +13,6 @@
 #include "content/levels/LevelDefinition.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
 namespace game {
@@ -31,8 +30,9 @@ struct DebatePanel {
 // Seconds the closing message shows before the level's completion goes on.
 inline constexpr float kDebateCompleteDelay = 1.5f;
 
-// Builds the hidden panel on the gameplay screen's canvas.
-DebatePanel BuildDebatePanel(engine::Canvas& canvas);
+// Builds the hidden panel on the gameplay screen's heads-up display (hidden with it while the
+// in-level wardrobe is open).
+DebatePanel BuildDebatePanel(engine::Transform* hud);
 
 // Builds the level's debate or introduction under `items` (and its PlayerPos under `root`);
 // `people` are the level's people by name.

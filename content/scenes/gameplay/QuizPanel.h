@@ -11,7 +11,6 @@
 
 #include "content/levels/LevelDefinition.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 
@@ -31,8 +30,9 @@ struct QuizPanel {
 // The reason of the level list's levelFailReasons a failed quiz shows ("That was not right!").
 inline constexpr int kWrongAnswerReason = 2;
 
-// Builds the hidden panel on the gameplay screen's canvas.
-QuizPanel BuildQuizPanel(engine::Canvas& canvas);
+// Builds the hidden panel on the gameplay screen's heads-up display (hidden with it while the
+// in-level wardrobe is open).
+QuizPanel BuildQuizPanel(engine::Transform* hud);
 
 // Builds the level's quiz under `items`. With `finishCutscene`, the character the quiz switched
 // off is shown again while the screen is dark before the finish cutscene.

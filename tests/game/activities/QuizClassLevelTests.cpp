@@ -95,6 +95,7 @@ TEST_F(QuizTest, StartingShowsTheFirstQuestionAndSwitchesTheCharacterOff) {
     EXPECT_FALSE(player->GetTransform().GetChild(0)->GetGameObject().ActiveSelf());
     EXPECT_FALSE(controller->playerCamera->GetGameObject().ActiveSelf());
     EXPECT_FALSE(Shown(controller->movementPanel));
+    EXPECT_FALSE(controller->crossHair->GetGameObject().ActiveSelf());
 }
 
 TEST_F(QuizTest, ThreeRightAnswersCountUpAndCompleteHalfASecondAfterTheLast) {
