@@ -127,7 +127,7 @@ Button* FirstButtonNamed(GameObject* root, std::initializer_list<std::string_vie
     return nullptr;
 }
 
-bool ButtonShown(Button* button) {
+bool ButtonShown(Selectable* button) {
     if (button == nullptr || !button->IsInteractable()) return false;
     const RectTransform* rt = button->GetGameObject().GetComponent<RectTransform>();
     if (rt == nullptr) return false;
@@ -213,7 +213,11 @@ void PlayBot::Swipe(Vector2 from, Vector2 to, int frames) {
     Frame();
 }
 
-bool PlayBot::TapButton(Button& button, std::string_view why) {
+bool PlayBot::ControlShown(Selectable* control) {
+    return ButtonShown(control);
+}
+
+bool PlayBot::TapButton(Selectable& button, std::string_view why) {
     const Rect r = button.GetGameObject().GetComponent<RectTransform>()->ScreenRect();
     const Vector2 c = Centre(r);
     StopMoving();
@@ -327,6 +331,7 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
     controller_ = game::GameplayController::Instance;
     carrying_ = false;
     picked_.Reset();
+    reading_.clear();
     beforeDone_ = afterDone_ = 0;
     zonesVisited_.clear();
     dressVideoTries_ = 0;
@@ -358,7 +363,7 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
 void PlayBot::Step(const LevelPlan& plan) {
     if (HandlePanels()) return;
     // An activity holds her still while it is played: it is played before she is looked at.
-    if (HandleActivities()) return;
+    if (HandleActivities() || HandleQuiz() || HandleDebate()) return;
     ThirdPersonController* ch = Character();
     if (ch == nullptr || !ch->GetGameObject().ActiveInHierarchy() || ch->IsInCutscene) {
         // A cutscene, a screen fade or the finish: nothing to do but watch.

@@ -8,7 +8,10 @@
 // buttons and panels show, the game state, and the "NavPoints" the scene marks at doorways
 // and room centres, which it paths over with physics line-of-sight checks. A dialogue that opens
 // is read line by line and continued with Space (moving with the keys) or a tap on the panel or
-// its Next button (moving with the stick, as a touch player does).
+// its Next button (moving with the stick, as a touch player does). In a lesson it taps the
+// answer of each quiz question (the right one from the level's data, or a wrong one when told
+// to) and the next button of each line of a debate or an introduction, once it has read what
+// appeared.
 //
 // Every wait has a frame budget; when it runs out the bot stops and Failure() tells where the
 // character was, what it was trying and the last lines of its journal.
@@ -27,6 +30,7 @@ namespace engine {
 class Button;
 enum class KeyCode;
 class Camera;
+class Selectable;
 class ThirdPersonController;
 }  // namespace engine
 
@@ -68,6 +72,9 @@ public:
         // In a flask puzzle: pour a wrong flask, then a right one twice (which spoils the
         // mixture), before the right flasks once each.
         bool pourWrongAndRepeatedFlasksFirst = false;
+        // A quiz is answered from the level's data: the right answer to every question, or
+        // (true) a wrong one to every question, which fails the level.
+        bool answerQuizWrongly = false;
         // Asked before every frame; once it answers true the bot runs no more frames and its
         // waits give up (the window was closed, the run's frame limit was reached).
         std::function<bool()> stopWhen;
@@ -160,7 +167,7 @@ private:
     void TapAt(engine::Vector2 point);
     // A finger down at `from`, moved evenly to `to` over `frames` frames and lifted there.
     void Swipe(engine::Vector2 from, engine::Vector2 to, int frames);
-    bool TapButton(engine::Button& button, std::string_view why);
+    bool TapButton(engine::Selectable& button, std::string_view why);
     // The key held for one frame, as a tap is.
     bool PressKey(engine::KeyCode key, std::string_view why);
     // One decision, and the frames it takes (one, or two for a tap).
@@ -182,6 +189,14 @@ private:
     // Taps `object` where `camera` shows it uncovered (its ray meets the object first), or
     // returns false when no such point is on the screen.
     bool TapInWorld(const engine::Camera& camera, engine::Transform& object, std::string_view why);
+    // The lessons (PlayBotLessons.cpp): the answer toggles of a quiz's question, the next
+    // button of a debate's or an introduction's line, each once it has been read.
+    bool HandleQuiz();
+    bool HandleDebate();
+    // Waits the frames a person takes to read what just appeared (`what` names it), then true.
+    bool HasRead(const std::string& what, int frames);
+    // A control shown on the screen, interactable and uncovered at its centre.
+    static bool ControlShown(engine::Selectable* control);
     Target ChooseTarget(const LevelPlan& plan);
     void WalkTowards(const Target& target);
     void Steer(engine::Vector3 direction);
@@ -232,6 +247,9 @@ private:
     int64_t lastOfferVideoTap_ = -1000;
     int64_t lastDoorTap_ = -1000;
     engine::Ref<engine::GameObject> picked_;
+    // What the bot is reading on a lesson's panel, and since which frame.
+    std::string reading_;
+    int64_t readingSince_ = 0;
     size_t beforeDone_ = 0;
     size_t afterDone_ = 0;
     std::vector<engine::Ref<engine::Component>> zonesVisited_;

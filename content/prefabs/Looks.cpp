@@ -258,7 +258,15 @@ const std::vector<NamedPerson>& People() {
         teacher.ribbon = {0.3f, 0.35f, 0.5f};
         teacher.hairStyle = 4;
         teacher.glasses = 1;
-        return std::vector<NamedPerson>{{"teacher", teacher}};
+        // The class captain of the debate: short dark hair, the school's blue blazer colours.
+        HumanoidLook classCaptain;
+        classCaptain.skin = {0.87f, 0.68f, 0.52f};
+        classCaptain.hair = {0.12f, 0.08f, 0.06f};
+        classCaptain.blouse = {0.95f, 0.97f, 1.0f};
+        classCaptain.dress = {0.2f, 0.32f, 0.62f};
+        classCaptain.ribbon = {0.95f, 0.75f, 0.2f};
+        classCaptain.hairStyle = 6;
+        return std::vector<NamedPerson>{{"teacher", teacher}, {"classCaptain", classCaptain}};
     }();
     return people;
 }

@@ -115,6 +115,7 @@ TEST(BootTest, AutoplayWalksAFreshPlayerThroughTheFrontEndIntoTheFirstLevel) {
 TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     FreshFolder folder("boot-autoplay");
     engine::LogCapture log;
+    const int last = static_cast<int>(content::LevelTable::Defaults().career.size());
 
     app::Options options;
     options.headless = true;
@@ -123,7 +124,7 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
         content::LevelTable::Load(content::LevelTable::DefaultPath()).career.size());
     options.mode = game::GameMode::CAREER;
     options.level = last;
-    options.frames = 1200;
+    options.frames = 1400;
     options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
 

@@ -189,13 +189,12 @@ TEST_F(FrontEndFlowTest, OnTheLevelRowTheBotPlaysTheFurthestOpenLevelOfTheMode) 
         int open;
         int index;
     };
-    const int careerLevels = static_cast<int>(
-        content::LevelTable::Load(content::LevelTable::DefaultPath()).career.size());
+    const int careerLevels = static_cast<int>(content::LevelTable::Defaults().career.size());
     const Case cases[] = {
         {game::GameMode::CAREER, 2, 1},
         {game::GameMode::HIGHSCHOOL, 1, 0},
         // More open than the mode has (every level done): its last level.
-        {game::GameMode::CAREER, careerLevels + 4, careerLevels - 1},
+        {game::GameMode::CAREER, 99, careerLevels - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.open);

@@ -742,3 +742,29 @@ TEST_F(GameplaySceneTest, TheFirstFrameAfterAMenuShowsTheSavedCountersAndNoEmpty
         EXPECT_LT(fader->_image->color.a, 1.0f) << "fading in";
     }
 }
+
+// A lesson's panel belongs to the play screen: the in-level wardrobe, which takes the play
+// screen away while it is open, takes the panel too, and closing it brings both back.
+TEST_F(GameplaySceneTest, ALessonsPanelGoesWithThePlayScreenWhileTheWardrobeIsOpen) {
+    const content::LevelTable table = content::LevelTable::Defaults();
+    for (const auto& [file, panelName] :
+         {std::pair{"quiz-day.json", "QuizPanel"}, {"class-debate.json", "DebatePanel"}}) {
+        SCOPED_TRACE(file);
+        int index = -1;
+        for (size_t i = 0; i < table.career.size(); ++i)
+            if (table.career[i].file.ends_with(file)) index = static_cast<int>(i);
+        ASSERT_GE(index, 0);
+        StartLevel(GameMode::CAREER, index);
+        controller->HideObjective();
+        Run(2);
+        GameObject* panel = content::FindDeep(controller->canvas->GetTransform(), panelName);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->ActiveInHierarchy());
+        controller->OpenSelection();
+        Run(2);
+        EXPECT_FALSE(panel->ActiveInHierarchy());
+        controller->CloseSelection();
+        Run(2);
+        EXPECT_TRUE(panel->ActiveInHierarchy());
+    }
+}

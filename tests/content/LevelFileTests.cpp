@@ -360,7 +360,7 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
         {"an unknown person's look", edited([](Json& f) {
              f["people"] = {{{"name", "Pat"}, {"look", "janitor"}, {"at", {-5, 0, 5}}}};
          }),
-         "people[0].look \"janitor\" is not a person's look: teacher"},
+         "people[0].look \"janitor\" is not a person's look: teacher, classCaptain"},
         {"an unknown kind of item", edited([](Json& f) { f["items"][0]["kind"] = "Pencil"; }),
          "items[0].kind \"Pencil\" is not a kind of item: Book, Cup, Key, Receipt, Tray, Cash"},
         {"an unknown place", edited([](Json& f) {
@@ -378,8 +378,8 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
         {"an activity of no kind the game has", edited([](Json& f) {
              f["activity"] = {{"kind", "juggling"}, {"balls", 3}};
          }),
-         "activity.kind \"juggling\" is not an activity kind this game has: flaskPuzzle, "
-         "drawingBoard"},
+         "activity.kind \"juggling\" is not an activity kind this game has: quiz, debate, "
+         "introduction, flaskPuzzle, drawingBoard"},
         {"a misspelt field", edited([](Json& f) { f["items"][0]["colour"] = "red"; }),
          "items[0].colour is not a field the reader knows (name, hidden, kind, look, at, volume, "
          "model, modelRotation, carriedRotation, spot)"},

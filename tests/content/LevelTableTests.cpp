@@ -72,10 +72,12 @@ TEST(LevelTableTest, TheShippedListReadsEveryLevelWithoutAnError) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(Titles(table.career),
               (std::vector<std::string>{"Library helper", "Roll call", "Stage fright",
-                                        "Lab assistant", "Art club"}));
+                                        "Lab assistant", "Quiz day", "Art club",
+                                        "Class debate"}));
     EXPECT_EQ(Titles(table.highSchool),
               (std::vector<std::string>{"Lunch duty", "School shop", "Tea for the teacher",
-                                        "First chemistry lesson", "Art class"}));
+                                        "First chemistry lesson", "Pop quiz", "The new girl",
+                                        "Art class"}));
     for (GameMode mode : {GameMode::CAREER, GameMode::HIGHSCHOOL})
         for (size_t i = 0; i < table.Levels(mode).size(); ++i) {
             EXPECT_EQ(table.Levels(mode)[i].mode, mode);

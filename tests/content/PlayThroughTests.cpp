@@ -476,6 +476,58 @@ TEST_F(GameplaySliceTest, ALevelLostOnTheWayEndsThePlayWithTheReasonShown) {
         << bot.Failure();
 }
 
+// The place of the career level of that file in the shipped list, or -1.
+int CareerLevelOf(const content::LevelTable& table, std::string_view file) {
+    for (size_t i = 0; i < table.career.size(); ++i)
+        if (table.career[i].file.ends_with(file)) return static_cast<int>(i);
+    return -1;
+}
+
+// The quiz passed: her character, switched off for the quiz, is back in sight for the finish.
+TEST_F(GameplaySliceTest, APassedQuizShowsHerAgainForTheFinishCutscene) {
+    const content::LevelTable table = content::LevelTable::Defaults();
+    const int index = CareerLevelOf(table, "quiz-day.json");
+    ASSERT_GE(index, 0) << "no quiz day in the career levels";
+    ASSERT_TRUE(table.career[static_cast<size_t>(index)].finishCutscene.has_value());
+    ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, index));
+    PlayBot bot(Frames());
+    ASSERT_TRUE(bot.PlayLevel()) << bot.Failure();
+    const Transform& her = game::GameplayController::Instance->spawnedPlayer->GetTransform();
+    for (int child = 0; child < 2; ++child)
+        EXPECT_TRUE(her.GetChild(child)->GetGameObject().ActiveSelf()) << child;
+    EXPECT_EQ(LevelEvents().back(), "career_level_" + std::to_string(index + 1) + "_completed");
+}
+
+// The quiz answered wrongly: fewer right answers than the quiz needs fail the level with the
+// wrong-answer reason, and nothing is paid.
+TEST_F(GameplaySliceTest, AQuizAnsweredWronglyFailsTheLevelWithTheWrongAnswerReason) {
+    const content::LevelTable table = content::LevelTable::Defaults();
+    const int index = CareerLevelOf(table, "quiz-day.json");
+    ASSERT_GE(index, 0) << "no quiz day in the career levels";
+    const auto quiz = table.career.begin() + index;
+    ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, index));
+    PlayBot::Options options;
+    options.answerQuizWrongly = true;
+    PlayBot bot(Frames(), options);
+    EXPECT_FALSE(bot.PlayLevel());
+    EXPECT_NE(bot.Failure().find("the level failed: \"" + table.levelFailReasons[2] + "\""),
+              std::string::npos)
+        << bot.Failure();
+    EXPECT_EQ(table.levelFailReasons[2], "That was not right!");
+    // Every question was answered by a tap on a toggle of the quiz panel, each a wrong one.
+    int taps = 0;
+    for (const std::string& line : bot.Journal())
+        taps += line.find(" (wrong)") != std::string::npos;
+    EXPECT_EQ(taps, static_cast<int>(
+                        std::get<content::QuizActivity>(quiz->activity->data).questions.size()));
+    EXPECT_EQ(game::GameManager::Instance().currentGameState, game::GameState::Failed);
+    const nlohmann::json save = SaveFile();
+    EXPECT_EQ(save.value("coins", 0), 100);
+    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), 1);
+    const std::string name = "career_level_" + std::to_string(index + 1);
+    EXPECT_EQ(LevelEvents(), (std::vector<std::string>{name + "_started", name + "_failed"}));
+}
+
 // ---- The ad start-up on the splash ----
 
 using game::ZentariStudio::AdSettings;

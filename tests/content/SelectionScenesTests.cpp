@@ -184,22 +184,23 @@ TEST_F(SelectionScenesTest, AFreshSavesRowOpensLevelOneOfTheSessionsModeAndLocks
 }
 
 TEST_F(SelectionScenesTest, ALevelAddedToTheLevelTableGetsItsCard) {
-    levels = WithCareerLevels(3);
-    LevelText quiz = levels.career.back();
-    quiz.title = "Quiz day";
-    levels.career.push_back(quiz);
+    const size_t shipped = levels.career.size();
+    LevelText added = levels.career.back();
+    added.title = "Science fair";
+    levels.career.push_back(added);
     GameManager::Instance().currentGameMode = GameMode::CAREER;
-    Saved().unlockedCareerModeLevels = 4;
+    Saved().unlockedCareerModeLevels = static_cast<int>(shipped) + 1;
     auto* screen = Open<game::LevelSelection>("LevelSelection");
     ASSERT_NE(screen, nullptr);
-    ASSERT_EQ(screen->levelButtons_CareerMode.size(), 4u);
+    ASSERT_EQ(screen->levelButtons_CareerMode.size(), shipped + 1);
     EXPECT_EQ(screen->levelButtons_HighSchoolMode.size(), levels.highSchool.size());
-    const Transform& fourth = screen->levelButtons.back()->GetTransform();
-    EXPECT_EQ(fourth.Find("Face/Caption")->GetGameObject().GetComponent<Text>()->text, "LEVEL 4");
-    EXPECT_EQ(fourth.Find("Face/LevelTitle")->GetGameObject().GetComponent<Text>()->text,
-              "Quiz day");
+    const Transform& last = screen->levelButtons.back()->GetTransform();
+    EXPECT_EQ(last.Find("Face/Caption")->GetGameObject().GetComponent<Text>()->text,
+              "LEVEL " + std::to_string(shipped + 1));
+    EXPECT_EQ(last.Find("Face/LevelTitle")->GetGameObject().GetComponent<Text>()->text,
+              "Science fair");
     EXPECT_TRUE(screen->levelButtons.back()->interactable);
-    EXPECT_EQ(fourth.GetChild(0)->GetGameObject().GetComponent<Image>()->sprite, screen->selected);
+    EXPECT_EQ(last.GetChild(0)->GetGameObject().GetComponent<Image>()->sprite, screen->selected);
 }
 
 TEST_F(SelectionScenesTest, TheCurrentCardIsWhollyInViewWhereverTheRowIsScrolledTo) {

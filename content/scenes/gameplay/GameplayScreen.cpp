@@ -376,6 +376,8 @@ GameplayScreen BuildGameplayScreen() {
     s.levelCompleteSfx = Sound(&s.canvas->GetGameObject(), "notification");
     s.levelFailSfx = Sound(&s.canvas->GetGameObject(), "quiz_wrong");
     BuildHud(s, root);
+    s.quiz = BuildQuizPanel(&s.hud->GetTransform());
+    s.debate = BuildDebatePanel(&s.hud->GetTransform());
     BuildObjective(s, root);
     BuildEconomyPanels(s, root);
     BuildDressPanel(s, root);

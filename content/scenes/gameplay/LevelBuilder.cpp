@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "content/prefabs/Looks.h"
@@ -326,6 +327,16 @@ game::LevelInfo BuildLevel(const LevelDefinition& level, const LevelScene& scene
     }
     for (const LevelRewardedPickup& pickup : level.rewardedPickups)
         named[pickup.name] = BuildRewardedPickup(&items->GetTransform(), pickup, scene.offerButton);
+
+    if (level.activity) {
+        const ActivityData& activity = level.activity->data;
+        if (const auto* quiz = std::get_if<QuizActivity>(&activity))
+            BuildQuizClass(&items->GetTransform(), *quiz, scene.quizPanel, scene.controller,
+                           level.finishCutscene.has_value());
+        if (const auto* debate = std::get_if<DebateActivity>(&activity))
+            BuildDebateClass(root, &items->GetTransform(), *debate, scene.debatePanel, people,
+                             scene.controller);
+    }
 
     if (level.startCutscene)
         info.startCutscene =
