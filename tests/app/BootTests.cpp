@@ -120,8 +120,6 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     app::Options options;
     options.headless = true;
     options.autoplay = true;
-    const int last = static_cast<int>(
-        content::LevelTable::Load(content::LevelTable::DefaultPath()).career.size());
     options.mode = game::GameMode::CAREER;
     options.level = last;
     options.frames = 1400;
