@@ -279,6 +279,10 @@ PanelParts Panel(Transform* parent, const std::string& name, Vector2 size, const
     return parts;
 }
 
+void BringToFront(GameObject* panel) {
+    if (panel != nullptr) panel->GetTransform().SetAsLastSibling();
+}
+
 LoadingScreen BuildLoadingScreen(Transform* parent, const std::string& caption,
                                  const std::string& name) {
     LoadingScreen parts;
