@@ -1,9 +1,10 @@
 // Running the game headless, end to end: the first run of a fresh data folder opens on the
 // consent, creates the save and the log; a tap on the consent's accept button leads through the
 // splash, which starts the ad-mediation controller without an error; --autoplay walks a fresh
-// player through the front end into the first level, and from --mode and --level plays on; a
-// run clears what killed runs left and refuses a folder another copy holds; and the built game
-// run offscreen as a whole process.
+// player through the front end (buying in the wardrobe) into the first level and back through
+// the main menu into the next, and from --mode and --level plays on; a run clears what killed
+// runs left and refuses a folder another copy holds; and the built game run offscreen as a
+// whole process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "app/Boot.h"
+#include "content/levels/LevelTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -91,22 +93,36 @@ TEST(BootTest, AFreshRunOpensOnTheConsentAndItsAcceptLeadsThroughTheSplashToTheA
     engine::Application::SetReachabilityOverride(std::nullopt);
 }
 
-TEST(BootTest, AutoplayWalksAFreshPlayerThroughTheFrontEndIntoTheFirstLevel) {
+TEST(BootTest, AutoplayShopsInTheWardrobePlaysTheFirstLevelAndComesBackThroughTheMainMenu) {
     FreshFolder folder("boot-front-end");
     engine::LogCapture log;
     app::Options options;
     options.headless = true;
     options.autoplay = true;
-    // The first level is completed at about frame 1500: the wardrobe's three screens and its
-    // 2.5-second loading come before the level selection.
-    options.frames = 1800;
+    // The first level is completed at about frame 1800 (the wardrobe's purchases, its video
+    // and the loading screens come before it), the main menu is back about 200 frames later,
+    // the second level is in play at about 2900 and completed at about 4100.
+    options.frames = 3500;
     options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
     // High School waits for two Career levels, so a fresh player's first level is Career's.
     EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: career level 1 completed"))
         << "consent, splash, main menu and the screens after it were not walked";
+    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: back on the main menu"));
+    // From the main menu on into the next level, as the bot plays on.
+    EXPECT_TRUE(
+        log.HasFragment(engine::LogLevel::Info, "Autoplay: the run ended during career level 2"));
     EXPECT_FALSE(log.HasFragment(engine::LogLevel::Error, "Autoplay"));
-    EXPECT_EQ(game::GameDataManager::Instance().gameData.unlockedCareerModeLevels, 2);
+
+    // The save as the next launch reads it.
+    FreshFolder::Reset();
+    const game::GameData& saved = game::GameDataManager::Instance().gameData;
+    const content::LevelDefinition first = content::LevelTable::Defaults().career.at(0);
+    EXPECT_TRUE(saved.unlockedHairs.at(1)) << "bought with the fresh save's 100 coins";
+    EXPECT_TRUE(saved.unlockedGlasses.at(3)) << "unlocked by a video";
+    EXPECT_EQ(saved.coins, 100 - 100 + first.coinsReward);
+    EXPECT_EQ(saved.gems, first.gemsReward);
+    EXPECT_EQ(saved.unlockedCareerModeLevels, 2);
 }
 
 // The bot plays on from the last career level through the next-mode button into high school,
