@@ -134,6 +134,10 @@ void FeedTaps(const std::vector<Tap>& taps, int64_t frame) {
 }
 
 int RunGame(const Options& options) {
+    return RunGame(options, {});
+}
+
+int RunGame(const Options& options, const RunDriver& drive) {
     // First, so that a stop signal ends even a start-up that blocks.
     StopSignals::Install();
     const RunEndedOnExit runEnded;
@@ -224,8 +228,14 @@ int RunGame(const Options& options) {
             engine::SceneManager::LoadScene(first);
         // The load happens at the end of the first frame.
         int64_t frames = 0;
+        const int64_t firstFrame = engine::Time::FrameCount();
         const double start = engine::Time::RealTimeAsDouble();
-        if (options.autoplay) Autoplay(engine, options, frames, start);
+        if (drive) {
+            drive(engine);
+            frames = engine::Time::FrameCount() - firstFrame;
+        } else if (options.autoplay) {
+            Autoplay(engine, options, frames, start);
+        }
         while (!LimitReached(options, frames, start)) {
             FeedTaps(options.taps, frames);
             engine.RunFrame();

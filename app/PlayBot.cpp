@@ -243,6 +243,8 @@ bool PlayBot::Tap(std::string_view name, int frames) {
     trying_ = "tap " + std::string(name);
     for (int i = 0; i < frames && !stopped_; ++i) {
         if (Button* b = SceneStarted() ? VisibleButton(name) : nullptr) return TapButton(*b, "");
+        // A full-screen ad over the button is closed (a rewarded video watched first).
+        if (HandleAdScreen()) continue;
         Frame();
     }
     GameObject* go = GameObject::Find(name);

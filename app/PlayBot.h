@@ -134,7 +134,8 @@ public:
     // Plays the level in play until its level-complete screen shows. False, with Failure(),
     // when the level fails or the frame budget runs out.
     bool PlayLevel(const LevelPlan& plan = {});
-    // Taps the button of that name once it is shown and uncovered (within `frames`).
+    // Taps the button of that name once it is shown and uncovered (within `frames`), closing a
+    // full-screen ad that comes over it on the way.
     bool Tap(std::string_view name, int frames = 600);
     // After Next or NextMode: waits for the next level to be in play (a new level controller in
     // state Playing), answering the rate-us dialog if it comes first.

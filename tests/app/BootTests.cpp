@@ -15,8 +15,11 @@
 #include <string>
 
 #include "app/Boot.h"
+#include "app/PlayBot.h"
 #include "content/levels/LevelTable.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -24,9 +27,15 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Random.h"
 #include "engine/render/OffscreenSupport.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ads/MaxMediationManager.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
+#include "sdk/common/TestAdScreens.h"
 #include "support/GameProcess.h"
+#include "support/StandInAds.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -150,6 +159,140 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     EXPECT_EQ(saved.unlockedCareerModeLevels, 4);
     EXPECT_EQ(saved.unlockedHighSchoolLevels, 1);
     EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::HIGHSCHOOL);
+}
+
+namespace {
+
+using engine::GameObject;
+
+// A finger down and up on the named slider at `fraction` of its width, as a player sets it.
+void SetSlider(engine::Engine& engine, const char* name, float fraction) {
+    GameObject* slider = GameObject::Find(name);
+    ASSERT_NE(slider, nullptr) << name;
+    const engine::Rect r = slider->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Vector2 at{r.x + r.width * fraction, r.y + r.height / 2};
+    engine::Input::FeedPointer(at, true);
+    engine.RunFrame();
+    engine::Input::FeedPointer(at, false);
+    engine.RunFrame();
+}
+
+// The back key pressed and released.
+void PressBack(engine::Engine& engine) {
+    engine::Input::FeedKey(engine::KeyCode::Escape, true);
+    engine.RunFrame();
+    engine::Input::FeedKey(engine::KeyCode::Escape, false);
+    engine.RunFrame();
+}
+
+// The volume the sound device plays the first voice of `source` at (-1 when none plays).
+float DeviceVolume(const std::string& source) {
+    for (const engine::AudioVoiceInfo& voice : engine::AudioDevice::Current().Voices())
+        if (voice.source == source) return voice.volume;
+    return -1;
+}
+
+// The item's lock shows on its button in the wardrobe.
+bool Locked(const char* item) {
+    GameObject* button = GameObject::Find(item);
+    if (button == nullptr) return false;
+    for (engine::Transform* t : button->GetComponentsInChildren<engine::Transform>(true))
+        if (t->GetGameObject().name == "LockBadge") return t->GetGameObject().ActiveSelf();
+    return false;
+}
+
+}  // namespace
+
+// Two runs on one data folder, as a player launches the game twice: in the first she sets the
+// volumes and the graphics in the main menu's settings, earns coins in its store and buys
+// glasses in the wardrobe; the second opens with the sound device playing at her volumes, the
+// renderer at her quality level, her coins on the counters and her glasses owned.
+TEST(BootTest, APlayersChoicesSurviveARestart) {
+    FreshFolder folder("boot-restart");
+    engine::Application::SetReachabilityOverride(
+        engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::LogCapture log;
+    app::Options options;
+    options.headless = true;
+    options.frames = 60 * 120;
+    options.dataDir = folder.Path().string();
+
+    float soundVolume = -1, musicVolume = -1;
+    int coins = -1;
+    EXPECT_EQ(
+        app::RunGame(
+            options,
+            [&](engine::Engine& engine) {
+                app::PlayBot bot(engine);
+                ASSERT_TRUE(bot.Tap("AcceptButton")) << bot.Failure();
+                ASSERT_TRUE(bot.WaitForScene("MainMenu")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("SettingsButton")) << bot.Failure();
+                SetSlider(engine, "SoundSlider", 0.4f);
+                SetSlider(engine, "MusicSlider", 0.2f);
+                ASSERT_TRUE(bot.Tap("QualityLow")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("SaveButton")) << bot.Failure();
+                // The store's video, once MAX has one.
+                for (int i = 0;
+                     i < 600 && !game::MaxMediationManager::Instance().IsRewardedVideoLoaded(); ++i)
+                    engine.RunFrame();
+                ASSERT_TRUE(bot.Tap("StoreButton")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("WatchVideoCoins")) << bot.Failure();
+                for (int i = 0; i < 60 && sdk::common::TestAdScreen::Showing() == nullptr; ++i)
+                    engine.RunFrame();
+                testsupport::standinads::WatchShowingVideo(engine);
+                PressBack(engine);  // the store closes
+                ASSERT_TRUE(bot.Tap("PlayButton")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
+                ASSERT_TRUE(bot.WaitForScene("PlayerSelection")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("GlassesTab")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("GlassesItem1")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("BuyWithCoinsButton")) << bot.Failure();
+                engine.RunFrame();
+                const game::GameData& d = game::GameDataManager::Instance().gameData;
+                soundVolume = d.soundVolume;
+                musicVolume = d.musicVolume;
+                coins = d.coins;
+                engine::Application::Quit();
+            }),
+        0);
+    // What she chose: no longer the fresh save's.
+    EXPECT_NEAR(soundVolume, 0.4f, 0.05f);
+    EXPECT_NEAR(musicVolume, 0.2f, 0.05f);
+    EXPECT_EQ(coins, 100 + 100 - 60);
+
+    // A new launch: nothing of the first run is left in memory.
+    engine::Application::CancelQuit();
+    FreshFolder::Reset();
+    engine::PlayerPrefs::SetPath({});
+    engine::QualitySettings::SetQualityLevel(2);
+    testsupport::standinads::ResetSdks();
+    EXPECT_EQ(app::RunGame(
+                  options,
+                  [&](engine::Engine& engine) {
+                      app::PlayBot bot(engine);
+                      // The consent is remembered: the splash comes by itself.
+                      ASSERT_TRUE(bot.WaitForScene("MainMenu")) << bot.Failure();
+                      EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
+                      EXPECT_FLOAT_EQ(DeviceVolume("MusicAudioSource"), musicVolume);
+                      EXPECT_EQ(GameObject::Find("CoinsText")->GetComponent<engine::Text>()->text,
+                                std::to_string(coins));
+                      // A click of the store's button is heard at her sound volume.
+                      ASSERT_TRUE(bot.Tap("StoreButton")) << bot.Failure();
+                      EXPECT_FLOAT_EQ(DeviceVolume("ShortAudioSource"), soundVolume);
+                      PressBack(engine);
+                      ASSERT_TRUE(bot.Tap("PlayButton")) << bot.Failure();
+                      ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
+                      ASSERT_TRUE(bot.WaitForScene("PlayerSelection")) << bot.Failure();
+                      ASSERT_TRUE(bot.Tap("GlassesTab")) << bot.Failure();
+                      EXPECT_FALSE(Locked("GlassesItem1"));
+                      EXPECT_TRUE(Locked("GlassesItem2"));
+                      engine::Application::Quit();
+                  }),
+              0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    engine::Application::CancelQuit();
+    engine::QualitySettings::SetQualityLevel(2);
+    testsupport::standinads::Restore();
 }
 
 // A fresh data folder for one headless run of five frames; the save record and the data
