@@ -209,6 +209,8 @@ bool Locked(const char* item) {
 // renderer at her quality level, her coins on the counters and her glasses owned.
 TEST(BootTest, APlayersChoicesSurviveARestart) {
     FreshFolder folder("boot-restart");
+    // The ad stand-ins as a new process has them, whatever tests ran before.
+    testsupport::standinads::ResetSdks();
     engine::Application::SetReachabilityOverride(
         engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::LogCapture log;
