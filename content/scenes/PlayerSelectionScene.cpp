@@ -38,10 +38,12 @@ void BuildPlayerSelectionScene() {
         if (game::DressHairSelection* s = self.Get()) s->BackBtnClick();
     });
 
-    // Over the wardrobe; the shop button in the top bar beside Back, its middle level with it.
-    engine::Transform* root = &canvas->GetTransform();
+    // Over the wardrobe's screens and under its loading screen; the shop button in the top bar
+    // beside Back, its middle level with it.
+    engine::Transform* root = &parts.screen->GetTransform();
     engine::GameObject* store = BuildStorePanel(root);
     StoreButton(root, store, {0, 1}, {132, -(menukit::AdBand(*canvas) + 4)});
+    menukit::BringToFront(selection->loadingScreen.Get());
     store->GetComponent<game::Store>()->onCurrencyChanged.AddPersistentListener([self] {
         if (game::DressHairSelection* s = self.Get()) s->UpdateAvailableCoins();
     });

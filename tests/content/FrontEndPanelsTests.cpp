@@ -3,8 +3,9 @@
 // Back. A tap on the opener opens its panel, which covers every other control of the screen; a
 // video paid in the store shows on the screen's own counters at once, before the store is
 // closed; the back key closes the panel and does not open the main menu's quit dialog, which
-// the next press does open. The openers stand in the top bar or the menu's column, clear of the
-// banners and of each other, in portrait, landscape and on a tall phone.
+// the next press does open; the loading screen covers the openers too. The openers stand in the top
+// bar or the menu's column, clear of the banners and of each other, in portrait, landscape and on a
+// tall phone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -124,6 +125,20 @@ TEST_F(FrontEndPanelsTest,
     PressBack();
     EXPECT_TRUE(QuitDialogShown());
     EXPECT_EQ(game::Toaster::Instance->dialogTitle->text, game::MainMenu::kExitTitle);
+}
+
+TEST_F(FrontEndPanelsTest, TheLoadingScreenCoversTheOpenersAndEveryOtherControl) {
+    for (const char* scene : {"MainMenu", "PlayerSelection"}) {
+        SCOPED_TRACE(scene);
+        SceneManager::LoadScene(scene);
+        Frames().RunSeconds(1.2);
+        game::MenuScreen* screen = game::MainMenu::instance.Get();
+        if (screen == nullptr) screen = FindObjectOfType<game::DressHairSelection>();
+        ASSERT_NE(screen, nullptr);
+        screen->loadingScreen->SetActive(true);
+        Run(1);
+        ExpectCoversTheScreen("LoadingScreen");
+    }
 }
 
 TEST_F(FrontEndPanelsTest, TheOpenersStandClearOfTheBannersAndOfEveryOtherControl) {
