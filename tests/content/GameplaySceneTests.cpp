@@ -476,6 +476,64 @@ TEST_F(GameplaySceneTest, NothingOfTheHeadsUpDisplaySitsUnderTheBanners) {
     Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
 }
 
+// Every control and counter of the heads-up display that may show while she walks stands clear of
+// the others and of the banners, in portrait, in landscape (where the HUD is 500 units high) and
+// in landscape on a long phone (shorter still): one of the action buttons (they share a place),
+// the touch controls, the video offer, the bars, the counters and the objective with its text.
+TEST_F(GameplaySceneTest, TheHeadsUpDisplaysPartsStandClearOfEachOtherOnEveryScreenShape) {
+    const std::pair<int, int> screens[] = {{720, 1280}, {1280, 720}, {2400, 1080}};
+    const char* parts[] = {"Coins",
+                           "Gems",
+                           "StepsBox",
+                           "EnergyLabel",
+                           "EnergyFillBack",
+                           "SpeedLabel",
+                           "SpeedEnergyFillBack",
+                           "PauseButton",
+                           "WardrobeButton",
+                           "ObjectiveBacking",
+                           "MoveStick",
+                           "RunButton",
+                           "SuperSpeedButton",
+                           "JumpButton",
+                           "DoorButton",
+                           "HairVideoButton"};
+    for (const auto& [width, height] : screens) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen::SetSize(width, height);
+        StartLevel(GameMode::CAREER, 0);
+        GameObject* hud = controller->gameplayCanvas.Get();
+        ASSERT_NE(hud, nullptr);
+        // The action and video buttons, hidden while nothing is offered, are measured where
+        // they show.
+        controller->ObjectiveText_2->text =
+            "A returned book is waiting on the returns cart in the corridor. Pick it up, open "
+            "the library door and put the book back in its gap on the shelf.";
+        Run(1);
+        const float band = 50.0f * std::min(width, height) / 360.0f;
+        std::vector<std::pair<std::string, Rect>> rects;
+        for (const char* name : parts) {
+            GameObject* part = content::FindDeep(hud->GetTransform(), name);
+            ASSERT_NE(part, nullptr) << name;
+            const Rect r = part->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GE(r.x, -0.5f) << name;
+            EXPECT_LE(r.x + r.width, width + 0.5f) << name;
+            EXPECT_GE(r.y, band - 0.5f) << name;
+            EXPECT_LE(r.y + r.height, height - band + 0.5f) << name;
+            rects.emplace_back(name, r);
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const Rect& a = rects[i].second;
+                const Rect& b = rects[j].second;
+                EXPECT_FALSE(a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f &&
+                             a.y < b.y + b.height - 0.5f && b.y < a.y + a.height - 0.5f)
+                    << rects[i].first << " and " << rects[j].first;
+            }
+    }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+}
+
 // A frame of 2,000 primitives is already at the renderer's budget; the school with any one level
 // and the character stays far below it.
 TEST_F(GameplaySceneTest, EveryLevelDrawsFarFewerPrimitivesThanTheRenderBudget) {

@@ -12,6 +12,7 @@
 #include "content/wardrobe/WardrobeOffers.h"
 #include "engine/audio/SynthClips.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/render/ProceduralTextures.h"
@@ -219,6 +220,41 @@ void BuildHud(GameplayScreen& s, Transform* root) {
     s.fillSpeedEnergyButton = &refill->GetGameObject();
 }
 
+// Where the screen is wider than tall the HUD is short (about 500 units at 16:9, less on longer
+// phones), too short for the portrait's columns: the energy bars join the counters in the left
+// column and the stick stands beside it; Super joins Run and Jump in the bottom row and the
+// action buttons stand over Run, clear of the pause and wardrobe buttons; the hairstyle video
+// offer stands between the stick and Super, on two lines, and the refill offer under the
+// objective.
+void ArrangeHudForLandscape(GameplayScreen& s) {
+    struct Place {
+        const char* name;
+        Vector2 anchor, position, size;
+    };
+    const Place places[] = {
+        {"EnergyLabel", {0, 1}, {20, -288}, {200, 30}},
+        {"EnergyFillBack", {0, 1}, {20, -322}, {200, 30}},
+        {"SpeedLabel", {0, 1}, {20, -354}, {200, 30}},
+        {"SpeedEnergyFillBack", {0, 1}, {20, -388}, {200, 24}},
+        {"MoveStick", {0, 0}, {240, 40}, {210, 210}},
+        {"SuperSpeedButton", {1, 0}, {-420, 60}, {150, 150}},
+        {"FillSpeedButton", {1, 0}, {-420, 60}, {150, 150}},
+        {"DoorButton", {1, 0}, {-230, 230}, {170, 170}},
+        {"PickupButton", {1, 0}, {-230, 230}, {170, 170}},
+        {"PlaceButton", {1, 0}, {-230, 230}, {170, 170}},
+        {"HairVideoButton", {0.5f, 0}, {-60, 60}, {240, 120}},
+        {"EnergyRefillButton", {0.5f, 1}, {0, -260}, {380, 96}},
+    };
+    for (const Place& place : places) {
+        GameObject* part = FindDeep(s.hud->GetTransform(), place.name);
+        if (part == nullptr) {
+            Log::Error(std::string("Gameplay screen: no HUD part named ") + place.name);
+            continue;
+        }
+        part->GetComponent<RectTransform>()->Place(place.anchor, place.position, place.size);
+    }
+}
+
 void BuildObjective(GameplayScreen& s, Transform* root) {
     Transform* box = nullptr;
     s.objectiveScreen = Panel(root, "ObjectiveScreen", {640, 600}, box);
@@ -378,6 +414,7 @@ GameplayScreen BuildGameplayScreen() {
     BuildHud(s, root);
     BuildObjective(s, root);
     BuildEconomyPanels(s, root);
+    if (Screen::Width() > Screen::Height()) ArrangeHudForLandscape(s);
     BuildDressPanel(s, root);
     BuildEndScreens(s, root);
     // Over the pause screen, which opens it.
