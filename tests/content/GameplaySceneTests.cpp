@@ -45,6 +45,7 @@
 #include "game/world/HumanoidIKController.h"
 #include "game/world/Pickable.h"
 #include "game/world/Placement.h"
+#include "sdk/common/TestAdScreens.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -530,6 +531,39 @@ TEST_F(GameplaySceneTest, TheHeadsUpDisplaysPartsStandClearOfEachOtherOnEveryScr
                              a.y < b.y + b.height - 0.5f && b.y < a.y + a.height - 0.5f)
                     << rects[i].first << " and " << rects[j].first;
             }
+    }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+}
+
+// The pause, level-complete and level-failed screens show the menus' MREC at the top of the
+// screen; in portrait, on a phone and a long phone, every part of their boxes (the title, the
+// rewards, the buttons) shows below it and above the bottom banner.
+TEST_F(GameplaySceneTest, ThePauseAndEndScreensShowBelowTheMrecInPortrait) {
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen::SetSize(width, height);
+        StartLevel(GameMode::CAREER, 0);
+        sdk::common::TestAdBox* mrec = sdk::common::TestAdBox::Open(
+            "Test MREC 300x250", 300, 250, sdk::common::BoxAnchor::TopCenter);
+        Run(1);
+        const Rect ad = mrec->Body()->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+        ASSERT_GT(ad.height, 100);
+        const float band = 50.0f * width / 360.0f;
+        for (GameObject* screen :
+             {controller->pauseScreen.Get(), controller->levelCompleteScreen.Get(),
+              controller->levelFailedScreen.Get()}) {
+            SCOPED_TRACE(screen->name);
+            screen->SetActive(true);
+            Run(1);
+            const Rect box = content::FindDeep(screen->GetTransform(), "Box")
+                                 ->GetComponent<RectTransform>()
+                                 ->ScreenRect();
+            EXPECT_GE(box.y, ad.y + ad.height);
+            EXPECT_LE(box.y + box.height, height - band);
+            screen->SetActive(false);
+        }
+        mrec->Close();
+        Run(1);
     }
     Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
 }

@@ -320,47 +320,60 @@ void BuildCrossPromotion(Transform* parent) {
     handler->urlOpenerBtn = open;
 }
 
+// The pause and end screens show the menus' MREC, which stands at the top of the screen: 250
+// units of 1/360 of its shorter side, 500 canvas units of a 720-wide portrait phone. In portrait
+// their boxes (at most 640 units high) stand on the bottom banner's band instead of in the
+// middle, so their titles, rewards and buttons show below the ad; in landscape they stay in the
+// middle of the 720-unit-high canvas.
+void BelowTheTopAd(const GameplayScreen& s, Transform* box) {
+    if (Screen::Width() > Screen::Height()) return;
+    RectTransform& rect = *box->GetGameObject().GetComponent<RectTransform>();
+    rect.Place({0.5f, 0}, {0, menukit::AdBand(*s.canvas) + 10}, rect.sizeDelta);
+}
+
 void BuildEndScreens(GameplayScreen& s, Transform* root) {
     Transform* box = nullptr;
-    // At most 720 units high, so the whole box shows on the landscape canvas too.
-    s.pauseScreen = Panel(root, "PauseScreen", {620, 690}, box);
-    Label(box, "Title", "Paused", 48, {0.5f, 1}, {0, -24}, {540, 70});
-    MakeButton(box, "Resume", "Resume", kGreen, {0.5f, 1}, {0, -112}, {360, 88});
-    MakeButton(box, "Settings", "Settings", menukit::kPurple, {0.5f, 1}, {0, -216}, {360, 88});
-    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -320}, {360, 88});
-    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -424}, {360, 88});
+    s.pauseScreen = Panel(root, "PauseScreen", {620, 640}, box);
+    BelowTheTopAd(s, box);
+    Label(box, "Title", "Paused", 48, {0.5f, 1}, {0, -20}, {540, 70});
+    MakeButton(box, "Resume", "Resume", kGreen, {0.5f, 1}, {0, -100}, {360, 88});
+    MakeButton(box, "Settings", "Settings", menukit::kPurple, {0.5f, 1}, {0, -196}, {360, 88});
+    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -292}, {360, 88});
+    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -388}, {360, 88});
     BuildCrossPromotion(box);
 
-    s.levelCompleteScreen = Panel(root, "LevelComplete", {620, 760}, box);
-    Label(box, "Title", "Level complete!", 48, {0.5f, 1}, {0, -40}, {560, 70});
-    Label(box, "CoinsLabel", "Coins", 28, {0.5f, 1}, {-120, -140}, {200, 50});
-    Text* coins = Label(box, "CoinsReward", "0", 56, {0.5f, 1}, {-120, -200}, {220, 70},
+    s.levelCompleteScreen = Panel(root, "LevelComplete", {620, 620}, box);
+    BelowTheTopAd(s, box);
+    Label(box, "Title", "Level complete!", 48, {0.5f, 1}, {0, -28}, {560, 70});
+    Label(box, "CoinsLabel", "Coins", 28, {0.5f, 1}, {-120, -106}, {200, 50});
+    Text* coins = Label(box, "CoinsReward", "0", 56, {0.5f, 1}, {-120, -156}, {220, 70},
                         Color(0.85f, 0.6f, 0.1f));
     coins->GetGameObject().AddComponent<game::DelayedCounter>();
-    Label(box, "GemsLabel", "Gems", 28, {0.5f, 1}, {120, -140}, {200, 50});
+    Label(box, "GemsLabel", "Gems", 28, {0.5f, 1}, {120, -106}, {200, 50});
     s.gemsTextOnLevelComplete = Label(box, "gemsTextOnlevelComplete", "0", 56, {0.5f, 1},
-                                      {120, -200}, {220, 70}, Color(0.3f, 0.6f, 0.95f));
-    MakeButton(box, "Next", "Next level", kGreen, {0.5f, 1}, {0, -320}, {360, 96});
+                                      {120, -156}, {220, 70}, Color(0.3f, 0.6f, 0.95f));
+    MakeButton(box, "Next", "Next level", kGreen, {0.5f, 1}, {0, -258}, {360, 96});
     // The next-mode button leads to the furthest open high-school level: from a career level
     // that is a new mode; from the last high-school level it is that level once more.
     const bool inHighSchool =
         game::GameManager::Instance().currentGameMode == game::GameMode::HIGHSCHOOL;
     Button* nextMode =
         MakeButton(box, "NextMode", inHighSchool ? "High School again" : "Try High School!",
-                   kYellow, {0.5f, 1}, {0, -320}, {360, 96}, 30);
+                   kYellow, {0.5f, 1}, {0, -258}, {360, 96}, 30);
     nextMode->GetGameObject().SetActive(false);
     s.nextModButton = &nextMode->GetGameObject();
-    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -436}, {360, 96});
-    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -552}, {360, 96});
+    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -368}, {360, 96});
+    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -478}, {360, 96});
 
-    s.levelFailedScreen = Panel(root, "LevelFailed", {620, 700}, box);
-    Label(box, "Title", "Level failed", 48, {0.5f, 1}, {0, -40}, {560, 70},
+    s.levelFailedScreen = Panel(root, "LevelFailed", {620, 620}, box);
+    BelowTheTopAd(s, box);
+    Label(box, "Title", "Level failed", 48, {0.5f, 1}, {0, -28}, {560, 70},
           Color(0.8f, 0.25f, 0.3f));
-    Label(box, "LevelFailReason", "", 32, {0.5f, 1}, {0, -130}, {560, 80},
+    Label(box, "LevelFailReason", "", 32, {0.5f, 1}, {0, -110}, {560, 80},
           Color(0.2f, 0.2f, 0.25f));
-    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -250}, {360, 96});
-    MakeButton(box, "Skip", "Skip level (video)", kYellow, {0.5f, 1}, {0, -366}, {360, 96}, 28);
-    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -482}, {360, 96});
+    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -214}, {360, 96});
+    MakeButton(box, "Skip", "Skip level (video)", kYellow, {0.5f, 1}, {0, -324}, {360, 96}, 28);
+    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -434}, {360, 96});
 
     const menukit::LoadingScreen loading = menukit::BuildLoadingScreen(root);
     s.loadingScreen = loading.loadingScreen;
