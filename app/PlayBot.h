@@ -80,6 +80,9 @@ public:
         std::function<bool()> stopWhen;
         // Frames a dialogue line is read before the next one is asked for.
         int dialogueReadFrames = 45;
+        // In the wardrobe, the first time WalkFrontEnd passes it: buy Names::wardrobePurchases
+        // that still show their lock, before going on.
+        bool shopInWardrobe = false;
     };
 
     // Names of the scene elements the bot looks for.
@@ -105,6 +108,18 @@ public:
         // when several show.
         std::vector<std::string> frontEndButtons = {"RetryButton", "AcceptButton", "PlayButton",
                                                     "NextButton"};
+        // One purchase in the wardrobe: the tab of its screen, the item, and the button that
+        // pays for it (with coins, gems or a video). The items of a fresh save's wardrobe: a
+        // hairstyle for exactly the coins it starts with, and glasses offered for a video.
+        struct WardrobePurchase {
+            std::string tab, item, pay;
+        };
+        std::vector<WardrobePurchase> wardrobePurchases = {
+            {"HairTab", "HairItem1", "BuyWithCoinsButton"},
+            {"GlassesTab", "GlassesItem3", "WatchVideoButton"}};
+        // The mark a locked item's button wears, and the shortage panels buying may open.
+        std::string lockBadge = "LockBadge";
+        std::vector<std::string> shortagePanels = {"NotEnoughCoins", "NotEnoughGems"};
     };
 
     explicit PlayBot(engine::Engine& engine);
@@ -117,13 +132,23 @@ public:
 
     // From the screen the run is on to a level in play: taps the front end's buttons as they
     // show (on the level selection, the card of the furthest open level), closes ads on the
-    // way, and waits through splash and loading screens. False, with Failure(), when no level
-    // is playing within `frames`.
+    // way, and waits through splash and loading screens; with Options::shopInWardrobe it
+    // shops in the wardrobe first (ShopInWardrobe). False, with Failure(), when no level is
+    // playing within `frames`.
     bool WalkFrontEnd(int frames = 60 * 60);
+    // On the wardrobe: buys each of Names::wardrobePurchases whose item shows its lock, as a
+    // player does (its tab, the item, the pay button; a video watched to its end, asked for
+    // again when none was ready). An item already owned is passed over; one that cannot be
+    // paid for (a shortage panel, which is closed, or no video within the tries) is noted and
+    // left. The purchases made, in order.
+    std::vector<std::string> ShopInWardrobe();
+    // Waits for the scene of that name to be active and started, closing ads on the way.
+    bool WaitForScene(std::string_view name, int frames = 60 * 20);
     // Plays the level in play until its level-complete screen shows. False, with Failure(),
     // when the level fails or the frame budget runs out.
     bool PlayLevel(const LevelPlan& plan = {});
-    // Taps the button of that name once it is shown and uncovered (within `frames`).
+    // Taps the button of that name once it is shown and uncovered (within `frames`), closing a
+    // full-screen ad that comes over it on the way.
     bool Tap(std::string_view name, int frames = 600);
     // After Next or NextMode: waits for the next level to be in play (a new level controller in
     // state Playing), answering the rate-us dialog if it comes first.
@@ -164,6 +189,9 @@ private:
     };
 
     void Frame();
+    // The active scene has had its first frame, so what shows is what its start-up made of it
+    // (a scene just built shows every screen its start hides).
+    bool SceneStarted() const { return frames_ - sceneLoadedAt_ >= 2; }
     void TapAt(engine::Vector2 point);
     // A finger down at `from`, moved evenly to `to` over `frames` frames and lifted there.
     void Swipe(engine::Vector2 from, engine::Vector2 to, int frames);
@@ -179,6 +207,8 @@ private:
     bool HandleEnergyPanel();
     bool HandleActionButtons();
     bool HandleOutfitOffer();
+    // Buys one wardrobe item (ShopInWardrobe); false when it stays locked.
+    bool Buy(const Names::WardrobePurchase& purchase);
     // While a dialogue is open: reads its line, then continues it.
     bool HandleDialogue();
     bool OpenDialogueHere();
@@ -223,6 +253,10 @@ private:
     std::vector<std::string> journal_;
     int64_t frames_ = 0;
     bool stopped_ = false;
+    bool shopped_ = false;
+    // The bot's frame in which the last scene was built, and its listener's token.
+    int64_t sceneLoadedAt_ = -1000;
+    int sceneLoadedToken_ = -1;
     int rateUsAnswered_ = 0;
 
     // Movement state: the stick finger, the keys held, the path being walked.

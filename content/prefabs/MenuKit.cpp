@@ -292,6 +292,10 @@ PanelParts BottomPanel(Transform* parent, const std::string& name, Vector2 size,
     return parts;
 }
 
+void BringToFront(GameObject* panel) {
+    if (panel != nullptr) panel->GetTransform().SetAsLastSibling();
+}
+
 LoadingScreen BuildLoadingScreen(Transform* parent, const std::string& caption,
                                  const std::string& name) {
     LoadingScreen parts;

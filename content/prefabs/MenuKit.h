@@ -138,6 +138,11 @@ PanelParts Panel(engine::Transform* parent, const std::string& name, engine::Vec
 PanelParts BottomPanel(engine::Transform* parent, const std::string& name, engine::Vector2 size,
                        float bottom);
 
+// Moves `panel` (if any) to the last place among its siblings, so it is drawn over everything
+// built under its parent before it: the opener builders call it, so an open panel covers its
+// own button.
+void BringToFront(engine::GameObject* panel);
+
 // The shared loading screen, hidden: an opaque full-screen face ("LoadingScreen") with a
 // caption, the bar (`loadingBarFg`, a horizontal fill starting at 0 on its track) and the
 // percentage label (`loadingPercentageText`, "0%"). The upper part of the screen is left free
