@@ -271,7 +271,7 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
         {"an unknown person's look", edited([](Json& f) {
              f["people"] = {{{"name", "Pat"}, {"look", "janitor"}, {"at", {-5, 0, 5}}}};
          }),
-         "people[0].look \"janitor\" is not a person's look: teacher"},
+         "people[0].look \"janitor\" is not a person's look: " + content::PersonLookNames()},
         {"an unknown kind of item", edited([](Json& f) { f["items"][0]["kind"] = "Pencil"; }),
          "items[0].kind \"Pencil\" is not a kind of item: Book, Cup, Key, Receipt, Tray, Cash"},
         {"an unknown place", edited([](Json& f) {

@@ -369,6 +369,9 @@ GameplayScreen BuildGameplayScreen() {
     BuildObjective(s, root);
     BuildEconomyPanels(s, root);
     BuildDressPanel(s, root);
+    s.conversation = BuildConversationPanel(&s.hud->GetTransform(), root);
+    s.mysteryGift =
+        BuildMysteryGiftPanel(&s.hud->GetTransform(), root, GiftList::Load(GiftList::DefaultPath()));
     BuildEndScreens(s, root);
     // Over the pause screen, which opens it.
     s.settingsPanel = BuildSettingsPanel(root);
@@ -419,6 +422,8 @@ void WireGameplayScreen(game::GameplayController& controller, const GameplayScre
     controller.loadingBarFg = s.loadingBarFg;
     controller.loadingPercentageText = s.loadingPercentageText;
     controller.changeDressPanel = s.changeDressPanel;
+    WireConversationPanel(controller, s.conversation);
+    WireMysteryGiftPanel(controller, s.mysteryGift);
     // The counters show the save from the first frame the screen is drawn, which comes before
     // the controller's start.
     controller.ShowCoins();

@@ -10,12 +10,15 @@
 // "HairVideoButton", "EnergyRefillButton", "LevelComplete" (with "Next", "Replay", "MainMenu",
 // "NextMode"), "LevelFailed" (with "LevelFailReason", "Replay", "Skip", "MainMenu"),
 // "PauseButton", "PauseScreen" (with "Resume", "Settings", "Replay", "MainMenu"),
-// "SettingsPanel" (content/prefabs/SettingsPanel.h), and on the rate-us dialog
-// "Star1" .. "Star5", "Submit", "Later".
+// "SettingsPanel" (content/prefabs/SettingsPanel.h), the conversation's and the mystery gift's
+// (ConversationPanel.h, MysteryGiftPanel.h), and on the rate-us dialog "Star1" .. "Star5",
+// "Submit", "Later".
 #pragma once
 
 #include <vector>
 
+#include "content/scenes/gameplay/ConversationPanel.h"
+#include "content/scenes/gameplay/MysteryGiftPanel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -71,6 +74,8 @@ struct GameplayScreen {
     engine::Text* loadingPercentageText = nullptr;
     engine::GameObject* changeDressPanel = nullptr;
     engine::GameObject* selectionTheme = nullptr;
+    ConversationParts conversation;
+    MysteryGiftParts mysteryGift;
 };
 
 GameplayScreen BuildGameplayScreen();
