@@ -59,6 +59,12 @@ public:
         bool visitTriggerZones = true;
         // Walk up to the level's rewarded outfit pickups first and watch their videos.
         bool takeOutfitOffers = false;
+        // Walk up to each person of the level she can talk to (nearest first, before fetching
+        // anything), chat behind the rewarded video and read the lines to the end.
+        bool talkToPeople = true;
+        // Once the level is in play: open the mystery gift, select the second gift offered and
+        // claim it by its video (false: a mystery-gift panel that opens is closed).
+        bool openMysteryGift = false;
         // Asked before every frame; once it answers true the bot runs no more frames and its
         // waits give up (the window was closed, the run's frame limit was reached).
         std::function<bool()> stopWhen;
@@ -124,9 +130,11 @@ public:
     // The button of that name shown on the screen and not covered at its centre (by another
     // panel, a fader or an ad), or null.
     static engine::Button* VisibleButton(std::string_view name);
+    // The button is shown, interactable and not covered at its centre.
+    static bool Tappable(engine::Button* button);
 
 private:
-    enum class Goal { None, Pickable, Placement, Zone, Offer };
+    enum class Goal { None, Pickable, Placement, Zone, Offer, Person };
     struct Target {
         Goal kind = Goal::None;
         engine::Ref<engine::GameObject> object;
@@ -147,10 +155,16 @@ private:
     bool HandleEnergyPanel();
     bool HandleActionButtons();
     bool HandleOutfitOffer();
+    // Conversations and the mystery gift (PlayBotTalk.cpp).
+    bool HandleConversation();
+    bool HandleMysteryGift();
+    // The nearest person she can talk to and has not talked to yet, or none.
+    Target PersonToTalkTo() const;
     Target ChooseTarget(const LevelPlan& plan);
     void WalkTowards(const Target& target);
     void Steer(engine::Vector3 direction);
     void StopMoving();
+    void ReleaseKeys();
     std::vector<engine::Vector3> PlanPath(engine::Vector3 from, engine::Vector3 to,
                                           const engine::GameObject* goal) const;
     bool Clear(engine::Vector3 a, engine::Vector3 b, const engine::GameObject* goal) const;
@@ -192,6 +206,12 @@ private:
     int64_t lastEnergyVideoTap_ = -1000;
     int64_t lastOfferVideoTap_ = -1000;
     int64_t lastDoorTap_ = -1000;
+    int64_t lastChatVideoTap_ = -1000;
+    int64_t lastLineTap_ = -1000;
+    int64_t lastGiftTap_ = -1000;
+    std::vector<engine::Ref<engine::Component>> talkedTo_;
+    bool giftOpened_ = false;
+    bool giftClaimTapped_ = false;
     engine::Ref<engine::GameObject> picked_;
     size_t beforeDone_ = 0;
     size_t afterDone_ = 0;
