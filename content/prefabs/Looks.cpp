@@ -219,11 +219,17 @@ void FairyWingsLook(Transform* m) {
     }
 }
 
+// Tied at her left shoulder (on the chest, which stays upright as she walks), floating above.
 void HeartBalloonLook(Transform* m) {
-    Shape("String", PrimitiveType::Cylinder, {0, 0.3f, 0}, {0.006f, 0.3f, 0.006f},
-          Plain(Color(0.95f, 0.95f, 0.95f)), m);
-    Shape("Balloon", PrimitiveType::Sphere, {0, 0.72f, 0}, {0.26f, 0.3f, 0.24f},
-          Glowing(Color(0.95f, 0.25f, 0.4f), 0.2f), m);
+    GameObject* string = Shape("String", PrimitiveType::Cylinder, {-0.24f, 0.5f, -0.06f},
+                               {0.006f, 0.32f, 0.006f}, Plain(Color(0.95f, 0.95f, 0.95f)), m);
+    string->GetTransform().SetLocalEulerAngles({0, 0, 12});
+    for (float side : {-1.0f, 1.0f})
+        Shape("Balloon", PrimitiveType::Sphere, {-0.3f + 0.06f * side, 0.95f, -0.08f},
+              {0.18f, 0.2f, 0.14f}, Glowing(Color(0.95f, 0.25f, 0.4f), 0.2f), m);
+    GameObject* tip = Shape("Tip", PrimitiveType::Cone, {-0.3f, 0.84f, -0.08f},
+                            {0.2f, 0.14f, 0.13f}, Glowing(Color(0.95f, 0.25f, 0.4f), 0.2f), m);
+    tip->GetTransform().SetLocalEulerAngles({180, 0, 0});
 }
 
 void StarMedalLook(Transform* m) {
@@ -237,14 +243,16 @@ void StarMedalLook(Transform* m) {
     medal->GetTransform().SetLocalEulerAngles({90, 0, 0});
 }
 
+// Clipped at the back of her head on the right, facing back, so it shows from the follow camera.
 void FlowerClipLook(Transform* m) {
-    const Vector3 at{0.1f, 0.1f, 0.03f};
+    const Vector3 at{0.08f, 0.07f, -0.135f};
     for (int i = 0; i < 5; ++i) {
         const float a = i * 72.0f * Mathf::Deg2Rad;
-        Shape("Petal", PrimitiveType::Sphere, at + Vector3{0.01f, 0.035f * std::cos(a), 0.035f * std::sin(a)},
-              {0.02f, 0.04f, 0.04f}, Plain(Color(1.0f, 0.6f, 0.75f)), m);
+        Shape("Petal", PrimitiveType::Sphere,
+              at + Vector3{0.045f * std::cos(a), 0.045f * std::sin(a), 0},
+              {0.055f, 0.055f, 0.025f}, Plain(Color(1.0f, 0.6f, 0.75f)), m);
     }
-    Shape("Centre", PrimitiveType::Sphere, at + Vector3{0.015f, 0, 0}, {0.025f, 0.03f, 0.03f},
+    Shape("Centre", PrimitiveType::Sphere, at + Vector3{0, 0, -0.012f}, {0.04f, 0.04f, 0.025f},
           Plain(Color(1.0f, 0.85f, 0.3f)), m);
 }
 
@@ -360,7 +368,7 @@ const std::vector<GiftLook>& GiftLooks() {
     static const std::vector<GiftLook> gifts = {
         {"tiara", "HairSlot", TiaraLook, TiaraPicture},
         {"fairyWings", "Chest", FairyWingsLook, FairyWingsPicture},
-        {"heartBalloon", "LeftHandSocket", HeartBalloonLook, HeartBalloonPicture},
+        {"heartBalloon", "Chest", HeartBalloonLook, HeartBalloonPicture},
         {"starMedal", "Chest", StarMedalLook, StarMedalPicture},
         {"flowerClip", "HairSlot", FlowerClipLook, FlowerClipPicture},
     };

@@ -37,7 +37,7 @@ const engine::HumanoidLook* FindPersonLook(std::string_view name);
 std::string PersonLookNames();
 
 // A prop the mystery gift puts on the player character: every character carries one of each,
-// hidden, on the humanoid's point `socket` ("HairSlot", "Chest", "LeftHandSocket"), built by
+// hidden, on the humanoid's point `socket` ("HairSlot", "Chest"), built by
 // `build` centred on that point; `picture` paints it for its gift card.
 struct GiftLook {
     const char* name;

@@ -86,6 +86,8 @@ void PlayerInteraction::StartConversation() {
         level::SetShown(interactButton, false);
         level::SetShown(level->interectionPanel, false);
         level::SetShown(level->movementPanel, false);
+        // Nothing is aimed at while talking: the crosshair would sit on the other's face.
+        if (Image* crosshair = level->crossHair.Get()) crosshair->GetGameObject().SetActive(false);
         if (ThirdPersonController* controller = SpawnedController(*level))
             controller->IsInCutscene = true;
     }
@@ -147,6 +149,7 @@ void PlayerInteraction::EndConversation() {
     GameplayController* level = GameplayController::Instance.Get();
     if (level != nullptr) {
         level::SetShown(level->movementPanel, true);
+        if (Image* crosshair = level->crossHair.Get()) crosshair->GetGameObject().SetActive(true);
         if (ThirdPersonController* controller = SpawnedController(*level))
             controller->IsInCutscene = false;
     }

@@ -15,7 +15,7 @@ namespace {
 using namespace engine;
 
 // The bubble's size on the canvas, and its picture's (half as many pixels each way).
-constexpr Vector2 kBubbleSize{660, 300};
+constexpr Vector2 kBubbleSize{660, 250};
 constexpr float kTail = 40;  // canvas units above the bubble's body taken by its tail
 
 // A rounded speech bubble with a rim, its tail rising from the top edge at `tailX` (a fraction
@@ -58,7 +58,7 @@ ConversationParts BuildConversationPanel(Transform* hud, Transform* root) {
     parts.dialoguePanel = &bubble->GetGameObject();
     parts.dialogueText = menukit::Label(&bubble->GetTransform(), "DialogueText", "",
                                         menukit::kBodySize, {0.5f, 1}, {0, -kTail - 16},
-                                        {kBubbleSize.x - 60, 140}, menukit::kInk,
+                                        {kBubbleSize.x - 60, 110}, menukit::kInk,
                                         TextAnchor::UpperLeft);
     parts.nextButton = menukit::BigButton(&bubble->GetTransform(), "NextLineButton", "Next",
                                           menukit::kGreen, {1, 0}, {-24, 20}, {170, 76}, 30);

@@ -19,7 +19,7 @@ using namespace engine;
 
 constexpr Vector2 kCardSize{240, 300};
 constexpr float kSlotX = 135;
-constexpr float kSlotY = 20;
+constexpr float kSlotY = -10;
 
 // A wrapped present with a bow, on transparent.
 std::shared_ptr<Texture> GiftBoxIcon() {
@@ -78,7 +78,7 @@ MysteryGiftParts BuildMysteryGiftPanel(Transform* hud, Transform* root, const Gi
     menukit::PanelParts panel = menukit::Panel(root, "MysteryGiftPanel", {640, 640},
                                                "Mystery gift", true, 0.55f);
     parts.panel = panel.panel;
-    menukit::Label(panel.box, "Text", "Pick one and watch a video to wear it in this level!",
+    menukit::Label(panel.box, "Text", "Pick a gift and watch a video to wear it!",
                    menukit::kSmallSize, {0.5f, 1}, {0, -100}, {560, 70}, menukit::kSoftInk);
     auto* handler = panel.panel->AddComponent<game::MysteryGiftHandler>();
     for (int k = 0; k < game::MysteryGiftHandler::OfferedCount; ++k) {

@@ -249,10 +249,10 @@ GameObject* BuildGirl(Ref<Camera> camera, int dressNumber, bool fixedDress) {
     // Conversations: the dialogue camera stands behind her right shoulder, hidden until she talks
     // to someone; at rest it looks the way she faces.
     GameObject* dialogueCamera = GameObject::Create("DialogueCamera", &root->GetTransform());
-    dialogueCamera->GetTransform().SetLocalPosition({0.5f, 1.6f, -1.2f});
+    dialogueCamera->GetTransform().SetLocalPosition({1.1f, 1.7f, -1.8f});
     Camera* lens = dialogueCamera->AddComponent<Camera>();
     lens->depth = 1;
-    lens->fieldOfView = 50;
+    lens->fieldOfView = 45;
     lens->clearColor = {0.62f, 0.82f, 0.98f, 1.0f};
     dialogueCamera->SetActive(false);
     root->AddComponent<game::PlayerInteraction>()->cam = lens;
