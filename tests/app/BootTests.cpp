@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/Boot.h"
+#include "content/levels/LevelTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -24,6 +25,8 @@
 #include "engine/render/OffscreenSupport.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
+#include "sdk/common/AdSimulator.h"
+#include "sdk/max/MaxSdk.h"
 #include "support/GameProcess.h"
 #include "support/TestFolder.h"
 
@@ -40,10 +43,14 @@ public:
         engine::PlayerPrefs::SetPath({});
     }
     const std::filesystem::path& Path() const { return folder_.Path(); }
-    // The run's reset between two runs in the same folder, as a new launch starts.
+    // The run's reset between two runs in the same folder, as a new launch starts: the save,
+    // the session and the MAX stand-in (a video it still held would be shown for the last run's
+    // manager, which is gone).
     static void Reset() {
         game::GameDataManager::ResetForTests();
         game::GameManager::ResetForNewSession();
+        sdk::common::AdDelivery::CancelAll();
+        sdk::max::MaxSdk::ResetForTests();
     }
 
 private:
@@ -112,25 +119,29 @@ TEST(BootTest, AutoplayWalksAFreshPlayerThroughTheFrontEndIntoTheFirstLevel) {
 TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     FreshFolder folder("boot-autoplay");
     engine::LogCapture log;
+    const int last = static_cast<int>(content::LevelTable::Defaults().career.size());
 
     app::Options options;
     options.headless = true;
     options.autoplay = true;
     options.mode = game::GameMode::CAREER;
-    options.level = 3;
-    options.frames = 1200;
+    options.level = last;
+    // Enough for the last career level and the first of high school, never for all of it.
+    options.frames = 4000;
     options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
 
-    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: career level 3 completed"));
     EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info,
-                                "Autoplay: the run ended during highschool level 1"));
+                                "Autoplay: career level " + std::to_string(last) + " completed"));
+    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: highschool level 1 completed"));
+    EXPECT_TRUE(
+        log.HasFragment(engine::LogLevel::Info, "Autoplay: the run ended during highschool level"));
     EXPECT_FALSE(log.HasFragment(engine::LogLevel::Error, "Autoplay"));
     const game::GameData& saved = game::GameDataManager::Instance().gameData;
-    // Completing level 3 opens every level up to the one after it, although only the first
-    // was open when the run began.
-    EXPECT_EQ(saved.unlockedCareerModeLevels, 4);
-    EXPECT_EQ(saved.unlockedHighSchoolLevels, 1);
+    // Completing the last level opens every level up to the one after it, although only the
+    // first was open when the run began.
+    EXPECT_EQ(saved.unlockedCareerModeLevels, last + 1);
+    EXPECT_EQ(saved.unlockedHighSchoolLevels, 2);
     EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::HIGHSCHOOL);
 }
 

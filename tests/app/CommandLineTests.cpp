@@ -94,6 +94,10 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
     const std::string LatencyError = "--ad-latency needs a number of seconds, 0 or more";
     const std::string NotAFolder =
         "is not a folder: it should hold the game's levels/, ads/ and sounds/";
+    // Past the last shipped level of each mode: just past it in career, well past in high school.
+    const content::LevelTable shipped = content::LevelTable::Defaults();
+    const std::string careerPast = std::to_string(shipped.career.size() + 1);
+    const std::string highSchoolPast = std::to_string(shipped.highSchool.size() + 9);
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -152,9 +156,12 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--level", "-2"}, "--level needs a level number, 1 or more"},
         {{"--level", "two"}, "--level needs a level number, 1 or more"},
         {{"--level", "1.5"}, "--level needs a level number, 1 or more"},
-        {{"--mode", "career", "--level", "4"},
-         "--level 4 is past the last level: career has 3 levels"},
-        {{"--level", "9"}, "--level 9 is past the last level: highschool has 3 levels"},
+        {{"--mode", "career", "--level", careerPast},
+         "--level " + careerPast + " is past the last level: career has " +
+             std::to_string(shipped.career.size()) + " levels"},
+        {{"--level", highSchoolPast}, "--level " + highSchoolPast +
+                                          " is past the last level: highschool has " +
+                                          std::to_string(shipped.highSchool.size()) + " levels"},
         {{"--content-dir"}, "--content-dir needs a folder"},
         {{"--content-dir", ""}, "--content-dir needs a folder"},
         {{"--content-dir", "/no/such/folder"}, "--content-dir /no/such/folder " + NotAFolder},

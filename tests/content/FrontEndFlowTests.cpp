@@ -12,6 +12,7 @@
 
 #include "app/PlayBot.h"
 #include "content/BuildList.h"
+#include "content/levels/LevelTable.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -185,11 +186,12 @@ TEST_F(FrontEndFlowTest, OnTheLevelRowTheBotPlaysTheFurthestOpenLevelOfTheMode) 
         int open;
         int index;
     };
+    const int careerLevels = static_cast<int>(content::LevelTable::Defaults().career.size());
     const Case cases[] = {
         {game::GameMode::CAREER, 2, 1},
         {game::GameMode::HIGHSCHOOL, 1, 0},
         // More open than the mode has (every level done): its last level.
-        {game::GameMode::CAREER, 9, 2},
+        {game::GameMode::CAREER, careerLevels + 5, careerLevels - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.open);

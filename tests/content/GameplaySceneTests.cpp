@@ -188,7 +188,7 @@ TEST_F(GameplaySceneTest, EachLevelIsBuiltWithItsFlagsItemsAndSpotsAndPlaysAlone
     for (const Case& c : cases) {
         SCOPED_TRACE(c.root);
         StartLevel(c.mode, c.index);
-        ASSERT_EQ(controller->levels.size(), 3u);
+        ASSERT_EQ(controller->levels.size(), table.Levels(c.mode).size());
         EXPECT_EQ(controller->currentLvl, c.index);
         const game::LevelInfo& info = controller->currentLevelRef;
         ASSERT_NE(info.levelObject.Get(), nullptr);

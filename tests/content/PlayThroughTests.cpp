@@ -271,12 +271,24 @@ struct Player {
 class GameplaySliceByPlayerTest : public GameplaySliceTest,
                                   public ::testing::WithParamInterface<Player> {};
 
+// Every level of the level list in play order: Career's, its last one leading on to High School
+// by the next-mode button, then High School's.
+std::vector<SliceStage> WholeGame() {
+    const content::LevelTable table = content::LevelTable::Defaults();
+    std::vector<SliceStage> stages;
+    for (GameMode mode : {GameMode::CAREER, GameMode::HIGHSCHOOL}) {
+        const int count = static_cast<int>(table.Levels(mode).size());
+        for (int i = 0; i < count; ++i)
+            stages.push_back({mode, i, i + 1 < count ? "Next"
+                                       : mode == GameMode::CAREER ? "NextMode"
+                                                                  : ""});
+    }
+    return stages;
+}
+
 TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould) {
-    const std::vector<SliceStage> slice = {
-        {GameMode::CAREER, 0, "Next"},     {GameMode::CAREER, 1, "Next"},
-        {GameMode::CAREER, 2, "NextMode"}, {GameMode::HIGHSCHOOL, 0, "Next"},
-        {GameMode::HIGHSCHOOL, 1, "Next"}, {GameMode::HIGHSCHOOL, 2, ""},
-    };
+    const std::vector<SliceStage> slice = WholeGame();
+    const size_t careerLevels = content::LevelTable::Defaults().career.size();
     ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, 0));
     PlayBot::Options options;
     options.levelFrameBudget = 60 * 120;
@@ -311,27 +323,31 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
         // Every fourth Next meets the rate-us dialog before the level loads.
         EXPECT_EQ(bot.RateUsAnswered(), nextPresses / 4) << "after " << nextPresses << " Next";
     }
-    EXPECT_EQ(bot.RateUsAnswered(), 1);
+    EXPECT_EQ(bot.RateUsAnswered(), nextPresses / 4);
+    EXPECT_GE(bot.RateUsAnswered(), 1);
 
     const auto [coins, gems] = FileRewards();
     const nlohmann::json save = SaveFile();
-    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), 4);
-    EXPECT_EQ(save.value("unlockedHighSchoolLevels", 0), 4);
+    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), static_cast<int>(careerLevels) + 1);
+    EXPECT_EQ(save.value("unlockedHighSchoolLevels", 0),
+              static_cast<int>(slice.size() - careerLevels) + 1);
     EXPECT_EQ(save.value("coins", 0), 100 + coins);
     EXPECT_EQ(save.value("gems", -1), gems);
     EXPECT_GT(save.value("footStepsCount", 0), 0);
     EXPECT_EQ(save.value("gameplaySessionCount", 0), static_cast<int>(slice.size()));
 
-    std::vector<std::string> expected = {
-        "career_level_1_started",     "career_level_1_completed",
-        "career_level_2_started",     "career_level_2_completed",
-        "career_level_3_started",     "career_level_3_completed",
-        "highschool_level_1_started", "highschool_level_1_completed",
-        "highschool_level_2_started", "highschool_level_2_completed",
-        "highschool_level_3_started", "highschool_level_3_completed",
-    };
-    // A submitted rating is reported between the level it followed and the next one.
-    if (GetParam().submitRating) expected.insert(expected.begin() + 10, "5_star_review_submitted");
+    // Each level's start and completion; a submitted rating is reported between the level whose
+    // Next met the dialog (every fourth Next) and the next one.
+    std::vector<std::string> expected;
+    int nexts = 0;
+    for (const SliceStage& stage : slice) {
+        const std::string level = game::ModeNameLower(stage.mode) + "_level_" +
+                                  std::to_string(stage.levelIndex + 1);
+        expected.push_back(level + "_started");
+        expected.push_back(level + "_completed");
+        if (stage.next == "Next" && ++nexts % 4 == 0 && GetParam().submitRating)
+            expected.push_back("5_star_review_submitted");
+    }
     EXPECT_EQ(LevelEvents(), expected);
     // The dress offer was answered as asked: a video watched to its end, which closes the
     // panel, or the panel closed by hand.

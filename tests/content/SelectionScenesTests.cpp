@@ -152,7 +152,8 @@ TEST_F(SelectionScenesTest, EachModeCardNamesItsNumberOfLevels) {
     std::vector<std::string> counts;
     for (Text* text : FindObjectsOfType<Text>())
         if (text->GetGameObject().name == "LevelCount") counts.push_back(text->text);
-    EXPECT_EQ(counts, (std::vector<std::string>{"4 levels", "3 levels"}));
+    EXPECT_EQ(counts, (std::vector<std::string>{
+                          "4 levels", std::to_string(levels.highSchool.size()) + " levels"}));
 }
 
 // ---- Level selection -----------------------------------------------------------------------
@@ -183,6 +184,7 @@ TEST_F(SelectionScenesTest, AFreshSavesRowOpensLevelOneOfTheSessionsModeAndLocks
 }
 
 TEST_F(SelectionScenesTest, ALevelAddedToTheLevelTableGetsItsCard) {
+    levels = WithCareerLevels(3);
     LevelText quiz = levels.career.back();
     quiz.title = "Quiz day";
     levels.career.push_back(quiz);
@@ -191,7 +193,7 @@ TEST_F(SelectionScenesTest, ALevelAddedToTheLevelTableGetsItsCard) {
     auto* screen = Open<game::LevelSelection>("LevelSelection");
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->levelButtons_CareerMode.size(), 4u);
-    EXPECT_EQ(screen->levelButtons_HighSchoolMode.size(), 3u);
+    EXPECT_EQ(screen->levelButtons_HighSchoolMode.size(), levels.highSchool.size());
     const Transform& fourth = screen->levelButtons.back()->GetTransform();
     EXPECT_EQ(fourth.Find("Face/Caption")->GetGameObject().GetComponent<Text>()->text, "LEVEL 4");
     EXPECT_EQ(fourth.Find("Face/LevelTitle")->GetGameObject().GetComponent<Text>()->text,
@@ -224,6 +226,7 @@ TEST_F(SelectionScenesTest, TheCurrentCardIsWhollyInViewWhereverTheRowIsScrolled
 }
 
 TEST_F(SelectionScenesTest, ATappedCardPlaysItsLevelAndADraggedRowScrollsWithoutPlaying) {
+    levels = WithCareerLevels(3);
     GameManager::Instance().currentGameMode = GameMode::CAREER;
     Saved().unlockedCareerModeLevels = 2;
     auto* screen = Open<game::LevelSelection>("LevelSelection");
