@@ -68,8 +68,12 @@ game::GiftItem* Card(Transform* holder, const Gift& gift) {
 
 MysteryGiftParts BuildMysteryGiftPanel(Transform* hud, Transform* root, const GiftList& gifts) {
     MysteryGiftParts parts;
-    parts.giftButton = menukit::BigButton(hud, "MysteryGiftButton", "", menukit::kPink, {0, 1},
-                                          {20, -292}, {96, 96});
+    // In the top bar between the timer and the pause button, anchored at 70% of the width: in
+    // landscape, where the display is wide and short and the portrait layout's controls crowd
+    // its middle and right, that keeps it clear of the objective under the timer, of the energy
+    // refill and of the controls on the right.
+    parts.giftButton = menukit::BigButton(hud, "MysteryGiftButton", "", menukit::kPink, {0.7f, 1},
+                                          {40, -20}, {96, 96});
     Image* icon = UiFactory::CreateImage(&parts.giftButton->GetTransform(), "Icon");
     icon->sprite = GiftBoxIcon();
     UiFactory::RectOf(*icon).Place({0.5f, 0.5f}, {0, 2}, {68, 68});
