@@ -2,8 +2,12 @@
 // talk, the dialogue view, line after line, and the way back to play.
 #include "game/world/PlayerInteraction.h"
 
+#include <algorithm>
+
 #include "engine/character/ThirdPersonController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderScene.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "game/level/GameplayController.h"
@@ -29,6 +33,7 @@ void ShowCamera(const Ref<Camera>& camera, bool shown) {
 }  // namespace
 
 void PlayerInteraction::Start() {
+    if (Camera* camera = cam.Get()) camRest = camera->GetTransform().LocalPosition();
     GameplayController* level = GameplayController::Instance.Get();
     if (level == nullptr) return;
     if (Button* button = level->interectBtn.Get()) interactButton = &button->GetGameObject();
@@ -104,6 +109,7 @@ void PlayerInteraction::StartConversation() {
     }
     ShowCamera(cam, true);
     if (Camera* camera = cam.Get()) {
+        PlaceCameraClear(*camera);
         if (npc != nullptr)
             TweenManager::LookAt(&camera->GetTransform(),
                                  npc->GetTransform().Position() + Vector3{0, LookHeight, 0},
@@ -118,6 +124,30 @@ void PlayerInteraction::StartConversation() {
     isDialogueActive = true;
     npc->FacePLayer();
     ShowCurrentLine();
+}
+
+void PlayerInteraction::PlaceCameraClear(Camera& camera) {
+    Transform& lens = camera.GetTransform();
+    lens.SetLocalPosition(camRest);
+    // From her head (at the lens's height) out to the authored place.
+    const Vector3 wanted = lens.Position();
+    Vector3 head = GetTransform().Position();
+    head.y = wanted.y;
+    const Vector3 out = wanted - head;
+    const float length = out.Magnitude();
+    if (length < 1e-4f) return;
+    const Ray ray{head, out / length};
+    float nearest = length + WallMargin;
+    for (const RaycastHit& hit : Physics::RaycastAll(ray, nearest, Physics::AllLayers, false)) {
+        if (hit.transform != nullptr && hit.transform->IsChildOf(&GetTransform())) continue;
+        nearest = std::min(nearest, hit.distance);
+        break;
+    }
+    const DrawnMeshes meshes(head, length + WallMargin, &GetTransform());
+    MeshHit seen;
+    if (meshes.Raycast(ray, nearest, seen)) nearest = seen.distance;
+    if (nearest < length + WallMargin)
+        lens.SetPosition(head + ray.direction * std::max(0.0f, nearest - WallMargin));
 }
 
 void PlayerInteraction::ShowCurrentLine() {

@@ -30,6 +30,9 @@ public:
     static constexpr float LookHeight = 1.5f;
     static constexpr float CameraTurnSeconds = 0.5f;
     static constexpr float CameraReturnSeconds = 0.3f;
+    // How far in front of a wall, a door leaf or any other drawn thing behind her the dialogue
+    // camera stops when its authored place lies beyond it.
+    static constexpr float WallMargin = 0.25f;
 
     // Taken from the level controller when the component starts: its interectBtn (the object),
     // dialoguePanel (its Image shows the bubble), dialogueText and chatBubbles (element 0 her
@@ -50,6 +53,8 @@ public:
     std::vector<std::string> currentLines;
     int currentLineIndex = 0;
     bool isDialogueActive = false;
+    // Run-time: the dialogue camera's authored local position, taken when the component starts.
+    Vector3 camRest;
 
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
@@ -63,6 +68,9 @@ public:
     void OnNextLinePressed();
 
 private:
+    // Puts the dialogue camera at its authored place, or pulled in towards her head as far as
+    // keeps the lens in front of whatever stands between (a camera behind a door shows the door).
+    void PlaceCameraClear(Camera& camera);
     void StartConversation();
     void ShowCurrentLine();
     void EndConversation();

@@ -249,7 +249,7 @@ GameObject* BuildGirl(Ref<Camera> camera, int dressNumber, bool fixedDress) {
     // Conversations: the dialogue camera stands behind her right shoulder, hidden until she talks
     // to someone; at rest it looks the way she faces.
     GameObject* dialogueCamera = GameObject::Create("DialogueCamera", &root->GetTransform());
-    dialogueCamera->GetTransform().SetLocalPosition({1.1f, 1.7f, -1.8f});
+    dialogueCamera->GetTransform().SetLocalPosition({0.95f, 1.7f, -1.8f});
     Camera* lens = dialogueCamera->AddComponent<Camera>();
     lens->depth = 1;
     lens->fieldOfView = 45;

@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "game/services/Toaster.h"
@@ -171,6 +172,45 @@ TEST_F(ConversationTest, TheChatVideoOpensTheViewWithTheCameraOnTheHeadAndTheCha
     EXPECT_LT(Facing(npc->GetTransform(), Player().GetTransform().Position()), 0.99f);
     RunSeconds(NPC::TurnSeconds);
     EXPECT_GT(Facing(npc->GetTransform(), Flat(Player().GetTransform().Position())), 0.9999f);
+}
+
+// The dialogue camera stands at its place behind her shoulder unless something stands between
+// her and that place, a wall with a body or a door leaf that is only drawn: then it comes in, in
+// front of it.
+TEST_F(ConversationTest, TheDialogueCameraStaysInFrontOfWhateverStandsBehindHer) {
+    struct Case {
+        const char* what;
+        bool body;
+        bool drawn;
+    };
+    const Case cases[] = {{"nothing", false, false}, {"a wall", true, false},
+                          {"a door leaf", false, true}};
+    // She stands at z 3 facing the character; the camera's place is 1.5 behind her.
+    constexpr float kBehind = 2.2f;
+    Start({"Hello!"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* wall = GameObject::Create("Wall");
+        wall->GetTransform().SetPosition({0, 1.5f, kBehind});
+        wall->GetTransform().SetLocalScale({4, 3, 0.1f});
+        if (c.body) wall->AddComponent<BoxCollider>(Vector3{1, 1, 1});
+        if (c.drawn) wall->AddComponent<MeshRenderer>(PrimitiveType::Box);
+        Run();
+        Chat();
+        ASSERT_TRUE(Talk().isDialogueActive);
+        const Vector3 lens = DialogueCamera().GetTransform().Position();
+        if (c.body || c.drawn) {
+            EXPECT_GT(lens.z, kBehind + 0.05f + PlayerInteraction::WallMargin * 0.9f);
+            EXPECT_LT(lens.z, kInside.z);
+        } else {
+            EXPECT_NEAR(lens.z, kInside.z - 1.5f, 1e-3f);
+        }
+        EXPECT_NEAR(lens.y - Player().GetTransform().Position().y, 1.6f, 1e-3f);
+        Next();
+        RunSeconds(1.2f);
+        Destroy(wall);
+        WalkTo(kOutside);
+    }
 }
 
 TEST_F(ConversationTest, ThreeLinesAlternateBubblesAndTheThirdNextEndsBehindAFade) {
