@@ -60,14 +60,14 @@ bool PlayBot::HandleConversation() {
     ThirdPersonController* ch = Character();
     auto* talk = ch != nullptr ? ch->GetComponent<game::PlayerInteraction>() : nullptr;
     game::NPC* near = talk != nullptr ? talk->currentNPC.Get() : nullptr;
-    const bool wanted =
-        options_.talkToPeople && near != nullptr &&
-        std::find(talkedTo_.begin(), talkedTo_.end(), near) == talkedTo_.end();
+    const bool wanted = options_.talkToPeople && near != nullptr &&
+                        std::find(talkedTo_.begin(), talkedTo_.end(), near) == talkedTo_.end();
 
     if (Shown(c->dialoguePanel)) {
         trying_ = "read the conversation";
         StopMoving();
-        if (near != nullptr && std::find(talkedTo_.begin(), talkedTo_.end(), near) == talkedTo_.end()) {
+        if (near != nullptr &&
+            std::find(talkedTo_.begin(), talkedTo_.end(), near) == talkedTo_.end()) {
             talkedTo_.emplace_back(near);
             lastLineTap_ = frames_;
             Note("talking to " + near->GetGameObject().name);
@@ -121,15 +121,15 @@ bool PlayBot::HandleMysteryGift() {
             return true;
         }
         trying_ = "choose and claim a mystery gift";
-        game::GiftItem* wantedGift = handler->activeGifts.empty()
-                                         ? nullptr
-                                         : handler->activeGifts.back().Get();
+        game::GiftItem* wantedGift =
+            handler->activeGifts.empty() ? nullptr : handler->activeGifts.back().Get();
         Button* claim = handler->claimButton.Get();
         Button* select = wantedGift != nullptr ? wantedGift->selectButton.Get() : nullptr;
         // The second card is chosen (a claim without a video disables the button until a card
         // is chosen again), then claimed, asking again a little later when no video was ready.
         if (wantedGift != nullptr &&
-            (handler->selectedGift.Get() != wantedGift || (claim != nullptr && !claim->interactable)) &&
+            (handler->selectedGift.Get() != wantedGift ||
+             (claim != nullptr && !claim->interactable)) &&
             frames_ - lastGiftTap_ > kVideoRetryFrames && Tappable(select)) {
             lastGiftTap_ = frames_;
             return TapButton(*select, "choose " + wantedGift->GetGameObject().name);

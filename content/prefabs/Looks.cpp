@@ -180,14 +180,14 @@ const std::vector<NamedPerson>& People() {
         };
         return std::vector<NamedPerson>{
             {"teacher", teacher},
-            {"classmatePonytail", classmate({1.0f, 0.86f, 0.76f}, {0.9f, 0.72f, 0.38f}, 1,
-                                            {0.3f, 0.62f, 0.45f}, 0)},
-            {"classmateBraids", classmate({1.0f, 0.9f, 0.82f}, {0.72f, 0.3f, 0.14f}, 5,
-                                          {0.35f, 0.45f, 0.85f}, 0)},
-            {"classmateBuns", classmate({0.55f, 0.36f, 0.25f}, {0.1f, 0.07f, 0.06f}, 8,
-                                        {0.95f, 0.62f, 0.2f}, 0)},
-            {"classmateShort", classmate({0.86f, 0.66f, 0.5f}, {0.28f, 0.16f, 0.1f}, 6,
-                                         {0.6f, 0.4f, 0.8f}, 2)},
+            {"classmatePonytail",
+             classmate({1.0f, 0.86f, 0.76f}, {0.9f, 0.72f, 0.38f}, 1, {0.3f, 0.62f, 0.45f}, 0)},
+            {"classmateBraids",
+             classmate({1.0f, 0.9f, 0.82f}, {0.72f, 0.3f, 0.14f}, 5, {0.35f, 0.45f, 0.85f}, 0)},
+            {"classmateBuns",
+             classmate({0.55f, 0.36f, 0.25f}, {0.1f, 0.07f, 0.06f}, 8, {0.95f, 0.62f, 0.2f}, 0)},
+            {"classmateShort",
+             classmate({0.86f, 0.66f, 0.5f}, {0.28f, 0.16f, 0.1f}, 6, {0.6f, 0.4f, 0.8f}, 2)},
         };
     }();
     return people;
@@ -199,8 +199,9 @@ void TiaraLook(Transform* m) {
     const Material gold = Plain(Color(0.99f, 0.8f, 0.3f));
     Shape("Band", PrimitiveType::Cylinder, {0, 0.1f, 0.0f}, {0.25f, 0.012f, 0.24f}, gold, m);
     for (int i = -1; i <= 1; ++i) {
-        GameObject* point = Shape("Point", PrimitiveType::Cone, {0.06f * i, 0.14f - 0.015f * std::abs(i), 0.1f},
-                                  {0.04f, 0.07f, 0.02f}, gold, m);
+        GameObject* point =
+            Shape("Point", PrimitiveType::Cone, {0.06f * i, 0.14f - 0.015f * std::abs(i), 0.1f},
+                  {0.04f, 0.07f, 0.02f}, gold, m);
         point->GetTransform().SetLocalEulerAngles({-15, 0, -25.0f * i});
         Shape("Gem", PrimitiveType::Sphere, {0.06f * i, 0.125f - 0.015f * std::abs(i), 0.112f},
               {0.025f, 0.025f, 0.015f}, Glowing(Color(0.95f, 0.35f, 0.6f), 0.5f), m);
@@ -213,8 +214,8 @@ void FairyWingsLook(Transform* m) {
         GameObject* upper = Shape("UpperWing", PrimitiveType::Sphere, {0.17f * side, 0.16f, -0.14f},
                                   {0.26f, 0.32f, 0.02f}, wing, m);
         upper->GetTransform().SetLocalEulerAngles({0, 20 * side, -30 * side});
-        GameObject* lower = Shape("LowerWing", PrimitiveType::Sphere, {0.13f * side, -0.02f, -0.14f},
-                                  {0.16f, 0.2f, 0.02f}, wing, m);
+        GameObject* lower = Shape("LowerWing", PrimitiveType::Sphere,
+                                  {0.13f * side, -0.02f, -0.14f}, {0.16f, 0.2f, 0.02f}, wing, m);
         lower->GetTransform().SetLocalEulerAngles({0, 20 * side, 35 * side});
     }
 }
@@ -249,8 +250,8 @@ void FlowerClipLook(Transform* m) {
     for (int i = 0; i < 5; ++i) {
         const float a = i * 72.0f * Mathf::Deg2Rad;
         Shape("Petal", PrimitiveType::Sphere,
-              at + Vector3{0.045f * std::cos(a), 0.045f * std::sin(a), 0},
-              {0.055f, 0.055f, 0.025f}, Plain(Color(1.0f, 0.6f, 0.75f)), m);
+              at + Vector3{0.045f * std::cos(a), 0.045f * std::sin(a), 0}, {0.055f, 0.055f, 0.025f},
+              Plain(Color(1.0f, 0.6f, 0.75f)), m);
     }
     Shape("Centre", PrimitiveType::Sphere, at + Vector3{0, 0, -0.012f}, {0.04f, 0.04f, 0.025f},
           Plain(Color(1.0f, 0.85f, 0.3f)), m);

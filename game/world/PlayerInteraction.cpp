@@ -158,7 +158,8 @@ void PlayerInteraction::ShowCurrentLine() {
     }
     const size_t bubble = isPlayerTalking ? 0 : 1;
     if (GameObject* panel = dialoguePanel.Get())
-        if (auto* image = panel->GetComponent<Image>(); image != nullptr && bubble < chatBubbles.size())
+        if (auto* image = panel->GetComponent<Image>();
+            image != nullptr && bubble < chatBubbles.size())
             image->sprite = chatBubbles[bubble];
     if (Text* text = dialogueText.Get()) text->text = currentLines[currentLineIndex];
     isPlayerTalking = !isPlayerTalking;

@@ -159,9 +159,9 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--mode", "career", "--level", careerPast},
          "--level " + careerPast + " is past the last level: career has " +
              std::to_string(shipped.career.size()) + " levels"},
-        {{"--level", highSchoolPast}, "--level " + highSchoolPast +
-                                          " is past the last level: highschool has " +
-                                          std::to_string(shipped.highSchool.size()) + " levels"},
+        {{"--level", highSchoolPast},
+         "--level " + highSchoolPast + " is past the last level: highschool has " +
+             std::to_string(shipped.highSchool.size()) + " levels"},
         {{"--content-dir"}, "--content-dir needs a folder"},
         {{"--content-dir", ""}, "--content-dir needs a folder"},
         {{"--content-dir", "/no/such/folder"}, "--content-dir /no/such/folder " + NotAFolder},

@@ -93,12 +93,12 @@ TEST_F(GameplaySliceTest, TheBotPlaysEachConversationLevelToItsEndWithAGiftOn) {
         ASSERT_NE(controller, nullptr);
         const auto* dresser =
             controller->spawnedPlayer->GetComponentInChildren<game::CharacterCustomizer>(true);
-        const auto worn = std::count_if(
-            dresser->mystryGiftOptions.begin(), dresser->mystryGiftOptions.end(),
-            [](const Ref<GameObject>& prop) { return prop && prop->ActiveSelf(); });
+        const auto worn =
+            std::count_if(dresser->mystryGiftOptions.begin(), dresser->mystryGiftOptions.end(),
+                          [](const Ref<GameObject>& prop) { return prop && prop->ActiveSelf(); });
         EXPECT_EQ(worn, 1);
-        const std::string completed = game::ModeNameLower(level.mode) + "_level_" +
-                                      std::to_string(index + 1) + "_completed";
+        const std::string completed =
+            game::ModeNameLower(level.mode) + "_level_" + std::to_string(index + 1) + "_completed";
         const std::vector<std::string> events = LevelEvents();
         EXPECT_NE(std::find(events.begin(), events.end(), completed), events.end());
     }

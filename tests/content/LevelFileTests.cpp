@@ -108,12 +108,9 @@ TEST(LevelFileTest, AFileWithEveryPartIsReadWithItsPositionsResolved) {
     file["items"][0]["spot"]["completesLevel"] = false;
     file["items"][0]["spot"]["finishedLook"] = "openCupboard";
     file["items"][0]["spot"]["whenPlaced"] = {{"show", {"StoreDoor"}}, {"hide", {"CupboardDoors"}}};
-    file["items"][1] = {{"name", "Key"},
-                        {"kind", "Key"},
-                        {"look", "key"},
-                        {"at", {-5, 0, 3}},
-                        {"hidden", true},
-                        {"spot", {{"name", "KeySpot"}, {"at", {-5, 0, 4}}}}};
+    file["items"][1] = {{"name", "Key"},  {"kind", "Key"},
+                        {"look", "key"},  {"at", {-5, 0, 3}},
+                        {"hidden", true}, {"spot", {{"name", "KeySpot"}, {"at", {-5, 0, 4}}}}};
     file["zones"] = {{{"name", "DoorZone"},
                       {"look", "blueCircle"},
                       {"at", {{"from", "ClassroomDoorway"}, {"offset", {0, 0, -1}}}},
@@ -287,27 +284,35 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
          }),
          "people[0].look \"janitor\" is not a person's look: " + content::PersonLookNames()},
         {"lines that are not a list", edited([](Json& f) {
-             f["people"] = {{{"name", "Pat"}, {"look", "teacher"}, {"at", {-5, 0, 5}},
-                             {"lines", "Hello!"}}};
+             f["people"] = {
+                 {{"name", "Pat"}, {"look", "teacher"}, {"at", {-5, 0, 5}}, {"lines", "Hello!"}}};
          }),
          "people[0].lines is not a list of texts"},
         {"an empty line", edited([](Json& f) {
-             f["people"] = {{{"name", "Pat"}, {"look", "teacher"}, {"at", {-5, 0, 5}},
+             f["people"] = {{{"name", "Pat"},
+                             {"look", "teacher"},
+                             {"at", {-5, 0, 5}},
                              {"lines", {"Hello!", ""}}}};
          }),
          "people[0].lines[1] is not a non-empty text"},
         {"lines without a line", edited([](Json& f) {
-             f["people"] = {{{"name", "Pat"}, {"look", "teacher"}, {"at", {-5, 0, 5}},
+             f["people"] = {{{"name", "Pat"},
+                             {"look", "teacher"},
+                             {"at", {-5, 0, 5}},
                              {"lines", Json::array()}}};
          }),
          "people[0].lines has no line: leave it out for a person she does not talk to"},
         {"a conversation's effect without lines", edited([](Json& f) {
-             f["people"] = {{{"name", "Pat"}, {"look", "teacher"}, {"at", {-5, 0, 5}},
+             f["people"] = {{{"name", "Pat"},
+                             {"look", "teacher"},
+                             {"at", {-5, 0, 5}},
                              {"whenTalkedTo", {{"toast", "Hi"}}}}};
          }),
          "people[0].whenTalkedTo needs lines: only a conversation leads anywhere"},
         {"a conversation that shows nothing known", edited([](Json& f) {
-             f["people"] = {{{"name", "Pat"}, {"look", "teacher"}, {"at", {-5, 0, 5}},
+             f["people"] = {{{"name", "Pat"},
+                             {"look", "teacher"},
+                             {"at", {-5, 0, 5}},
                              {"lines", {"Hello!"}},
                              {"whenTalkedTo", {{"show", {"Pen"}}}}}};
          }),

@@ -318,9 +318,10 @@ std::vector<SliceStage> WholeGame() {
     for (GameMode mode : {GameMode::CAREER, GameMode::HIGHSCHOOL}) {
         const int count = static_cast<int>(table.Levels(mode).size());
         for (int i = 0; i < count; ++i)
-            stages.push_back({mode, i, i + 1 < count ? "Next"
-                                       : mode == GameMode::CAREER ? "NextMode"
-                                                                  : ""});
+            stages.push_back({mode, i,
+                              i + 1 < count              ? "Next"
+                              : mode == GameMode::CAREER ? "NextMode"
+                                                         : ""});
     }
     return stages;
 }
@@ -380,8 +381,8 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
     std::vector<std::string> expected;
     int nexts = 0;
     for (const SliceStage& stage : slice) {
-        const std::string level = game::ModeNameLower(stage.mode) + "_level_" +
-                                  std::to_string(stage.levelIndex + 1);
+        const std::string level =
+            game::ModeNameLower(stage.mode) + "_level_" + std::to_string(stage.levelIndex + 1);
         expected.push_back(level + "_started");
         expected.push_back(level + "_completed");
         if (stage.next == "Next" && ++nexts % 4 == 0 && GetParam().submitRating)

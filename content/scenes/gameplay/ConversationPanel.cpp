@@ -47,8 +47,8 @@ ConversationParts BuildConversationPanel(Transform* hud, Transform* root) {
                    {0.5f, 0.5f}, {0, 30}, {520, 110}, menukit::kSoftInk);
     parts.chatButton = menukit::BigButton(panel.box, "ChatVideoButton", "Watch video",
                                           menukit::kGreen, {0.5f, 0}, {130, 40}, {240, 84}, 28);
-    menukit::BigButton(panel.box, "NotNowButton", "Not now", menukit::kPink, {0.5f, 0},
-                       {-130, 40}, {220, 84}, 28);
+    menukit::BigButton(panel.box, "NotNowButton", "Not now", menukit::kPink, {0.5f, 0}, {-130, 40},
+                       {220, 84}, 28);
 
     parts.bubbles = {Bubble(Color(1.0f, 0.9f, 0.95f), menukit::kPink, 0.2f),
                      Bubble(Color(0.9f, 0.95f, 1.0f), menukit::kBlue, 0.55f)};
@@ -56,10 +56,9 @@ ConversationParts BuildConversationPanel(Transform* hud, Transform* root) {
     bubble->sprite = parts.bubbles[0];
     UiFactory::RectOf(*bubble).Place({0.5f, 0}, {0, 30}, kBubbleSize);
     parts.dialoguePanel = &bubble->GetGameObject();
-    parts.dialogueText = menukit::Label(&bubble->GetTransform(), "DialogueText", "",
-                                        menukit::kBodySize, {0.5f, 1}, {0, -kTail - 16},
-                                        {kBubbleSize.x - 60, 110}, menukit::kInk,
-                                        TextAnchor::UpperLeft);
+    parts.dialogueText = menukit::Label(
+        &bubble->GetTransform(), "DialogueText", "", menukit::kBodySize, {0.5f, 1},
+        {0, -kTail - 16}, {kBubbleSize.x - 60, 110}, menukit::kInk, TextAnchor::UpperLeft);
     parts.nextButton = menukit::BigButton(&bubble->GetTransform(), "NextLineButton", "Next",
                                           menukit::kGreen, {1, 0}, {-24, 20}, {170, 76}, 30);
     parts.dialoguePanel->SetActive(false);

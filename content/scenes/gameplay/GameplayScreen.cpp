@@ -370,8 +370,8 @@ GameplayScreen BuildGameplayScreen() {
     BuildEconomyPanels(s, root);
     BuildDressPanel(s, root);
     s.conversation = BuildConversationPanel(&s.hud->GetTransform(), root);
-    s.mysteryGift =
-        BuildMysteryGiftPanel(&s.hud->GetTransform(), root, GiftList::Load(GiftList::DefaultPath()));
+    s.mysteryGift = BuildMysteryGiftPanel(&s.hud->GetTransform(), root,
+                                          GiftList::Load(GiftList::DefaultPath()));
     BuildEndScreens(s, root);
     // Over the pause screen, which opens it.
     s.settingsPanel = BuildSettingsPanel(root);

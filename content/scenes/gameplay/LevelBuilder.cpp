@@ -375,7 +375,8 @@ game::LevelInfo BuildLevel(const LevelDefinition& level, const LevelScene& scene
     }
     for (const LevelPerson& person : level.people) {
         const LevelEffect& effect = person.whenTalkedTo;
-        if (person.lines.empty() || (effect.show.empty() && effect.hide.empty() && effect.toast.empty()))
+        if (person.lines.empty() ||
+            (effect.show.empty() && effect.hide.empty() && effect.toast.empty()))
             continue;
         EffectTargets targets = Resolve(effect, named, scene.env);
         people[person.name]->GetComponent<game::NPC>()->onConversationEnded.AddPersistentListener(

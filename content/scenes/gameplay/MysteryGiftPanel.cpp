@@ -79,8 +79,8 @@ MysteryGiftParts BuildMysteryGiftPanel(Transform* hud, Transform* root, const Gi
     UiFactory::RectOf(*icon).Place({0.5f, 0.5f}, {0, 2}, {68, 68});
     icon->raycastTarget = false;
 
-    menukit::PanelParts panel = menukit::Panel(root, "MysteryGiftPanel", {640, 640},
-                                               "Mystery gift", true, 0.55f);
+    menukit::PanelParts panel =
+        menukit::Panel(root, "MysteryGiftPanel", {640, 640}, "Mystery gift", true, 0.55f);
     parts.panel = panel.panel;
     menukit::Label(panel.box, "Text", "Pick a gift and watch a video to wear it!",
                    menukit::kSmallSize, {0.5f, 1}, {0, -100}, {560, 70}, menukit::kSoftInk);

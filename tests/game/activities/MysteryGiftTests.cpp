@@ -42,7 +42,8 @@ protected:
         decoratePlayer = [](GameObject& root) {
             auto* dresser = root.GetComponent<CharacterCustomizer>();
             for (int i = 0; i < kProps; ++i) {
-                GameObject* prop = GameObject::Create("Prop" + std::to_string(i), &root.GetTransform());
+                GameObject* prop =
+                    GameObject::Create("Prop" + std::to_string(i), &root.GetTransform());
                 prop->SetActive(false);
                 dresser->mystryGiftOptions.emplace_back(prop);
             }
@@ -61,7 +62,8 @@ protected:
         GameObject* panel = controller->mysteryGiftPanel.Get();
         auto* handler = panel->AddComponent<MysteryGiftHandler>();
         for (int i = 0; i < cards; ++i) {
-            GameObject* card = GameObject::Create("Card" + std::to_string(i), &panel->GetTransform());
+            GameObject* card =
+                GameObject::Create("Card" + std::to_string(i), &panel->GetTransform());
             auto* gift = card->AddComponent<GiftItem>();
             gift->selectButton =
                 GameObject::Create("Select", &card->GetTransform())->AddComponent<Button>();
@@ -104,8 +106,8 @@ protected:
     }
     std::vector<int> PropsWorn() {
         std::vector<int> worn;
-        const auto& props = controller->spawnedPlayer->GetComponent<CharacterCustomizer>()
-                                ->mystryGiftOptions;
+        const auto& props =
+            controller->spawnedPlayer->GetComponent<CharacterCustomizer>()->mystryGiftOptions;
         for (int i = 0; i < kProps; ++i)
             if (props[static_cast<size_t>(i)]->ActiveSelf()) worn.push_back(i);
         return worn;
@@ -260,7 +262,7 @@ TEST_F(MysteryGiftTest, AWatchedVideoPutsTheGiftOnHerForTheLevelAndClosesThePane
     RunSeconds(1);
     Open();
     GiftItem* other = h->activeGifts[0]->itemIndex != second->itemIndex ? h->activeGifts[0].Get()
-                                                                         : h->activeGifts[1].Get();
+                                                                        : h->activeGifts[1].Get();
     other->selectButton->onClick.Invoke();
     h->claimButton->onClick.Invoke();
     Run(2);

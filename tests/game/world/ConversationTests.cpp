@@ -154,10 +154,10 @@ TEST_F(ConversationTest, TheChatVideoOpensTheViewWithTheCameraOnTheHeadAndTheCha
 
     EXPECT_TRUE(Talk().isDialogueActive);
     EXPECT_TRUE(controller->dialoguePanel->ActiveSelf());
-    for (GameObject* hidden : {&controller->interectBtn->GetGameObject(),
-                               controller->interectionPanel.Get(), controller->movementPanel.Get(),
-                               &controller->playerCamera->GetGameObject(),
-                               &controller->crossHair->GetGameObject()})
+    for (GameObject* hidden :
+         {&controller->interectBtn->GetGameObject(), controller->interectionPanel.Get(),
+          controller->movementPanel.Get(), &controller->playerCamera->GetGameObject(),
+          &controller->crossHair->GetGameObject()})
         EXPECT_FALSE(hidden->ActiveSelf()) << hidden->name;
     EXPECT_TRUE(Player().GetComponent<ThirdPersonController>()->IsInCutscene);
     EXPECT_EQ(Camera::Main(), &DialogueCamera());
@@ -183,8 +183,8 @@ TEST_F(ConversationTest, TheDialogueCameraStaysInFrontOfWhateverStandsBehindHer)
         bool body;
         bool drawn;
     };
-    const Case cases[] = {{"nothing", false, false}, {"a wall", true, false},
-                          {"a door leaf", false, true}};
+    const Case cases[] = {
+        {"nothing", false, false}, {"a wall", true, false}, {"a door leaf", false, true}};
     // She stands at z 3 facing the character; the camera's place is 1.5 behind her.
     constexpr float kBehind = 2.2f;
     Start({"Hello!"});
@@ -251,9 +251,9 @@ TEST_F(ConversationTest, ThreeLinesAlternateBubblesAndTheThirdNextEndsBehindAFad
     EXPECT_EQ(endedEvents, 1);
     EXPECT_GT(Quaternion::Dot(npc->GetTransform().Rotation(), Quaternion::Euler(0, kPersonYaw, 0)),
               0.9999f);
-    EXPECT_GT(Quaternion::Dot(DialogueCamera().GetTransform().LocalRotation(),
-                              Quaternion::Identity()),
-              0.9999f);
+    EXPECT_GT(
+        Quaternion::Dot(DialogueCamera().GetTransform().LocalRotation(), Quaternion::Identity()),
+        0.9999f);
 
     // The button comes back when she next walks in; the bubbles carry on from the last line.
     WalkTo(kOutside);
