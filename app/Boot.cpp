@@ -24,6 +24,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AdmobAdsController.h"
+#include "game/dialogue/DialogueManager.h"
 #include "game/level/GameplayController.h"
 #include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
@@ -58,6 +59,16 @@ void Autoplay(engine::Engine& engine, const Options& options, int64_t& frames, d
         engine::Log::Info("Autoplay: " + why + " at frame " + std::to_string(frames));
     };
 
+    // A scene with dialogues and no level (the dialogue test scene) is talked through; the first
+    // scene is built at the end of the first frame.
+    if (!botOptions.stopWhen()) engine.RunFrame();
+    if (game::GameplayController::Instance.Get() == nullptr &&
+        game::DialogueManager::instance.Get() != nullptr) {
+        if (bot.TalkToEveryone()) return finish("every conversation was played");
+        if (bot.Stopped()) return finish("the run ended during a conversation");
+        engine::Log::Error("Autoplay: " + bot.Failure());
+        return finish("stopped");
+    }
     // The front end (consent, splash, menus) comes before a level is in play.
     if (!bot.WalkFrontEnd()) {
         if (bot.Stopped()) return finish("the run ended before a level was in play");
@@ -157,6 +168,7 @@ int RunGame(const Options& options) {
     display.height = options.height;
     display.screenshotPath = options.screenshot;
     display.screenshotFrame = options.frames.value_or(0);
+    display.stats = options.stats;
     // Outlives the engine: its hooks run in the engine's frames.
     std::unique_ptr<engine::Display> output = engine::Display::Open(display);
     if (output == nullptr) {
@@ -198,6 +210,9 @@ int RunGame(const Options& options) {
             ++frames;
         }
         engine::Log::Info("Stopped after " + std::to_string(frames) + " frames");
+        if (options.stats && output->Stats() != nullptr)
+            engine::Log::Info("Frame statistics:\n" +
+                              engine::FrameStats::Describe(output->Stats()->Run()));
         // Saves are written at once; this makes them durable before the process ends.
         engine::FileSyncer::Shared().Flush();
     }

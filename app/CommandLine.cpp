@@ -83,6 +83,9 @@ std::string UsageText() {
            "                      and no --scene the run starts in that level\n"
            "  --autoplay          the play-through bot plays on from the chosen level, with\n"
            "                      the same controls a player uses\n"
+           "  --stats             at exit, print frame-time percentiles (p50, p95, p99,\n"
+           "                      max) of the game's work and of the whole frame, the peak\n"
+           "                      memory and the draw calls; F3 in a window shows them live\n"
            "  --seed N            seed of the game's random source (replays a run)\n"
            "  --tap X,Y@N         tap the screen pixel X,Y at frame N (repeatable), e.g. to\n"
            "                      take a --screenshot of what a button opens\n"
@@ -112,6 +115,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (flag == "--autoplay") {
             o.autoplay = true;
+        } else if (flag == "--stats") {
+            o.stats = true;
         } else if (flag == "--offscreen") {
             o.offscreen = true;
         } else if (flag == "--landscape") {

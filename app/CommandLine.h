@@ -57,6 +57,9 @@ struct Options {
     // The play-through bot plays the levels (--autoplay): each to its complete screen, then on
     // with Next or the next-mode button, until the run's limit or the last level.
     bool autoplay = false;
+    // Print the frame statistics at exit (--stats): frame-time percentiles, peak memory and
+    // draw calls.
+    bool stats = false;
     uint32_t seed = 0x5EED;
     // The ad settings file read in place of content/ads/settings.json (--ad-settings); empty:
     // that one.

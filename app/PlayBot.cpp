@@ -23,6 +23,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
+#include "game/dialogue/CharacterManager.h"
+#include "game/dialogue/DialogueManager.h"
+#include "game/dialogue/DialogueTrigger.h"
 #include "game/level/GameplayController.h"
 #include "game/screens/LevelSelection.h"
 #include "game/state/GameManager.h"
@@ -225,6 +228,16 @@ bool PlayBot::TapButton(Button& button, std::string_view why) {
     return true;
 }
 
+bool PlayBot::PressKey(KeyCode key, std::string_view why) {
+    StopMoving();
+    Note("press " + std::string(why));
+    Input::FeedKey(key, true);
+    Frame();
+    Input::FeedKey(key, false);
+    Frame();
+    return true;
+}
+
 bool PlayBot::Tap(std::string_view name, int frames) {
     trying_ = "tap " + std::string(name);
     for (int i = 0; i < frames && !stopped_; ++i) {
@@ -321,6 +334,7 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
     beforeDone_ = afterDone_ = 0;
     zonesVisited_.clear();
     dressVideoTries_ = 0;
+    activity_.Reset();
     lastDressVideoTap_ = -1000;
     lastEnergyVideoTap_ = -1000;
     talkedTo_.clear();
@@ -349,6 +363,8 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
 
 void PlayBot::Step(const LevelPlan& plan) {
     if (HandlePanels()) return;
+    // An activity holds her still while it is played: it is played before she is looked at.
+    if (HandleActivities()) return;
     ThirdPersonController* ch = Character();
     if (ch == nullptr || !ch->GetGameObject().ActiveInHierarchy() || ch->IsInCutscene) {
         // A cutscene, a screen fade or the finish: nothing to do but watch.
@@ -366,6 +382,7 @@ void PlayBot::Step(const LevelPlan& plan) {
 bool PlayBot::HandlePanels() {
     if (HandleAdScreen()) return true;
     if (HandleRateUs()) return true;
+    if (HandleDialogue()) return true;
     if (Button* close = VisibleButton(names_.closeObjective)) {
         trying_ = "close the objective";
         return TapButton(*close, "objective read");
@@ -600,6 +617,109 @@ PlayBot::Target PlayBot::ChooseTarget(const LevelPlan& plan) {
         }
     }
     return best;
+}
+
+// ---- Dialogues ----
+
+bool PlayBot::HandleDialogue() {
+    game::DialogueManager* manager = game::DialogueManager::instance.Get();
+    if (manager == nullptr || !manager->dialogueIsPlaying()) {
+        lineShown_.clear();
+        return false;
+    }
+    StopMoving();
+    trying_ = "read the dialogue";
+    const Text* line = manager->dialogueText.Get();
+    const std::string text = line != nullptr ? line->text : std::string();
+    if (text != lineShown_) {
+        lineShown_ = text;
+        lineShownAt_ = frames_;
+        // The closing panel shows a blank line.
+        if (text != " " && !text.empty()) {
+            const game::CharacterManager* characters = game::CharacterManager::instance.Get();
+            const Text* name = characters != nullptr ? characters->characterName.Get() : nullptr;
+            dialogueLines_.push_back((name != nullptr ? name->text : std::string("?")) + ": " +
+                                     text);
+            Note("dialogue line " + dialogueLines_.back());
+        }
+    }
+    if (frames_ - lineShownAt_ < options_.dialogueReadFrames) {
+        Frame();
+        return true;
+    }
+    lineShownAt_ = frames_;
+    if (options_.movement == Movement::Keys) return PressKey(KeyCode::Space, "Space - next line");
+    // A touch player taps the Next button and the panel itself in turn.
+    Button* next = VisibleButton(names_.dialogueContinue);
+    Button* panel = VisibleButton(names_.dialoguePanel);
+    if (next != nullptr && (dialogueTaps_++ % 2 == 0 || panel == nullptr))
+        return TapButton(*next, "next line");
+    if (panel != nullptr) return TapButton(*panel, "next line");
+    Frame();
+    return true;
+}
+
+bool PlayBot::StepThroughDialogue(int frames) {
+    trying_ = "read the dialogue";
+    for (int i = 0; i < frames && !stopped_; ++i)
+        if (!HandleDialogue()) return true;
+    return Fail("the dialogue did not close within " + std::to_string(frames) + " frames");
+}
+
+bool PlayBot::OpenDialogueHere() {
+    if (options_.movement == Movement::Keys) return PressKey(KeyCode::I, "I - talk");
+    GameObject* prompts = GameObject::Find(names_.talkPrompts);
+    for (Button* prompt :
+         prompts ? prompts->GetComponentsInChildren<Button>() : std::vector<Button*>{})
+        if (ButtonShown(prompt)) return TapButton(*prompt, "talk");
+    Frame();
+    return false;
+}
+
+bool PlayBot::TalkToEveryone(int frames) {
+    controller_ = game::GameplayController::Instance;
+    const int64_t end = frames_ + frames;
+    std::vector<Ref<game::DialogueTrigger>> talkedTo;
+    if (!StepThroughDialogue(end - frames_)) return false;
+    while (frames_ < end && !stopped_) {
+        ThirdPersonController* ch = Character();
+        if (ch == nullptr) return Fail("no character to walk");
+        // The nearest zone not talked in yet.
+        game::DialogueTrigger* next = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (game::DialogueTrigger* zone : FindObjectsOfType<game::DialogueTrigger>()) {
+            if (std::find(talkedTo.begin(), talkedTo.end(), zone) != talkedTo.end()) continue;
+            const float d =
+                FlatDistance(zone->GetTransform().Position(), ch->GetTransform().Position());
+            if (d < best) best = d, next = zone;
+        }
+        if (next == nullptr) {
+            StopMoving();
+            Note("talked to everyone");
+            return true;
+        }
+        GameObject& who = next->GetTransform().Root()->GetGameObject();
+        if (!next->playerInRange) {
+            WalkTowards({Goal::Zone, &who, "talk zone of " + who.name});
+            Frame();
+            continue;
+        }
+        StopMoving();
+        trying_ = "talk to " + who.name;
+        // Stopping takes a few frames; a person talks once she stands.
+        for (int i = 0; i < 10; ++i) Frame();
+        const size_t linesBefore = dialogueLines_.size();
+        OpenDialogueHere();
+        game::DialogueManager* manager = game::DialogueManager::instance.Get();
+        if (manager == nullptr || !manager->dialogueIsPlaying())
+            return Fail("talking to " + who.name + " opened no dialogue");
+        if (!StepThroughDialogue(std::max<int64_t>(end - frames_, 1))) return false;
+        Note("talked to " + who.name + ": " + std::to_string(dialogueLines_.size() - linesBefore) +
+             " lines");
+        talkedTo.push_back(next);
+    }
+    if (stopped_) return Fail("told to stop before everyone was talked to");
+    return Fail("not everyone was talked to within " + std::to_string(frames) + " frames");
 }
 
 // ---- Walking ----

@@ -6,7 +6,9 @@
 // down one frame, up the next), only when the button is shown and nothing covers it. It reads
 // the scene to decide, as a player looks at the screen: which items and spots are out, which
 // buttons and panels show, the game state, and the "NavPoints" the scene marks at doorways
-// and room centres, which it paths over with physics line-of-sight checks.
+// and room centres, which it paths over with physics line-of-sight checks. A dialogue that opens
+// is read line by line and continued with Space (moving with the keys) or a tap on the panel or
+// its Next button (moving with the stick, as a touch player does).
 //
 // Every wait has a frame budget; when it runs out the bot stops and Failure() tells where the
 // character was, what it was trying and the last lines of its journal.
@@ -23,11 +25,15 @@
 
 namespace engine {
 class Button;
+enum class KeyCode;
+class Camera;
 class ThirdPersonController;
 }  // namespace engine
 
 namespace game {
+class DrawingBoard3DBrush;
 class GameplayController;
+class ScienceLabPuzzle;
 }  // namespace game
 
 namespace app {
@@ -65,9 +71,14 @@ public:
         // Once the level is in play: open the mystery gift, select the second gift offered and
         // claim it by its video (false: a mystery-gift panel that opens is closed).
         bool openMysteryGift = false;
+        // In a flask puzzle: pour a wrong flask, then a right one twice (which spoils the
+        // mixture), before the right flasks once each.
+        bool pourWrongAndRepeatedFlasksFirst = false;
         // Asked before every frame; once it answers true the bot runs no more frames and its
         // waits give up (the window was closed, the run's frame limit was reached).
         std::function<bool()> stopWhen;
+        // Frames a dialogue or conversation line is read before the next one is asked for.
+        int dialogueReadFrames = 45;
     };
 
     // Names of the scene elements the bot looks for.
@@ -84,6 +95,10 @@ public:
         std::string starPrefix = "Star";
         std::string submitRating = "Submit";
         std::string rateLater = "Later";
+        // The dialogue panel (a tap on it continues), its Next button, the talk prompts' group.
+        std::string dialoguePanel = "DialoguePanel";
+        std::string dialogueContinue = "DialogueContinue";
+        std::string talkPrompts = "TalkPrompts";
         // The front end's buttons that lead on towards a level (the no-network panel's retry,
         // consent, main menu, the screens after it), tapped as they show; earlier names win
         // when several show.
@@ -115,6 +130,14 @@ public:
     // Closes the objective if it is open, then stands still until the level-failed screen shows;
     // the fail reason shown is kept in FailReasonShown().
     bool StandStillUntilFailed(int frames);
+    // Reads the open dialogue (if one is open) to its end and waits for it to close.
+    bool StepThroughDialogue(int frames = 60 * 60);
+    // Talks to everyone with a dialogue zone in the scene, nearest first, each once: reads an
+    // open dialogue first, then walks into each zone, talks ("I", or a tap on the zone's
+    // prompt when moving with the stick) and reads the dialogue to its end.
+    bool TalkToEveryone(int frames = 60 * 180);
+    // Every dialogue line the bot has read, "<shown speaker>: <line>", in order.
+    const std::vector<std::string>& DialogueLinesRead() const { return dialogueLines_; }
 
     const std::string& Failure() const { return failure_; }
     // stopWhen answered true: the bot runs no more frames.
@@ -146,6 +169,8 @@ private:
     // A finger down at `from`, moved evenly to `to` over `frames` frames and lifted there.
     void Swipe(engine::Vector2 from, engine::Vector2 to, int frames);
     bool TapButton(engine::Button& button, std::string_view why);
+    // The key held for one frame, as a tap is.
+    bool PressKey(engine::KeyCode key, std::string_view why);
     // One decision, and the frames it takes (one, or two for a tap).
     void Step(const LevelPlan& plan);
     bool HandlePanels();
@@ -160,6 +185,16 @@ private:
     bool HandleMysteryGift();
     // The nearest person she can talk to and has not talked to yet, or none.
     Target PersonToTalkTo() const;
+    // While a dialogue is open: reads its line, then continues it.
+    bool HandleDialogue();
+    bool OpenDialogueHere();
+    // The class activities played by tapping the 3D view (PlayBotActivities.cpp).
+    bool HandleActivities();
+    bool HandleFlaskPuzzle(game::ScienceLabPuzzle& puzzle);
+    bool HandleDrawingBoard(game::DrawingBoard3DBrush& board);
+    // Taps `object` where `camera` shows it uncovered (its ray meets the object first), or
+    // returns false when no such point is on the screen.
+    bool TapInWorld(const engine::Camera& camera, engine::Transform& object, std::string_view why);
     Target ChooseTarget(const LevelPlan& plan);
     void WalkTowards(const Target& target);
     void Steer(engine::Vector3 direction);
@@ -180,6 +215,10 @@ private:
     Names names_;
     std::string failure_;
     std::string failReasonShown_;
+    std::vector<std::string> dialogueLines_;
+    std::string lineShown_;
+    int64_t lineShownAt_ = 0;
+    int dialogueTaps_ = 0;
     std::vector<std::string> journal_;
     int64_t frames_ = 0;
     bool stopped_ = false;
@@ -219,6 +258,12 @@ private:
     std::string trying_ = "starting";
     // The level controller of the level being played (empty in scenes without one).
     engine::Ref<game::GameplayController> controller_;
+    // The activity being played, the flasks the bot means to pour in it, in order, and how
+    // many it has poured; whether it has tapped the drawing board.
+    engine::Ref<engine::Component> activity_;
+    std::vector<int> flaskPlan_;
+    size_t flasksPoured_ = 0;
+    bool boardTapped_ = false;
 };
 
 }  // namespace app

@@ -21,8 +21,6 @@ namespace {
 
 using namespace engine;
 
-// Frames a line stays on screen before the bot taps Next: time to read it.
-constexpr int kReadingFrames = 45;
 // Frames between two asks for a video that was not ready.
 constexpr int kVideoRetryFrames = 120;
 
@@ -73,7 +71,7 @@ bool PlayBot::HandleConversation() {
             Note("talking to " + near->GetGameObject().name);
         }
         Button* next = c->nextdialogueBtn.Get();
-        if (frames_ - lastLineTap_ >= kReadingFrames && Tappable(next)) {
+        if (frames_ - lastLineTap_ >= options_.dialogueReadFrames && Tappable(next)) {
             lastLineTap_ = frames_;
             const std::string line = c->dialogueText ? c->dialogueText->text : std::string();
             return TapButton(*next, "next after \"" + line + "\"");

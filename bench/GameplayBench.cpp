@@ -1,28 +1,33 @@
 // Gameplay costs: one frame of career level 1 while the character walks (keys held, turning
 // back every 1.5 s so she never stops at a wall), headless with every component, physics,
 // tweens and UI but no drawing (target 0.17 ms), and the same offscreen with drawing at
-// 720x1280 (target 8 ms); then the built executable itself, spawned as a separate process:
-// its peak resident memory over a 600-frame headless level run (target 120 MB) and the time
-// from its start to the end of its first frame (target 250 ms; see BM_ExecutableStartToExit).
+// Gameplay costs: one frame of career level 1 while the character walks (keys held, turning
+// back every 1.5 s so she never stops at a wall), headless with every component, physics,
+// tweens and UI but no drawing (target 0.17 ms), and the same offscreen with drawing at
+// 720x1280, waiting for the drawing (target 4 ms), and with the level's objective dialog open
+// (target 6 ms); one headless frame of the chemistry level while its flasks pour, one after
+// another, each tapped on the screen (target 0.083 ms); then the built executable itself,
+// spawned as a separate process: its peak resident memory over a 600-frame headless level run
+// (target 120 MB), the time from its start to the first drawn frame of the level (see
+// BM_ExecutableStartToFirstGameplayFrame), and the frame times and memory of the whole slice
+// played offscreen (see BM_ExecutableAutoplayAllLevelsOffscreen).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Spawn.h"
 #include "app/PlayBot.h"
 #include "bench/OffscreenRenderer.h"
 #include "content/BuildList.h"
+#include "content/levels/LevelTable.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -31,14 +36,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/UiSystem.h"
+#include "game/activities/ScienceLabPuzzle.h"
 #include "game/level/GameplayController.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
 #include "sdk/common/AdSimulator.h"
-
-extern char** environ;
 
 namespace {
 
@@ -47,11 +52,13 @@ using namespace engine;
 // Frames of walking one way before turning back.
 constexpr int kLegFrames = 90;
 
-// A fresh data folder and session, the engine's back-ends as the app installs them, and career
-// level 1 loaded, its objective closed by a tap and the character given control.
+// A fresh data folder and session, the engine's back-ends as the app installs them, and a level
+// (career level 1 unless told) loaded, its objective closed by a tap and the character given
+// control.
 class GameplayRun {
 public:
-    explicit GameplayRun(const char* name)
+    explicit GameplayRun(const char* name, game::GameMode mode = game::GameMode::CAREER,
+                         int levelIndex = 0)
         : folder_(std::filesystem::temp_directory_path() /
                   (std::string("schoolday-bench-") + name + "-" + std::to_string(::getpid()))) {
         Log::SetConsoleEnabled(false);
@@ -59,8 +66,8 @@ public:
         DataFolder::SetOverride(folder_);
         game::GameDataManager::ResetForTests();
         game::GameManager::ResetForNewSession();
-        game::GameManager::Instance().currentGameMode = game::GameMode::CAREER;
-        game::GameManager::Instance().selectedLevelIndex = 0;
+        game::GameManager::Instance().currentGameMode = mode;
+        game::GameManager::Instance().selectedLevelIndex = levelIndex;
         Application::SetHeadless(true);
         engine_ = std::make_unique<Engine>();
         UiSystem::Install();
@@ -139,108 +146,98 @@ BENCHMARK(BM_GameplayFrameHeadless)->Iterations(1000)->Unit(benchmark::kMicrosec
 void BM_GameplayFrameOffscreen720x1280(benchmark::State& state) {
     benchsupport::OffscreenRenderer output;
     if (!output.Open(state)) return;
-    {
-        GameplayRun run("offscreen");
-        Application::SetHeadless(false);
-        output.DrawFramesOf(run.Frames());
-        std::string failure;
-        if (!run.Settle(failure)) {
-            state.SkipWithError(failure.c_str());
-            return;
-        }
-        for (int i = 0; i < kLegFrames; ++i) run.WalkFrame();
-        const double before = run.Walked();
-        for (auto _ : state) run.WalkFrame();
-        state.counters["walked_units_per_s"] =
-            (run.Walked() - before) / (state.iterations() / 60.0);
-        state.counters["draw_calls"] = output.DrawCalls();
+    GameplayRun run("offscreen");
+    Application::SetHeadless(false);
+    output.DrawFramesOf(run.Frames());
+    std::string failure;
+    if (!run.Settle(failure)) {
+        state.SkipWithError(failure.c_str());
+        return;
     }
+    for (int i = 0; i < kLegFrames; ++i) run.WalkFrame();
+    const double before = run.Walked();
+    for (auto _ : state) run.WalkFrame();
+    state.counters["walked_units_per_s"] = (run.Walked() - before) / (state.iterations() / 60.0);
+    state.counters["draw_calls"] = output.DrawCalls();
 }
 BENCHMARK(BM_GameplayFrameOffscreen720x1280)
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Starts `exe` with `args` (output discarded) and waits for it; returns its exit status (-1
-// when it could not be started or did not exit normally) and its peak resident set size in
-// kilobytes as wait4 reports it.
-int SpawnAndWait(const std::string& exe, const std::vector<std::string>& args, long& maxRssKb) {
-    std::vector<std::string> copy = args;
-    std::string name = exe;
-    std::vector<char*> argv{name.data()};
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return -1;
-    maxRssKb = usage.ru_maxrss;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The same level with its objective dialog open over the dimmed view, four seconds after the
+// level started so the objective is typed out, as a player reads it (target 6 ms).
+void BM_GameplayFrameOffscreenObjectiveOpen720x1280(benchmark::State& state) {
+    benchsupport::OffscreenRenderer output;
+    if (!output.Open(state)) return;
+    GameplayRun run("objective");
+    Application::SetHeadless(false);
+    output.DrawFramesOf(run.Frames());
+    run.Frames().RunFrames(240);
+    for (auto _ : state) run.Frames().RunFrame();
+    state.counters["draw_calls"] = output.DrawCalls();
 }
+BENCHMARK(BM_GameplayFrameOffscreenObjectiveOpen720x1280)
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// Linux counts the peak of the memory a process had when it called exec into its ru_maxrss,
-// and posix_spawn's child runs on its parent's memory until then: spawned straight from this
-// benchmark (hundreds of megabytes after the gameplay runs) the game would report the
-// benchmark's own peak. So the game is spawned by a middleman: this executable started afresh
-// with kMiddlemanVariable set, which does nothing but spawn the game, wait for it and write
-// "<status> <maxrss>" to its standard output, before any benchmark code runs.
-constexpr const char* kMiddlemanVariable = "SCHOOLDAY_BENCH_MIDDLEMAN";
-
-[[maybe_unused]] const bool kIsMiddleman = [] {
-    if (std::getenv(kMiddlemanVariable) == nullptr) return false;
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::vector<std::string> args;
-    for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
-    if (!args.empty()) args.erase(args.begin());
-    long maxRss = 0;
-    const int status = SpawnAndWait(SCHOOLDAY_EXECUTABLE, args, maxRss);
-    std::printf("%d %ld\n", status, maxRss);
-    std::fflush(stdout);
-    std::_Exit(0);
-}();
-
-// Runs the game with these arguments through the middleman; returns the game's exit status
-// (-1 when it could not be run) and fills its own peak resident set size in kilobytes.
-int SpawnMeasured(const std::vector<std::string>& args, long& maxRssKb) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    std::string self = "/proc/self/exe";
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv{self.data()};
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> env;
-    for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
-    std::string flag = std::string(kMiddlemanVariable) + "=1";
-    env.push_back(flag.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string reply;
-    char buffer[128];
-    for (ssize_t n; started == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        reply.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    if (started != 0) return -1;
-    int middleman = 0;
-    waitpid(pid, &middleman, 0);
-    int status = -1;
-    if (std::sscanf(reply.c_str(), "%d %ld", &status, &maxRssKb) != 2) return -1;
-    return status;
+// The chemistry level: the high-school flask puzzle, found in the level list by its file.
+void BM_ChemistryFrameHeadless(benchmark::State& state) {
+    const content::LevelTable table = content::LevelTable::Load(content::LevelTable::DefaultPath());
+    int index = -1;
+    for (size_t i = 0; i < table.highSchool.size(); ++i)
+        if (table.highSchool[i].file.ends_with("first-chemistry-lesson.json"))
+            index = static_cast<int>(i);
+    if (index < 0) {
+        state.SkipWithError("no first-chemistry-lesson.json in the level list");
+        return;
+    }
+    GameplayRun run("chemistry", game::GameMode::HIGHSCHOOL, index);
+    std::string failure;
+    if (!run.Settle(failure)) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    Ref<game::ScienceLabPuzzle> puzzle = FindObjectOfType<game::ScienceLabPuzzle>();
+    if (!puzzle || !puzzle->cam) {
+        state.SkipWithError("the chemistry level has no flask puzzle");
+        return;
+    }
+    // The wrong flasks, tapped in turn as each pour ends: pours without end, the puzzle never
+    // solved, the level never over.
+    std::vector<Vector2> taps;
+    for (size_t i = 0; i < puzzle->flasks.size(); ++i) {
+        const auto& right = puzzle->correctFlaskIndexes;
+        if (std::find(right.begin(), right.end(), static_cast<int>(i)) != right.end()) continue;
+        const Vector3 at =
+            puzzle->cam->WorldToScreenPoint(puzzle->flasks[i]->Position() + Vector3{0, 0.12f, 0});
+        taps.push_back({at.x, at.y});
+    }
+    size_t next = 0;
+    bool down = false;
+    int pours = 0;
+    auto frame = [&] {
+        if (down) {
+            Input::FeedPointer(taps[next % taps.size()], false);
+            down = false;
+            ++next;
+        } else if (!puzzle->isAnimating) {
+            Input::FeedPointer(taps[next % taps.size()], true);
+            down = true;
+        }
+        const bool pouring = puzzle->isAnimating;
+        run.Frames().RunFrame();
+        pours += !pouring && puzzle->isAnimating;
+    };
+    for (int i = 0; i < 240; ++i) frame();  // first-use costs stay out
+    const int before = pours;
+    for (auto _ : state) frame();
+    // Shows the frames measured were frames of pouring.
+    state.counters["pours_per_s"] = (pours - before) / (state.iterations() / 60.0);
+    state.counters["solved"] = puzzle->isFinished ? 1 : 0;
 }
+BENCHMARK(BM_ChemistryFrameHeadless)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 std::vector<std::string> LevelArgs(const std::filesystem::path& folder, int frames) {
     return {"--headless",           "--mode",     "career",       "--level", "1", "--frames",
@@ -254,7 +251,7 @@ void BM_ExecutablePeakMemoryHeadlessLevel(benchmark::State& state) {
     int status = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
-        status = SpawnMeasured(LevelArgs(folder, 600), maxRss);
+        status = bench::SpawnMeasured(bench::GameExecutable(), LevelArgs(folder, 600), maxRss);
     }
     std::filesystem::remove_all(folder);
     if (status != 0) {
@@ -268,31 +265,130 @@ BENCHMARK(BM_ExecutablePeakMemoryHeadlessLevel)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Start to exit with no frame run (--frames 0) and with the first frame (--frames 1): the
-// second bounds the time to the first frame from above, and the difference is what the first
-// frame (the level's scene build and start) adds.
-void BM_ExecutableStartToExit(benchmark::State& state) {
+// Cold start: from spawning the game (headless, or offscreen) to the moment it reports that
+// the level's scene was first drawn with its components started (--stats: "Scene 'Gameplay'
+// first drawn in frame N"), read from its output as it comes. --mode and --level go straight to
+// the level: it is built at the end of frame 1 and first drawn as played in frame 2. Targets:
+// headless at most 50 ms, offscreen at most 150 ms.
+void BM_ExecutableStartToFirstGameplayFrame(benchmark::State& state) {
+    const bool offscreen = state.range(0) != 0;
     const auto folder = std::filesystem::temp_directory_path() /
                         ("schoolday-bench-start-" + std::to_string(::getpid()));
-    long maxRss = 0;
+    std::vector<std::string> args = LevelArgs(folder, 2);
+    args[0] = offscreen ? "--offscreen" : "--headless";
+    args.push_back("--stats");
     int status = 0;
+    std::vector<double> each;
     for (auto _ : state) {
-        state.PauseTiming();
         std::filesystem::remove_all(folder);
-        state.ResumeTiming();
-        status = SpawnAndWait(SCHOOLDAY_EXECUTABLE,
-                              LevelArgs(folder, static_cast<int>(state.range(0))), maxRss);
+        double seconds = -1;
+        status = bench::SpawnUntilLine(bench::GameExecutable(), args,
+                                       "Scene 'Gameplay' first drawn in frame ", seconds);
+        if (status != 0 || seconds < 0) break;
+        state.SetIterationTime(seconds);
+        each.push_back(seconds);
     }
     std::filesystem::remove_all(folder);
-    if (status != 0)
-        state.SkipWithError(("schoolday exited with status " + std::to_string(status)).c_str());
+    if (status != 0 || each.size() != static_cast<size_t>(state.iterations())) {
+        state.SkipWithError(
+            ("schoolday exited with status " + std::to_string(status) + " or never drew the level")
+                .c_str());
+        return;
+    }
+    std::sort(each.begin(), each.end());
+    state.counters["fastest_ms"] = each.front() * 1e3;
+    state.counters["slowest_ms"] = each.back() * 1e3;
 }
-BENCHMARK(BM_ExecutableStartToExit)
-    ->ArgName("frames")
+BENCHMARK(BM_ExecutableStartToFirstGameplayFrame)
+    ->ArgName("offscreen")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(5)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The figures of one "--stats" summary, read back from the run's log.
+struct RunStats {
+    double p50 = -1, p99 = -1, max = -1, outsideP99 = -1, outsideMax = -1, gameP99 = -1;
+    double peakMB = -1;
+    long frames = -1, loads = -1;
+    bool everyLevelPlayed = false;
+};
+
+RunStats ReadRunStats(const std::filesystem::path& log) {
+    std::ifstream in(log);
+    RunStats r;
+    double p95 = 0;
+    for (std::string line; std::getline(in, line);) {
+        const auto figures = [&line](const char* label, double& p50, double& p95v, double& p99,
+                                     double& max) {
+            if (line.rfind(label, 0) != 0) return;
+            std::sscanf(line.c_str() + line.find("p50"),
+                        "p50 %lf ms, p95 %lf ms, p99 %lf ms, max %lf ms", &p50, &p95v, &p99, &max);
+        };
+        double ignore = 0;
+        figures("whole frame", r.p50, p95, r.p99, r.max);
+        figures("game's work", ignore, ignore, r.gameP99, ignore);
+        figures("frame outside loads", ignore, ignore, r.outsideP99, r.outsideMax);
+        if (line.rfind("frames ", 0) == 0)
+            std::sscanf(line.c_str() + 6, " %ld, %ld", &r.frames, &r.loads);
+        if (line.find("Autoplay: every level was played") != std::string::npos)
+            r.everyLevelPlayed = true;
+        if (line.rfind("peak memory (RSS)", 0) == 0)
+            std::sscanf(line.c_str() + 17, " %lf", &r.peakMB);
+    }
+    return r;
+}
+
+// The slice played through offscreen at 720x1280 by the play-through bot, every level from
+// career 1 to the last high-school level, with --stats: the frame-time percentiles over the run
+// (targets: p99 at most 16.7 ms, no frame above 50 ms outside scene loads) and its peak memory
+// beside the floor of a bare OpenGL program that opens the same offscreen window and draws an
+// empty frame (bench/BenchMain.cpp, spawned the same way): the game may use at most 40 MB more
+// than that floor. The bare program drawing its 2,000 props is measured too, for scale.
+void BM_ExecutableAutoplayAllLevelsOffscreen(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("schoolday-bench-slice-" + std::to_string(::getpid()));
+    long gameRss = 0, floorRss = 0, bareRss = 0;
+    int status = 0, floorStatus = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder);
+        floorStatus =
+            bench::SpawnMeasured(bench::SelfExecutable(), {"--bare-gl-frames", "0"}, floorRss);
+        if (bench::SpawnMeasured(bench::SelfExecutable(), {"--bare-gl-frames", "60"}, bareRss) != 0)
+            bareRss = 0;
+        // The bot finishes the last level at frame 5746 (the run is deterministic); the run
+        // then stays on its complete screen until the frame limit.
+        status =
+            bench::SpawnMeasured(bench::GameExecutable(),
+                                 {"--offscreen", "--autoplay", "--mode", "career", "--level", "1",
+                                  "--frames", "5800", "--stats", "--data-dir", folder.string()},
+                                 gameRss);
+    }
+    const RunStats r = ReadRunStats(folder / "schoolday.log");
+    std::filesystem::remove_all(folder);
+    if (status != 0 || floorStatus != 0 || r.frames <= 0 || !r.everyLevelPlayed) {
+        state.SkipWithError(("schoolday exited with status " + std::to_string(status) +
+                             (r.everyLevelPlayed ? "" : " before the bot played every level") +
+                             ", the bare program with " + std::to_string(floorStatus))
+                                .c_str());
+        return;
+    }
+    state.counters["frames"] = static_cast<double>(r.frames);
+    state.counters["scene_loads"] = static_cast<double>(r.loads);
+    state.counters["p50_ms"] = r.p50;
+    state.counters["p99_ms"] = r.p99;
+    state.counters["max_ms"] = r.max;
+    state.counters["max_outside_loads_ms"] = r.outsideMax;
+    state.counters["game_p99_ms"] = r.gameP99;
+    state.counters["peak_MB"] = static_cast<double>(gameRss) / 1024.0;
+    state.counters["bare_gl_floor_MB"] = static_cast<double>(floorRss) / 1024.0;
+    state.counters["bare_gl_2000_props_MB"] = static_cast<double>(bareRss) / 1024.0;
+    state.counters["over_floor_MB"] = static_cast<double>(gameRss - floorRss) / 1024.0;
+}
+BENCHMARK(BM_ExecutableAutoplayAllLevelsOffscreen)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
 }  // namespace

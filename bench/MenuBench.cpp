@@ -1,5 +1,6 @@
-// Front-end costs: one offscreen 720x1280 frame of the main menu with its slideshow running
-// (target 8 ms), and the real work of loading each front-end scene without its authored waits:
+// Front-end costs: one offscreen 720x1280 frame of the main menu with its slideshow running and
+// one of the wardrobe with its preview model turning and a locked item shown (target 8 ms
+// each), and the real work of loading each front-end scene without its authored waits:
 // the frame in which the scene is built and the next, in which its components start (target
 // 20 ms). Compare with BM_GameplayFrameOffscreen720x1280 in the same run.
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdmobAdsController.h"
+#include "game/screens/DressHairSelection.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
 
@@ -109,6 +111,32 @@ void BM_MainMenuFrameOffscreen720x1280(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MainMenuFrameOffscreen720x1280)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_WardrobeFrameOffscreen720x1280(benchmark::State& state) {
+    benchsupport::OffscreenRenderer output;
+    if (!output.Open(state)) return;
+    {
+        MenuRun run("wardrobe");
+        Application::SetHeadless(false);
+        output.DrawFramesOf(run.Frames());
+        run.Load("PlayerSelection");
+        run.Frames().RunFrames(120);  // past the fade from dark
+        auto* wardrobe = FindObjectOfType<game::DressHairSelection>();
+        if (wardrobe == nullptr) {
+            state.SkipWithError("no wardrobe in the scene");
+            return;
+        }
+        // A locked dress for coins: the lock, the price tag and the buy row are drawn too.
+        wardrobe->SelectPlayer(1);
+        run.Frames().RunFrames(30);
+        for (auto _ : state) run.Frames().RunFrame();
+        state.counters["draw_calls"] = output.DrawCalls();
+    }
+}
+BENCHMARK(BM_WardrobeFrameOffscreen720x1280)
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -1,13 +1,18 @@
 // Frame cost of the OpenGL renderer in an offscreen 720x1280 window (Mesa's llvmpipe on the
-// project's machines): a 3D scene of 2,000 mixed primitives with one light and one camera,
+// project's machines): a 3D scene of 2,000 mixed primitives with one light and one camera, alone
+// and frame about frame beside a bare OpenGL program drawing the same items (bench/BareGl.h),
 // an overlay of 500 quads, and one whole frame of the UI gallery scene (game logic, UI layout
-// and drawing). Each iteration draws one frame and waits for the GPU, so the
-// time is the whole frame's. The target for the 3D scene is 8 ms a frame.
+// and drawing). Each iteration draws one frame and waits for the GPU, so the time is the whole
+// frame's. The targets for the 3D scene: at most 6 ms a frame, and at most half the bare
+// program's time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
+#include "BareGl.h"
+#include "BenchScenes.h"
 #include "content/BuildList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,25 +29,43 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
 
-namespace {
-
 using namespace engine;
 
-// One window and renderer for every benchmark here; null when no GL context can be had.
+namespace {
+
+// One window and renderer for every benchmark here, the renderer going first at exit.
+struct SharedDrawing {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
+    bool tried = false;
+    ~SharedDrawing() {
+        renderer.reset();
+        window.reset();
+    }
+};
+
+SharedDrawing& Shared() {
+    static SharedDrawing shared;
+    return shared;
+}
+
+std::unique_ptr<Window>& SharedWindow() {
+    return Shared().window;
+}
+
+// Null when no GL context can be had.
 GlRenderer* SharedRenderer() {
-    static std::unique_ptr<Window> window;
-    static std::unique_ptr<GlRenderer> renderer;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
+    SharedDrawing& s = Shared();
+    if (!s.tried) {
+        s.tried = true;
         Log::SetConsoleEnabled(false);
         WindowOptions options;
         options.offscreen = true;
-        window = Window::Open(options);
-        if (window != nullptr) renderer = std::make_unique<GlRenderer>(*window);
-        if (renderer != nullptr && !renderer->IsReady()) renderer.reset();
+        s.window = Window::Open(options);
+        if (s.window != nullptr) s.renderer = std::make_unique<GlRenderer>(*s.window);
+        if (s.renderer != nullptr && !s.renderer->IsReady()) s.renderer.reset();
     }
-    return renderer.get();
+    return s.renderer.get();
 }
 
 void DrawFrames(benchmark::State& state, GlRenderer& renderer) {
@@ -55,13 +78,9 @@ void DrawFrames(benchmark::State& state, GlRenderer& renderer) {
     state.counters["draw_calls"] = renderer.LastSceneDrawCalls() + renderer.LastOverlayDrawCalls();
 }
 
-void BM_Render3DScene2000Primitives(benchmark::State& state) {
-    GlRenderer* renderer = SharedRenderer();
-    if (renderer == nullptr) {
-        state.SkipWithError("no offscreen OpenGL context");
-        return;
-    }
-    Engine engine;
+}  // namespace
+
+void bench::BuildPropRows() {
     // 2,000 props in 100 rows of 20, 1.3 apart, seen from above one end so that every one is
     // in view (the portrait screen suits a long room): every primitive type, a tenth textured,
     // one in 25 see-through.
@@ -88,6 +107,18 @@ void BM_Render3DScene2000Primitives(benchmark::State& state) {
         if (i % 10 == 3) r->material.texture = i % 20 == 3 ? checks : dots;
         if (i % 25 == 7) r->material.color.a = 0.5f;
     }
+}
+
+namespace {
+
+void BM_Render3DScene2000Primitives(benchmark::State& state) {
+    GlRenderer* renderer = SharedRenderer();
+    if (renderer == nullptr) {
+        state.SkipWithError("no offscreen OpenGL context");
+        return;
+    }
+    Engine engine;
+    bench::BuildPropRows();
     SceneDraw collected;
     CollectScene(Screen::Width(), Screen::Height(), collected);
     state.counters["visible"] =
@@ -96,6 +127,55 @@ void BM_Render3DScene2000Primitives(benchmark::State& state) {
     DrawFrames(state, *renderer);
 }
 BENCHMARK(BM_Render3DScene2000Primitives)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same scene drawn by the renderer and by the bare OpenGL program (bench/BareGl.h), frame
+// about frame, so that both see the same load on the machine: the time is the pair's, and the
+// counters give each one's mean and the ratio.
+void BM_Render3DScene2000PrimitivesBesideBareGl(benchmark::State& state) {
+    GlRenderer* renderer = SharedRenderer();
+    if (renderer == nullptr) {
+        state.SkipWithError("no offscreen OpenGL context");
+        return;
+    }
+    std::unique_ptr<bench::BareGlProgram> bare =
+        bench::BareGlProgram::Open(Screen::Width(), Screen::Height());
+    if (bare == nullptr) {
+        state.SkipWithError("the bare program found no offscreen OpenGL context");
+        return;
+    }
+    Engine engine;
+    bench::BuildPropRows();
+    engine.RunFrame();
+    SceneDraw collected;
+    CollectScene(Screen::Width(), Screen::Height(), collected);
+    bare->Load(collected);
+    bare->DrawFrame();
+    const auto draw = [renderer] {
+        SharedWindow()->MakeCurrent();
+        renderer->Render();
+        renderer->Finish();
+    };
+    draw();
+    double game = 0, yardstick = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        draw();
+        const auto t1 = Clock::now();
+        bare->DrawFrame();
+        const auto t2 = Clock::now();
+        game += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        yardstick += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    SharedWindow()->MakeCurrent();
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["game_ms"] = game / n;
+    state.counters["bare_gl_ms"] = yardstick / n;
+    state.counters["game_over_bare"] = yardstick > 0 ? game / yardstick : 0;
+    state.counters["game_draw_calls"] = renderer->LastDrawCalls();
+    state.counters["bare_draw_calls"] = bare->DrawCalls();
+}
+BENCHMARK(BM_Render3DScene2000PrimitivesBesideBareGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderOverlay500Quads(benchmark::State& state) {
     GlRenderer* renderer = SharedRenderer();

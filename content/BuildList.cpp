@@ -18,6 +18,7 @@ void RegisterBuildList() {
     engine::SceneManager::AddToBuildList("Gallery", BuildGalleryScene);
     engine::SceneManager::AddToBuildList("Playground", BuildPlaygroundScene);
     engine::SceneManager::AddToBuildList("AdsTest", BuildAdsTestScene);
+    engine::SceneManager::AddToBuildList("DialogueTest", BuildDialogueTestScene);
 }
 
 }  // namespace content

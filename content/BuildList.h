@@ -10,7 +10,7 @@ void RegisterBuildList();
 void BuildConsentScene();
 void BuildSplashScene();
 void BuildMainMenuScene();
-// The mode selection (ModeSelectionScene.cpp), the wardrobe's stand-in (StandInMenus.cpp) and
+// The mode selection (ModeSelectionScene.cpp), the wardrobe (PlayerSelectionScene.cpp) and
 // the level selection (LevelSelectionScene.cpp).
 void BuildModeSelectionScene();
 void BuildPlayerSelectionScene();
@@ -19,5 +19,7 @@ void BuildGameplayScene();
 void BuildGalleryScene();
 void BuildPlaygroundScene();
 void BuildAdsTestScene();
+// The developer scene of the dialogue system (DialogueTestScene.cpp).
+void BuildDialogueTestScene();
 
 }  // namespace content

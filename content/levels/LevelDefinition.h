@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "content/levels/DrawingBoardActivity.h"
+#include "content/levels/FlaskPuzzleActivity.h"
 #include "engine/core/Math.h"
 #include "game/state/GameManager.h"
 #include "game/world/ItemType.h"
@@ -141,7 +143,7 @@ struct LevelCutscene {
 
 // The class activity a level is played through, read by the reader of its kind (LevelFile.cpp
 // lists them). Each kind adds its record to ActivityData.
-using ActivityData = std::variant<std::monostate>;
+using ActivityData = std::variant<std::monostate, FlaskPuzzleData, DrawingBoardData>;
 struct LevelActivity {
     std::string kind;
     ActivityData data;

@@ -42,7 +42,10 @@ struct ActivityKind {
     const char* name;
     void (*read)(Fields& fields, LevelActivity& activity);
 };
-const std::vector<ActivityKind> kActivityKinds = {};
+const std::vector<ActivityKind> kActivityKinds = {
+    {"flaskPuzzle", [](Fields& f, LevelActivity& a) { a.data = ReadFlaskPuzzle(f); }},
+    {"drawingBoard", [](Fields& f, LevelActivity& a) { a.data = ReadDrawingBoard(f); }},
+};
 
 void ReadActivity(Fields& f, LevelActivity& activity) {
     activity.kind = f.Text("kind");

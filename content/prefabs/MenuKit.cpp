@@ -40,7 +40,10 @@ void PressedLook(Button& button) {
 float BandOf(Transform* parent) {
     RectTransform* rect = parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
     Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
-    if (canvas == nullptr && parent) canvas = parent->GetGameObject().GetComponent<Canvas>();
+    // While a scene is being built its canvases are not enabled yet, so RootCanvas() sees
+    // none: the nearest canvas at or above `parent` counts then.
+    if (canvas == nullptr && parent)
+        canvas = parent->GetGameObject().GetComponentInParent<Canvas>(true);
     return canvas ? AdBand(*canvas) : kAdBand;
 }
 

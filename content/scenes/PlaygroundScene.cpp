@@ -10,10 +10,10 @@
 #include "content/BuildList.h"
 #include "content/prefabs/Primitives.h"
 #include "content/prefabs/SharedServices.h"
+#include "content/prefabs/WalkingPlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipLibrary.h"
 #include "engine/anim/Cutscene.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/character/FollowCamera.h"
 #include "engine/character/Humanoid.h"
 #include "engine/character/Outline.h"
@@ -347,34 +347,17 @@ void BuildDoor() {
 }
 
 ThirdPersonController* BuildCharacter(Transform*& cameraOut) {
-    GameObject* player = GameObject::Create("Player");
-    player->tag = "Player";
-    player->GetTransform().SetPosition(kStart);
-    auto* capsule = player->AddComponent<CapsuleCollider>(0.3f, 1.6f);
-    capsule->center = {0, 0.8f, 0};
-    capsule->isBody = true;
-    player->AddComponent<AudioSource>()->volume = 0.6f;
-    auto* controller = player->AddComponent<ThirdPersonController>();
-    controller->walkStepInterval = 0.42f;
-    controller->runStepInterval = 0.3f;
-    controller->walkFootsteps = Footsteps("footstep_walk_");
-    controller->runFootsteps = Footsteps("footstep_run_");
-    controller->idleState = "idle 1";
-
     HumanoidLook look;
     look.name = "Body";
     look.hairStyle = 1;
     look.dress = {0.36f, 0.45f, 0.82f};
     look.ribbon = {0.95f, 0.3f, 0.45f};
-    Humanoid::Build(&player->GetTransform(), look);
-
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    Camera* camera = cameraObject->AddComponent<Camera>();
-    camera->clearColor = {0.62f, 0.82f, 0.98f, 1.0f};
-    auto* follow = cameraObject->AddComponent<FollowCamera>();
-    follow->target = &player->GetTransform();
-    controller->cameraTransform = &cameraObject->GetTransform();
-    cameraOut = &cameraObject->GetTransform();
+    const WalkingPlayer player = BuildWalkingPlayer(kStart, look);
+    ThirdPersonController* controller = player.controller;
+    controller->walkStepInterval = 0.42f;
+    controller->runStepInterval = 0.3f;
+    controller->idleState = "idle 1";
+    cameraOut = &player.camera->GetTransform();
     return controller;
 }
 

@@ -12,25 +12,67 @@
 
 namespace engine {
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
-                                             std::vector<float> samples) {
+bool AudioClip::Valid(const std::string& name, int channels, int frequency) {
     if (channels != 1 && channels != 2) {
         Log::Error("Audio clip '" + name + "' has " + std::to_string(channels) +
                    " channels; only mono and stereo are supported");
-        return nullptr;
+        return false;
     }
     if (frequency <= 0) {
         Log::Error("Audio clip '" + name + "' has an invalid sample rate " +
                    std::to_string(frequency));
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
+                                             std::vector<float> samples) {
+    if (!Valid(name, channels, frequency)) return nullptr;
     if (samples.size() % static_cast<size_t>(channels) != 0) {
         Log::Error("Audio clip '" + name + "' has " + std::to_string(samples.size()) +
                    " samples, not a whole number of stereo frames");
         return nullptr;
     }
-    return std::shared_ptr<AudioClip>(
-        new AudioClip(std::move(name), channels, frequency, std::move(samples)));
+    const int frames = static_cast<int>(samples.size() / static_cast<size_t>(channels));
+    auto clip =
+        std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, frequency, frames));
+    clip->samples_ = std::move(samples);
+    std::call_once(clip->made_, [] {});
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateLazy(std::string name, int channels, int frequency,
+                                                 int sampleFrames,
+                                                 std::function<std::vector<float>()> make) {
+    if (!Valid(name, channels, frequency)) return nullptr;
+    if (sampleFrames < 0 || !make) {
+        Log::Error("Audio clip '" + name + "' has no samples to make");
+        return nullptr;
+    }
+    auto clip = std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), channels, frequency, sampleFrames));
+    clip->make_ = std::move(make);
+    return clip;
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+    std::call_once(made_, [this] {
+        samples_ = make_();
+        make_ = nullptr;
+        const size_t wanted = static_cast<size_t>(frames_) * static_cast<size_t>(channels_);
+        if (samples_.size() != wanted) {
+            Log::Error("Audio clip '" + name_ + "' was made with " +
+                       std::to_string(samples_.size()) + " samples instead of " +
+                       std::to_string(wanted));
+            samples_.resize(wanted, 0.0f);
+        }
+    });
+    return samples_;
+}
+
+bool AudioClip::SamplesMade() const {
+    return !make_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::CreateFromInt16(std::string name, int channels, int frequency,
@@ -79,8 +121,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path,
 }
 
 std::vector<int16_t> AudioClip::ToInt16() const {
-    std::vector<int16_t> out(samples_.size());
-    std::transform(samples_.begin(), samples_.end(), out.begin(), [](float s) {
+    const std::vector<float>& samples = Samples();
+    std::vector<int16_t> out(samples.size());
+    std::transform(samples.begin(), samples.end(), out.begin(), [](float s) {
         return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
     });
     return out;
@@ -88,7 +131,7 @@ std::vector<int16_t> AudioClip::ToInt16() const {
 
 float AudioClip::Peak() const {
     float peak = 0;
-    for (float s : samples_) peak = std::max(peak, std::fabs(s));
+    for (float s : Samples()) peak = std::max(peak, std::fabs(s));
     return peak;
 }
 

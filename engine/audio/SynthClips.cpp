@@ -52,8 +52,12 @@ private:
     uint32_t state_;
 };
 
+size_t FrameCount(double seconds) {
+    return static_cast<size_t>(seconds * Rate);
+}
+
 Samples Silence(double seconds) {
-    return Samples(static_cast<size_t>(seconds * Rate), 0.0f);
+    return Samples(FrameCount(seconds), 0.0f);
 }
 
 // Attack ramp, optional exponential decay, and a release ramp at the end, so no sound starts or
@@ -157,7 +161,7 @@ Samples Normalised(Samples samples, float peak) {
 // equal-power crossfade, so the last sample runs on into the first. `samples` must hold the loop
 // plus the fade.
 Samples Looped(Samples samples, double loopSeconds, double fade) {
-    const size_t n = static_cast<size_t>(loopSeconds * Rate);
+    const size_t n = FrameCount(loopSeconds);
     const size_t f = std::min(static_cast<size_t>(fade * Rate), samples.size() - n);
     for (size_t i = 0; i < f; ++i) {
         const double x = static_cast<double>(i) / static_cast<double>(f);
@@ -175,42 +179,42 @@ double Midi(int note) {
 // ---------------------------------------------------------------------------------------------
 // Recipes
 
-Samples ButtonClick(Noise& noise) {
-    Samples s = Silence(0.04);
+Samples ButtonClick(Noise& noise, double seconds) {
+    Samples s = Silence(seconds);
     Add(s, Tone{0, 0.035, 1400, 900, 0.8, Wave::Sine, {0.001, 0.008, 0.005}});
     Add(s, NoiseBurst{0, 0.012, 0.3, 6000, 2000, {0.0005, 0.003, 0.003}}, noise);
     return Normalised(s, 0.6f);
 }
 
-Samples ExitClick(Noise&) {
-    Samples s = Silence(0.08);
+Samples ExitClick(Noise&, double seconds) {
+    Samples s = Silence(seconds);
     Add(s, Tone{0, 0.075, 900, 450, 1, Wave::Triangle, {0.001, 0.02, 0.01}});
     return Normalised(s, 0.6f);
 }
 
-Samples ModeClick(Noise&) {
-    Samples s = Silence(0.11);
+Samples ModeClick(Noise&, double seconds) {
+    Samples s = Silence(seconds);
     Add(s, Tone{0, 0.045, 700, 0, 1, Wave::Sine, {0.001, 0.015, 0.008}});
     Add(s, Tone{0.045, 0.06, 1050, 0, 1, Wave::Sine, {0.001, 0.02, 0.01}});
     return Normalised(s, 0.6f);
 }
 
-Samples SelectionClick(Noise&) {
-    Samples s = Silence(0.045);
+Samples SelectionClick(Noise&, double seconds) {
+    Samples s = Silence(seconds);
     Add(s, Tone{0, 0.04, 1600, 0, 0.5, Wave::Square, {0.001, 0.01, 0.008}});
     return Normalised(s, 0.5f);
 }
 
-Samples PlayButton(Noise&) {
-    Samples s = Silence(0.3);
+Samples PlayButton(Noise&, double seconds) {
+    Samples s = Silence(seconds);
     Add(s, Tone{0, 0.28, 400, 1200, 1, Wave::Triangle, {0.005, 0.15, 0.03}});
     Add(s, Tone{0, 0.28, 800, 2400, 0.3, Wave::Sine, {0.005, 0.1, 0.03}});
     return Normalised(s, 0.7f);
 }
 
 // A rising major arpeggio ending on a held chord.
-Samples WinJingle(Noise&) {
-    Samples s = Silence(1.1);
+Samples WinJingle(Noise&, double seconds) {
+    Samples s = Silence(seconds);
     const int run[] = {72, 76, 79};
     for (int i = 0; i < 3; ++i) {
         Add(s, Tone{i * 0.14, 0.16, Midi(run[i]), 0, 1, Wave::Triangle, {0.004, 0.12, 0.02}});
@@ -224,8 +228,8 @@ Samples WinJingle(Noise&) {
 }
 
 // A slow falling line ending on a wavering low note.
-Samples FailJingle(Noise&) {
-    Samples s = Silence(1.2);
+Samples FailJingle(Noise&, double seconds) {
+    Samples s = Silence(seconds);
     const int fall[] = {67, 66, 65};
     for (int i = 0; i < 3; ++i)
         Add(s, Tone{i * 0.24, 0.24, Midi(fall[i]), 0, 1, Wave::Triangle, {0.01, 0.2, 0.03}});
@@ -236,16 +240,16 @@ Samples FailJingle(Noise&) {
     return Normalised(s, 0.65f);
 }
 
-Samples CoinCollect(Noise&) {
-    Samples s = Silence(0.38);
+Samples CoinCollect(Noise&, double seconds) {
+    Samples s = Silence(seconds);
     Add(s, Tone{0, 0.075, Midi(83), 0, 0.6, Wave::Square, {0.001, 0.05, 0.005}});
     Add(s, Tone{0.075, 0.3, Midi(88), 0, 0.6, Wave::Square, {0.001, 0.12, 0.04}});
     return Normalised(s, 0.6f);
 }
 
 // Two bell strikes: each a fundamental with inharmonic partials that die away faster.
-Samples Notification(Noise&) {
-    Samples s = Silence(0.6);
+Samples Notification(Noise&, double seconds) {
+    Samples s = Silence(seconds);
     for (auto [start, f] : {std::pair{0.0, 880.0}, std::pair{0.13, 1320.0}}) {
         Add(s, Tone{start, 0.45, f, 0, 1, Wave::Sine, {0.002, 0.16, 0.05}});
         Add(s, Tone{start, 0.3, f * 2.76, 0, 0.3, Wave::Sine, {0.002, 0.05, 0.05}});
@@ -255,8 +259,8 @@ Samples Notification(Noise&) {
 }
 
 // Bubbles (short rising blips at random pitches) over a faint fizz.
-Samples AddingChemical(Noise& noise) {
-    Samples s = Silence(0.75);
+Samples AddingChemical(Noise& noise, double seconds) {
+    Samples s = Silence(seconds);
     for (int i = 0; i < 12; ++i) {
         const double start = noise.Between(0.0f, 0.65f);
         const double f = noise.Between(300.0f, 800.0f);
@@ -266,21 +270,21 @@ Samples AddingChemical(Noise& noise) {
     return Normalised(s, 0.6f);
 }
 
-Samples BookDrop(Noise& noise) {
-    Samples s = Silence(0.26);
+Samples BookDrop(Noise& noise, double seconds) {
+    Samples s = Silence(seconds);
     Add(s, Tone{0, 0.25, 110, 55, 1, Wave::Sine, {0.001, 0.06, 0.03}});
     Add(s, NoiseBurst{0, 0.12, 0.6, 900, 0, {0.001, 0.03, 0.02}}, noise);
     return Normalised(s, 0.8f);
 }
 
-Samples BookGrab(Noise& noise) {
-    Samples s = Silence(0.17);
+Samples BookGrab(Noise& noise, double seconds) {
+    Samples s = Silence(seconds);
     Add(s, NoiseBurst{0, 0.16, 1, 4000, 800, {0.05, 0.05, 0.03}}, noise);
     return Normalised(s, 0.5f);
 }
 
-Samples QuizRight(Noise&) {
-    Samples s = Silence(0.4);
+Samples QuizRight(Noise&, double seconds) {
+    Samples s = Silence(seconds);
     Add(s, Tone{0, 0.12, Midi(76), 0, 1, Wave::Sine, {0.003, 0.08, 0.02}});
     Add(s, Tone{0, 0.12, Midi(76), 0, 0.3, Wave::Triangle, {0.003, 0.08, 0.02}});
     Add(s, Tone{0.1, 0.28, Midi(81), 0, 1, Wave::Sine, {0.003, 0.12, 0.05}});
@@ -288,16 +292,16 @@ Samples QuizRight(Noise&) {
     return Normalised(s, 0.65f);
 }
 
-Samples QuizWrong(Noise&) {
-    Samples s = Silence(0.45);
+Samples QuizWrong(Noise&, double seconds) {
+    Samples s = Silence(seconds);
     Add(s, Tone{0, 0.16, 160, 0, 0.6, Wave::Square, {0.003, 0, 0.03}});
     Add(s, Tone{0.2, 0.24, 150, 140, 0.6, Wave::Square, {0.003, 0, 0.08}});
     return Normalised(s, 0.55f);
 }
 
 // A shimmering upward sweep.
-Samples BlueCircleEnter(Noise&) {
-    Samples s = Silence(0.56);
+Samples BlueCircleEnter(Noise&, double seconds) {
+    Samples s = Silence(seconds);
     Tone sweep{0, 0.55, 600, 1400, 1, Wave::Sine, {0.02, 0, 0.2}};
     sweep.vibratoRate = 12;
     sweep.vibratoDepth = 0.4;
@@ -312,10 +316,16 @@ Samples BlueCircleEnter(Noise&) {
 
 // A soft scuff and a low thump; each variant sits a little differently so a walk does not
 // sound like one sample repeated.
+// Walking steps last 95 ms, running ones 75 ms: the scuff, then 5 ms of quiet.
+double FootstepSeconds(bool running) {
+    return running ? 0.075 : 0.095;
+}
+
 Samples Footstep(Noise& noise, int variant, bool running) {
-    const double length = running ? 0.07 : 0.09;
+    const double seconds = FootstepSeconds(running);
+    const double length = seconds - 0.005;
     const double decay = running ? 0.015 : 0.025;
-    Samples s = Silence(length + 0.005);
+    Samples s = Silence(seconds);
     NoiseBurst scuff{0, length, 1, 700.0 + variant * 120, 60, {0.002, decay, 0.01}};
     Tone thump{0, length - 0.02, 95.0 + variant * 8, 60, 0.5, Wave::Sine, {0.002, decay, 0.01}};
     if (running) {
@@ -329,8 +339,8 @@ Samples Footstep(Noise& noise, int variant, bool running) {
     return Normalised(s, running ? 0.6f : 0.45f);
 }
 
-Samples Typing(Noise& noise) {
-    Samples s = Silence(0.03);
+Samples Typing(Noise& noise, double seconds) {
+    Samples s = Silence(seconds);
     Add(s, NoiseBurst{0, 0.025, 1, 8000, 2500, {0.0005, 0.004, 0.005}}, noise);
     Add(s, Tone{0, 0.02, 2200, 0, 0.2, Wave::Square, {0.0005, 0.004, 0.005}});
     return Normalised(s, 0.4f);
@@ -338,8 +348,7 @@ Samples Typing(Noise& noise) {
 
 // Six seconds of low rumble and a murmur band, each swelling on a slow cycle that fits the loop
 // a whole number of times, so the bed loops without a seam.
-Samples AmbienceSchool(Noise& noise) {
-    constexpr double loop = 6.0;
+Samples AmbienceSchool(Noise& noise, double loop) {
     constexpr double fade = 0.5;
     Samples s = Silence(loop + fade);
     const double rumbleA = OnePole(400);
@@ -369,10 +378,15 @@ struct TuneStyle {
     bool bassOnEighths;  // a pulsing bass instead of half notes
 };
 
+// Four bars of four beats.
+double TuneSeconds(double beatsPerMinute) {
+    return 16 * (60.0 / beatsPerMinute);
+}
+
 Samples Tune(Noise& noise, const TuneStyle& style) {
     const double beat = 60.0 / style.beatsPerMinute;
     const double eighth = beat / 2;
-    Samples s = Silence(16 * beat);
+    Samples s = Silence(TuneSeconds(style.beatsPerMinute));
     for (int bar = 0; bar < 4; ++bar) {
         const int root = style.chordRoots[bar];
         const int tones[4] = {root, root + (style.minor[bar] ? 3 : 4), root + 7, root + 12};
@@ -404,9 +418,11 @@ Samples Tune(Noise& noise, const TuneStyle& style) {
     return Normalised(s, 0.5f);
 }
 
-Samples MusicMenu(Noise& noise) {
+constexpr double MenuTempo = 120, LevelTempo = 140;
+
+Samples MusicMenu(Noise& noise, double) {
     // C, A minor, F, G at 120 beats a minute: 8 seconds.
-    return Tune(noise, {120,
+    return Tune(noise, {MenuTempo,
                         {60, 57, 53, 55},
                         {false, true, false, false},
                         {0, 1, 2, 1, 3, 2, 1, 2},
@@ -414,9 +430,9 @@ Samples MusicMenu(Noise& noise) {
                         false});
 }
 
-Samples MusicLevel(Noise& noise) {
+Samples MusicLevel(Noise& noise, double) {
     // G, E minor, C, D at 140 beats a minute: about 6.9 seconds.
-    return Tune(noise, {140,
+    return Tune(noise, {LevelTempo,
                         {55, 52, 48, 50},
                         {false, true, false, false},
                         {0, 2, 1, 2, 0, 3, 2, 1},
@@ -424,37 +440,43 @@ Samples MusicLevel(Noise& noise) {
                         true});
 }
 
-using Recipe = std::function<Samples(Noise&)>;
+// A sound's length in seconds, known without making it, and the function that makes it to that
+// length (the samples a Silence of that many seconds holds).
+struct Recipe {
+    double seconds;
+    std::function<Samples(Noise&, double seconds)> make;
+
+    int Frames() const { return static_cast<int>(FrameCount(seconds)); }
+};
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
     static const std::map<std::string, Recipe, std::less<>> recipes = [] {
         std::map<std::string, Recipe, std::less<>> r{
-            {"button_click", ButtonClick},
-            {"exit_click", ExitClick},
-            {"mode_click", ModeClick},
-            {"selection_click", SelectionClick},
-            {"play_button", PlayButton},
-            {"win_jingle", WinJingle},
-            {"fail_jingle", FailJingle},
-            {"coin_collect", CoinCollect},
-            {"notification", Notification},
-            {"adding_chemical", AddingChemical},
-            {"book_drop", BookDrop},
-            {"book_grab", BookGrab},
-            {"quiz_right", QuizRight},
-            {"quiz_wrong", QuizWrong},
-            {"blue_circle_enter", BlueCircleEnter},
-            {"typing", Typing},
-            {"ambience_school", AmbienceSchool},
-            {"music_menu", MusicMenu},
-            {"music_level", MusicLevel},
+            {"button_click", {0.04, ButtonClick}},
+            {"exit_click", {0.08, ExitClick}},
+            {"mode_click", {0.11, ModeClick}},
+            {"selection_click", {0.045, SelectionClick}},
+            {"play_button", {0.3, PlayButton}},
+            {"win_jingle", {1.1, WinJingle}},
+            {"fail_jingle", {1.2, FailJingle}},
+            {"coin_collect", {0.38, CoinCollect}},
+            {"notification", {0.6, Notification}},
+            {"adding_chemical", {0.75, AddingChemical}},
+            {"book_drop", {0.26, BookDrop}},
+            {"book_grab", {0.17, BookGrab}},
+            {"quiz_right", {0.4, QuizRight}},
+            {"quiz_wrong", {0.45, QuizWrong}},
+            {"blue_circle_enter", {0.56, BlueCircleEnter}},
+            {"typing", {0.03, Typing}},
+            {"ambience_school", {6.0, AmbienceSchool}},
+            {"music_menu", {TuneSeconds(MenuTempo), MusicMenu}},
+            {"music_level", {TuneSeconds(LevelTempo), MusicLevel}},
         };
-        for (int v = 1; v <= 4; ++v) {
-            r["footstep_walk_" + std::to_string(v)] = [v](Noise& n) {
-                return Footstep(n, v, false);
-            };
-            r["footstep_run_" + std::to_string(v)] = [v](Noise& n) { return Footstep(n, v, true); };
-        }
+        for (int v = 1; v <= 4; ++v)
+            for (const bool running : {false, true})
+                r[(running ? "footstep_run_" : "footstep_walk_") + std::to_string(v)] = {
+                    FootstepSeconds(running),
+                    [v, running](Noise& n, double) { return Footstep(n, v, running); }};
         return r;
     }();
     return recipes;
@@ -484,7 +506,8 @@ std::shared_ptr<AudioClip> SynthClips::Synthesise(std::string_view name) {
     auto found = recipes.find(name);
     if (found == recipes.end()) return nullptr;
     Noise noise(name);
-    return AudioClip::Create(std::string(name), 1, SampleRate, found->second(noise));
+    const Recipe& recipe = found->second;
+    return AudioClip::Create(std::string(name), 1, SampleRate, recipe.make(noise, recipe.seconds));
 }
 
 std::shared_ptr<AudioClip> SynthClips::Get(std::string_view name) {
@@ -501,7 +524,16 @@ std::shared_ptr<AudioClip> SynthClips::Get(std::string_view name) {
             Log::Warning("Sound '" + key + "': using the synthesised sound, since '" +
                          file.string() + "' could not be loaded");
     }
-    if (!clip) clip = Synthesise(name);
+    if (!clip) {
+        // Made when first played on a device that sounds; the silent device never asks.
+        if (auto found = Recipes().find(name); found != Recipes().end()) {
+            const Recipe* recipe = &found->second;
+            clip = AudioClip::CreateLazy(key, 1, SampleRate, recipe->Frames(), [key, recipe] {
+                Noise noise(key);
+                return recipe->make(noise, recipe->seconds);
+            });
+        }
+    }
     if (!clip) {
         Log::Warning("No sound named '" + key + "': neither a synthesised one nor " +
                      file.string());

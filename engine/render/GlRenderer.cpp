@@ -19,6 +19,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Window.h"
@@ -29,7 +30,9 @@ namespace {
 // The mesh shaders come in variants for the number of lights, texturing and fog (set by the
 // LIGHT_COUNT, TEXTURED and FOG definitions put in front of the source), because a software
 // rasteriser pays for every instruction, both sides of a branch included. Lighting is computed
-// per vertex for the same reason; the primitives' smooth normals keep the shading smooth.
+// per vertex for the same reason; the primitives' smooth normals keep the shading smooth. Each
+// value passed to the fragments costs the rasteriser setup work for every triangle and
+// interpolation for every pixel, so the variants pass as few as they need.
 constexpr const char* MeshVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -49,9 +52,10 @@ uniform vec3 uAmbient;
 uniform vec3 uLightDirection[LIGHT_COUNT];
 uniform vec3 uLightColor[LIGHT_COUNT];
 #endif
-out vec4 vTint;  // the surface colour after lighting, and its alpha
-out vec3 vEmission;
+// The surface colour after lighting, and its alpha; untextured, with the glow added already.
+out vec4 vTint;
 #if TEXTURED
+flat out vec3 vEmission;  // one value for the whole surface: nothing to interpolate
 out vec2 vUv;
 #endif
 #if FOG
@@ -67,9 +71,11 @@ void main() {
         light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
 #endif
     vTint = vec4(iColor.rgb * mix(light, vec3(1.0), iEmission.a), iColor.a);
-    vEmission = iEmission.rgb;
 #if TEXTURED
+    vEmission = iEmission.rgb;
     vUv = aUv * iExtra.xy;
+#else
+    vTint.rgb += iEmission.rgb;
 #endif
 #if FOG
     vDistance = dot(uDepthFromClip, gl_Position.zw);
@@ -79,8 +85,8 @@ void main() {
 
 constexpr const char* MeshFragmentSource = R"(
 in vec4 vTint;
-in vec3 vEmission;
 #if TEXTURED
+flat in vec3 vEmission;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
@@ -95,7 +101,7 @@ void main() {
     vec4 t = texture(uTexture, vUv);
     vec4 c = vec4(t.rgb * vTint.rgb + vEmission, t.a * vTint.a);
 #else
-    vec4 c = vec4(vTint.rgb + vEmission, vTint.a);
+    vec4 c = vTint;
 #endif
 #if FOG
     float f = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
@@ -139,50 +145,53 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// The overlay reads at most one texture per pixel. A quad's mode says what the texel is to it:
+// its colour times the texel (sprites), the texel's alpha as coverage of the colour (glyphs),
+// or nothing (plain colour). The choice is arithmetic, not a branch: a software rasteriser runs
+// every side of a branch for every pixel. Draws of plain quads only read no texture at all.
 constexpr const char* OverlayVertexSource = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aMode;  // x: glyph coverage, y: texture unit
+layout(location = 3) in vec2 aMode;  // x: glyph coverage, y: plain colour (each 0 or 1)
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
-out float vMode;
-flat out int vUnit;
+out vec2 vMode;
 void main() {
     gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0,
                        1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
     vUv = aUv;
     vColor = aColor;
-    vMode = aMode.x;
-    vUnit = int(aMode.y + 0.5);
+    vMode = aMode;
 }
 )";
 
-// Quads with up to eight textures go in one draw, each vertex naming its texture unit:
-// changing textures between draws is what a software rasteriser does slowest.
-constexpr int OverlayTextureUnits = 8;
 constexpr const char* OverlayFragmentSource = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-in float vMode;
-flat in int vUnit;
-uniform sampler2D uTextures[8];
+in vec2 vMode;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 t;
-    if (vUnit == 0) t = texture(uTextures[0], vUv);
-    else if (vUnit == 1) t = texture(uTextures[1], vUv);
-    else if (vUnit == 2) t = texture(uTextures[2], vUv);
-    else if (vUnit == 3) t = texture(uTextures[3], vUv);
-    else if (vUnit == 4) t = texture(uTextures[4], vUv);
-    else if (vUnit == 5) t = texture(uTextures[5], vUv);
-    else if (vUnit == 6) t = texture(uTextures[6], vUv);
-    else t = texture(uTextures[7], vUv);
-    // Glyphs: the texture's alpha is coverage of the quad's colour.
-    fragColor = vMode > 0.5 ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
+    vec4 t = texture(uTexture, vUv);
+    // Glyphs keep only the texel's alpha; plain quads keep nothing of it.
+    fragColor = vColor * vec4(mix(t.rgb, vec3(1.0), max(vMode.x, vMode.y)),
+                              mix(t.a, 1.0, vMode.y));
 }
 )";
+
+constexpr const char* OverlayPlainFragmentSource = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// A plain quad of at least this many pixels gets a draw without texture reads of its own (with
+// the plain quads next to it) rather than joining a textured draw: the dimming behind a dialog
+// covers the whole screen, and a texture read for each of its pixels costs more than the
+// extra draw.
+constexpr float LargePlainQuadPixels = 128 * 128;
 
 // One mesh instance as the vertex shader reads it.
 struct Instance {
@@ -195,7 +204,7 @@ struct Instance {
 static_assert(sizeof(Instance) == 37 * sizeof(float));
 
 struct OverlayVertex {
-    float x, y, u, v, r, g, b, a, mode, unit;
+    float x, y, u, v, r, g, b, a, glyph, plain;
 };
 
 struct GpuMesh {
@@ -296,7 +305,7 @@ void NormalMatrix(const float* m, float* out) {
 struct GlRenderer::Impl {
     Window* window = nullptr;
     bool ready = false;
-    GLuint outlineProgram = 0, overlayProgram = 0;
+    GLuint outlineProgram = 0, overlayProgram = 0, overlayPlainProgram = 0;
     // A mesh shader variant and where its uniforms are.
     struct MeshProgram {
         GLuint id = 0;
@@ -389,8 +398,8 @@ struct GlRenderer::Impl {
     std::vector<OverlayVertex> overlayVertices;
     struct OverlayRun {
         size_t first, end;  // vertices
-        std::array<GLuint, OverlayTextureUnits> textures;
-        int textureCount;
+        GLuint texture;     // 0 while the run holds only plain quads
+        bool largePlain;    // holds a plain quad of LargePlainQuadPixels or more
     };
     std::vector<OverlayRun> overlayRuns;
 
@@ -398,7 +407,7 @@ struct GlRenderer::Impl {
         GLint screenSize;
     } lu{};
     struct {
-        GLint screenSize, textures;
+        GLint screenSize, texture, plainScreenSize;
     } ou{};
 
     // OpenGL 4.2 (or its extension) starts a draw at any instance without re-pointing the
@@ -415,12 +424,16 @@ struct GlRenderer::Impl {
             glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
         outlineProgram = Link(OutlineVertexSource, OutlineFragmentSource, "outline");
         overlayProgram = Link(OverlayVertexSource, OverlayFragmentSource, "overlay");
+        overlayPlainProgram =
+            Link(OverlayVertexSource, OverlayPlainFragmentSource, "plain overlay");
         // The common variant is built now, so a context that cannot run it is found at once.
-        if (ProgramFor(1, false, false) == nullptr || outlineProgram == 0 || overlayProgram == 0)
+        if (ProgramFor(1, false, false) == nullptr || outlineProgram == 0 || overlayProgram == 0 ||
+            overlayPlainProgram == 0)
             return false;
         lu = {glGetUniformLocation(outlineProgram, "uScreenSize")};
         ou = {glGetUniformLocation(overlayProgram, "uScreenSize"),
-              glGetUniformLocation(overlayProgram, "uTextures")};
+              glGetUniformLocation(overlayProgram, "uTexture"),
+              glGetUniformLocation(overlayPlainProgram, "uScreenSize")};
 
         glGenBuffers(1, &instanceBuffer);
         for (int t = 0; t < PrimitiveTypeCount; ++t)
@@ -506,7 +519,7 @@ struct GlRenderer::Impl {
         const std::array<std::pair<GLint, size_t>, 4> parts{{{2, offsetof(OverlayVertex, x)},
                                                              {2, offsetof(OverlayVertex, u)},
                                                              {4, offsetof(OverlayVertex, r)},
-                                                             {2, offsetof(OverlayVertex, mode)}}};
+                                                             {2, offsetof(OverlayVertex, glyph)}}};
         for (GLuint i = 0; i < parts.size(); ++i) {
             glEnableVertexAttribArray(i);
             glVertexAttribPointer(i, parts[i].first, GL_FLOAT, GL_FALSE, stride,
@@ -560,14 +573,33 @@ struct GlRenderer::Impl {
         t = Target();
     }
 
-    // What each texture unit holds, so unchanged bindings are not repeated: each texture
-    // change costs the software rasteriser a great deal.
-    std::array<GLuint, OverlayTextureUnits> boundUnits{};
-    void BindTexture(GLuint id, int unit = 0) {
-        if (boundUnits[static_cast<size_t>(unit)] == id) return;
-        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    // What texture unit 0 holds, so unchanged bindings are not repeated.
+    GLuint boundTexture = 0;
+    void BindTexture(GLuint id) {
+        if (boundTexture == id) return;
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, id);
-        boundUnits[static_cast<size_t>(unit)] = id;
+        boundTexture = id;
+    }
+
+    // Level `level` of the bound texture; a new size allocates it anew.
+    static void Upload(int level, int width, int height, const std::vector<uint8_t>& pixels,
+                       bool resized) {
+        if (resized)
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, pixels.data());
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels.data());
+    }
+
+    // The bound texture's smaller levels, made on the CPU (see MipChain.h).
+    static void UploadMipLevels(const Texture& source, bool resized) {
+        const std::vector<MipLevel> levels =
+            BuildMipChain(source.Width(), source.Height(), source.Pixels());
+        for (size_t i = 0; i < levels.size(); ++i)
+            Upload(static_cast<int>(i + 1), levels[i].width, levels[i].height, levels[i].pixels,
+                   resized);
     }
 
     GLuint TextureFor(const std::shared_ptr<Texture>* texture) {
@@ -586,24 +618,23 @@ struct GlRenderer::Impl {
                            entry.mipmaps != source.mipmaps || entry.anisotropy != anisotropy;
         if (!stale) return entry.id;
         glActiveTexture(GL_TEXTURE0);
-        boundUnits[0] = entry.id;
+        boundTexture = entry.id;
         glBindTexture(GL_TEXTURE_2D, entry.id);
+        const bool resized =
+            created || entry.width != source.Width() || entry.height != source.Height();
         if (created || entry.version != source.Version()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            if (created || entry.width != source.Width() || entry.height != source.Height())
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, source.Width(), source.Height(), 0,
-                             GL_RGBA, GL_UNSIGNED_BYTE, source.Pixels().data());
-            else
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, source.Width(), source.Height(), GL_RGBA,
-                                GL_UNSIGNED_BYTE, source.Pixels().data());
-            if (source.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+            Upload(0, source.Width(), source.Height(), source.Pixels(), resized);
+            if (source.mipmaps) UploadMipLevels(source, resized);
             entry.version = source.Version();
             entry.width = source.Width();
             entry.height = source.Height();
+        } else if (source.mipmaps && !entry.mipmaps) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            UploadMipLevels(source, true);
         }
         if (created || entry.linear != source.linearFilter || entry.repeat != source.repeat ||
             entry.mipmaps != source.mipmaps || entry.anisotropy != anisotropy) {
-            if (source.mipmaps && !entry.mipmaps && !created) glGenerateMipmap(GL_TEXTURE_2D);
             const GLint filter = source.linearFilter ? GL_LINEAR : GL_NEAREST;
             const bool trilinear = anisotropy > 1;
             const GLint minFilter =
@@ -835,49 +866,45 @@ struct GlRenderer::Impl {
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(overlayPlainProgram);
+        glUniform2f(ou.plainScreenSize, static_cast<float>(width), static_cast<float>(height));
         glUseProgram(overlayProgram);
         glUniform2f(ou.screenSize, static_cast<float>(width), static_cast<float>(height));
-        const GLint units[OverlayTextureUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
-        glUniform1iv(ou.textures, OverlayTextureUnits, units);
+        glUniform1i(ou.texture, 0);
 
-        // Runs of quads that need at most eight textures between them go in one draw.
-        // Clipping is done here, on the rectangles, so it never splits a run either.
+        // One draw for each run of quads that share a texture. Plain quads need no texel, so
+        // they join whichever run they fall in, except that a large one keeps its run free of
+        // textures. Clipping is done here, on the rectangles, so it never splits a run either.
         overlayVertices.clear();
         overlayRuns.clear();
-        std::array<GLuint, OverlayTextureUnits> runTextures{};
-        int runTextureCount = OverlayTextureUnits;  // no run open yet
-        size_t runStart = 0;
         for (const Quad2D& q : list.quads) {
             Rect r = q.rect;
             Rect uv = q.uv;
             if (q.clipped && !ClipToRect(r, uv, q.clip)) continue;
-            const GLuint texture = TextureFor(&q.texture);
-            int unit = 0;
-            while (unit < runTextureCount && runTextures[static_cast<size_t>(unit)] != texture)
-                ++unit;
-            if (unit == runTextureCount) {
-                if (runTextureCount == OverlayTextureUnits) {
-                    if (!overlayVertices.empty())
-                        overlayRuns.push_back(
-                            {runStart, overlayVertices.size(), runTextures, runTextureCount});
-                    runStart = overlayVertices.size();
-                    runTextureCount = 0;
-                    unit = 0;
-                }
-                runTextures[static_cast<size_t>(runTextureCount++)] = texture;
-            }
+            const bool plain = q.texture == nullptr;
+            const GLuint texture = plain ? 0 : TextureFor(&q.texture);
+            const bool largePlain = plain && r.width * r.height >= LargePlainQuadPixels;
+            const OverlayRun* last = overlayRuns.empty() ? nullptr : &overlayRuns.back();
+            const bool joins =
+                last != nullptr &&
+                (plain ? !largePlain || last->texture == 0
+                       : last->texture == texture || (last->texture == 0 && !last->largePlain));
+            if (!joins)
+                overlayRuns.push_back({overlayVertices.size(), overlayVertices.size(), 0, false});
+            OverlayRun& run = overlayRuns.back();
+            if (run.texture == 0) run.texture = texture;
+            run.largePlain = run.largePlain || largePlain;
             const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
             const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
             const Color c = q.color;
-            const float mode = q.alphaFromTexture && q.texture != nullptr ? 1.0f : 0.0f;
-            const auto u = static_cast<float>(unit);
-            overlayVertices.push_back({x0, y0, u0, v0, c.r, c.g, c.b, c.a, mode, u});
-            overlayVertices.push_back({x1, y0, u1, v0, c.r, c.g, c.b, c.a, mode, u});
-            overlayVertices.push_back({x1, y1, u1, v1, c.r, c.g, c.b, c.a, mode, u});
-            overlayVertices.push_back({x0, y1, u0, v1, c.r, c.g, c.b, c.a, mode, u});
+            const float glyph = q.alphaFromTexture && !plain ? 1.0f : 0.0f;
+            const float flat = plain ? 1.0f : 0.0f;
+            overlayVertices.push_back({x0, y0, u0, v0, c.r, c.g, c.b, c.a, glyph, flat});
+            overlayVertices.push_back({x1, y0, u1, v0, c.r, c.g, c.b, c.a, glyph, flat});
+            overlayVertices.push_back({x1, y1, u1, v1, c.r, c.g, c.b, c.a, glyph, flat});
+            overlayVertices.push_back({x0, y1, u0, v1, c.r, c.g, c.b, c.a, glyph, flat});
+            run.end = overlayVertices.size();
         }
-        if (overlayVertices.size() > runStart)
-            overlayRuns.push_back({runStart, overlayVertices.size(), runTextures, runTextureCount});
         if (overlayVertices.empty()) return;
 
         EnsureOverlayIndices(overlayVertices.size() / 4);
@@ -886,9 +913,12 @@ struct GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(overlayVertices.size() * sizeof(OverlayVertex)),
                      overlayVertices.data(), GL_STREAM_DRAW);
+        GLuint program = overlayProgram;
         for (const OverlayRun& run : overlayRuns) {
-            for (int i = 0; i < run.textureCount; ++i)
-                BindTexture(run.textures[static_cast<size_t>(i)], i);
+            const GLuint wanted = run.texture != 0 ? overlayProgram : overlayPlainProgram;
+            if (wanted != program) glUseProgram(wanted);
+            program = wanted;
+            if (run.texture != 0) BindTexture(run.texture);
             const size_t firstQuad = run.first / 4, quads = (run.end - run.first) / 4;
             // The vertex range lets the driver fetch only this run's vertices.
             glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(run.first),
@@ -913,11 +943,28 @@ struct GlRenderer::Impl {
         return true;
     }
 
-    void Render(DrawList2D& overlay) {
+    // The fence after the last frame's commands. The next frame waits for it before it gives
+    // commands of its own, so at most one frame is being drawn while the next one is prepared.
+    // Without it a run that never waits for a display (offscreen) queues frame after frame: the
+    // driver's memory grows with the queue and the drawing is paid in lumps, whenever the queue
+    // is full or a read-back empties it.
+    GLsync lastFrame = nullptr;
+    void WaitForLastFrame() {
+        if (lastFrame == nullptr) return;
+        GLenum state = GL_TIMEOUT_EXPIRED;
+        while (state == GL_TIMEOUT_EXPIRED)
+            state = glClientWaitSync(lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(lastFrame);
+        lastFrame = nullptr;
+    }
+
+    // The 3D view of this frame, into the frame image.
+    void Render3D() {
+        WaitForLastFrame();
         const int width = Screen::Width(), height = Screen::Height();
         sceneDrawCalls = 0;
         overlayDrawCalls = 0;
-        boundUnits.fill(0);  // bindings are re-established each frame
+        boundTexture = 0;  // bindings are re-established each frame
         ResizeTarget(frame, width, height);
         const float scale = QualitySettings::RenderScale();
         const bool scaled = scale < 0.999f;
@@ -934,13 +981,19 @@ struct GlRenderer::Impl {
             glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, width, height,
                               GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
-        Overlay2D::Build(width, height, overlay);
-        DrawOverlay(width, height, overlay);
+    }
+
+    // The overlay over the 3D view, then the clean-up of the frame.
+    void Render2D(const DrawList2D& overlay) {
+        DrawOverlay(frame.width, frame.height, overlay);
         ReleaseUnusedTextures();
         drawn = true;
+        lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
     }
 
     ~Impl() {
+        if (lastFrame != nullptr) glDeleteSync(lastFrame);
         for (auto& levels : meshes)
             for (GpuMesh& m : levels) {
                 glDeleteVertexArrays(1, &m.vao);
@@ -959,15 +1012,21 @@ struct GlRenderer::Impl {
             if (p.id != 0) glDeleteProgram(p.id);
         if (outlineProgram != 0) glDeleteProgram(outlineProgram);
         if (overlayProgram != 0) glDeleteProgram(overlayProgram);
+        if (overlayPlainProgram != 0) glDeleteProgram(overlayPlainProgram);
     }
 };
 
+// Freed memory the process keeps for the next frames rather than returning it (see below).
+constexpr int FreedMemoryKept = 32 << 20;
+
 GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>()) {
     // Mesa's software rasteriser allocates its per-frame binning memory anew every frame. By
-    // default glibc hands the freed memory back to the kernel at once, and the next frame
-    // faults it in again page by page: a third of a busy frame's time. Keeping up to 256 MiB
-    // of freed memory in the process avoids that.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    // default glibc hands freed memory at the top of the heap back to the kernel at once, and
+    // the next frame faults it in again page by page: a third of a busy frame's time. Up to
+    // FreedMemoryKept of freed memory stays in the process for that; with at most one frame
+    // queued (the fence) a frame's binning memory fits in it. What a scene load frees beyond it
+    // is returned then (see Display).
+    mallopt(M_TRIM_THRESHOLD, FreedMemoryKept);
     impl_->window = &window;
     window.MakeCurrent();
     impl_->ready = impl_->Init();
@@ -978,16 +1037,26 @@ GlRenderer::~GlRenderer() {
     impl_.reset();
 }
 
+int GlRenderer::FramesInFlight() const {
+    Impl& i = *impl_;
+    if (i.lastFrame == nullptr) return 0;
+    GLint status = GL_SIGNALED;
+    glGetSynciv(i.lastFrame, GL_SYNC_STATUS, 1, nullptr, &status);
+    return status == GL_SIGNALED ? 0 : 1;
+}
+
 bool GlRenderer::IsReady() const {
     return impl_->ready;
 }
 
 void GlRenderer::Render() {
     if (!impl_->ready) {
-        Overlay2D::Build(Screen::Width(), Screen::Height(), overlay_);
+        BuildOverlay(Screen::Width(), Screen::Height());
         return;
     }
-    impl_->Render(overlay_);
+    impl_->Render3D();
+    BuildOverlay(impl_->frame.width, impl_->frame.height);
+    impl_->Render2D(overlay_);
 }
 
 void GlRenderer::Present() {
@@ -1022,7 +1091,9 @@ std::shared_ptr<Texture> GlRenderer::ReadPixels() {
 }
 
 void GlRenderer::Finish() {
-    if (impl_->ready) glFinish();
+    if (!impl_->ready) return;
+    glFinish();
+    impl_->WaitForLastFrame();
 }
 
 int GlRenderer::LastSceneDrawCalls() const {
@@ -1030,6 +1101,9 @@ int GlRenderer::LastSceneDrawCalls() const {
 }
 int GlRenderer::LastOverlayDrawCalls() const {
     return impl_->overlayDrawCalls;
+}
+int GlRenderer::LastDrawCalls() const {
+    return impl_->sceneDrawCalls + impl_->overlayDrawCalls;
 }
 
 }  // namespace engine

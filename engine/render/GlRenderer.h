@@ -3,8 +3,9 @@
 // mipmapped textures filtered as QualitySettings::TextureAnisotropy says), solid items batched
 // by mesh and texture and drawn instanced, then outlines, then see-through items farthest first;
 // then the overlay quads in order with alpha blending. Present copies the image to the window;
-// ReadPixels reads it back at any time until the next frame. Needs the window's GL context to
-// be current while it is used.
+// ReadPixels reads it back at any time until the next frame. Each frame first waits for the one
+// before it to finish drawing (a fence), so no more than one is queued. Needs the window's GL
+// context to be current while it is used.
 #pragma once
 
 #include <memory>
@@ -30,10 +31,14 @@ public:
     std::shared_ptr<Texture> ReadPixels() override;
     // Waits until the GPU has finished every command given so far (benchmarks).
     void Finish();
+    // Frames given to the GPU and not yet finished drawing: at most 1 between two frames, since
+    // each frame waits for the one before it to finish before it starts.
+    int FramesInFlight() const;
 
     // Draw calls the last frame issued for its 3D view and its overlay.
     int LastSceneDrawCalls() const;
     int LastOverlayDrawCalls() const;
+    int LastDrawCalls() const override;
 
 private:
     struct Impl;

@@ -2,7 +2,8 @@
 // of the loaded scenes from the active camera, then the overlay quads Overlay2D builds for the
 // screen size, in order, over it. GlRenderer draws with OpenGL; NullRenderer (headless runs)
 // draws nothing but still builds the overlay, so UI layout runs the same with or without a
-// window. Game code never draws; it sets up cameras, lights, mesh renderers and UI.
+// window. Game code never draws; it sets up cameras, lights, mesh renderers and UI. A top layer
+// (the frame-statistics panel) may add quads over the UI's.
 #pragma once
 
 #include <memory>
@@ -26,9 +27,23 @@ public:
 
     // The overlay the last frame drew, in draw order.
     const DrawList2D& LastOverlay() const { return overlay_; }
+    // Quads drawn over the UI's every frame; null for none.
+    void SetTopLayer(Overlay2D::Provider provider) { topLayer_ = std::move(provider); }
+    // How long the last frame's overlay took to build (UI layout: the game's work rather than
+    // drawing).
+    double LastOverlayBuildSeconds() const { return overlayBuildSeconds_; }
+    // The draw calls the last frame issued.
+    virtual int LastDrawCalls() const { return 0; }
 
 protected:
+    // Fills overlay_ for this frame: the UI's quads, then the top layer's.
+    void BuildOverlay(int screenWidth, int screenHeight);
+
     DrawList2D overlay_;
+
+private:
+    Overlay2D::Provider topLayer_;
+    double overlayBuildSeconds_ = 0;
 };
 
 class NullRenderer final : public Renderer {

@@ -48,8 +48,16 @@ FontAtlas* FontAtlas::Get(FontStyle style, int pixelSize) {
     if (slot.failed) return nullptr;
     if (!slot.face) {
         auto face = std::make_shared<Face>();
+        // In one read: the faces are most of a megabyte each, read at start.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(slot.path, error);
         std::ifstream in(slot.path, std::ios::binary);
-        if (in) face->data.assign(std::istreambuf_iterator<char>(in), {});
+        if (!error && in) {
+            face->data.resize(static_cast<size_t>(size));
+            if (!in.read(reinterpret_cast<char*>(face->data.data()),
+                         static_cast<std::streamsize>(size)))
+                face->data.clear();
+        }
         if (face->data.empty() ||
             stbtt_InitFont(&face->info, face->data.data(),
                            stbtt_GetFontOffsetForIndex(face->data.data(), 0)) == 0) {
@@ -85,9 +93,11 @@ FontAtlas::FontAtlas(std::shared_ptr<Face> face, int pixelSize)
     ascent_ = ascent * scale_;
     descent_ = descent * scale_;
     lineGap_ = lineGap * scale_;
-    // Room for the printable ASCII set on one page at any size.
+    // Room for the thirty-odd letters a screen's texts use at one size, more pages when they
+    // need more: every page is kept twice (here and in the renderer), and pages sized for the
+    // whole ASCII set held megabytes of empty texels at the large sizes of titles.
     int side = 128;
-    while (side < pixelSize * 12 && side < 2048) side *= 2;
+    while (side < pixelSize * 6 && side < 2048) side *= 2;
     pageSize_ = side;
 }
 

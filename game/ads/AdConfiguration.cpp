@@ -249,12 +249,14 @@ bool ReadServerDocument(AdConfiguration& config, std::string_view documentText,
 
     if (const Json* scenes = Present(document, "scenes")) {
         if (scenes->is_array()) {
+            // Read in place: a copy of a reply's value recurses as deep as it is nested.
+            static const Json kNoKeys = Json::object();
             std::vector<Placement> placements;
             placements.reserve(scenes->size());
             for (const Json& element : *scenes) {
                 if (!element.is_object())
                     WarnWrongType("scenes[" + std::to_string(placements.size()) + "]");
-                placements.push_back(ReadPlacement(element.is_object() ? element : Json::object()));
+                placements.push_back(ReadPlacement(element.is_object() ? element : kNoKeys));
             }
             config.placements = std::move(placements);
         } else {

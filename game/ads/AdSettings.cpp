@@ -94,7 +94,8 @@ std::optional<double> NumberIn(const Json& value, double low, double high) {
 
 void ReadSimulation(const Json& object, AdSettings::Simulation& simulation,
                     const std::filesystem::path& file) {
-    constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+    // Seconds are kept as floats: a number beyond the largest float would become infinite.
+    constexpr double kMostSeconds = std::numeric_limits<float>::max();
     // Each present field with a usable value replaces its default; anything else keeps it.
     auto read = [&](const char* key, auto&& apply, std::string_view wanted) {
         auto found = object.find(key);
@@ -112,7 +113,7 @@ void ReadSimulation(const Json& object, AdSettings::Simulation& simulation,
     read(
         "latencySeconds",
         [&](const Json& v) {
-            auto n = NumberIn(v, 0.0, kNoLimit);
+            auto n = NumberIn(v, 0.0, kMostSeconds);
             if (n) simulation.latencySeconds = static_cast<float>(*n);
             return n.has_value();
         },
@@ -139,7 +140,7 @@ void ReadSimulation(const Json& object, AdSettings::Simulation& simulation,
     read(
         "rewardedSeconds",
         [&](const Json& v) {
-            auto n = NumberIn(v, 0.0, kNoLimit);
+            auto n = NumberIn(v, 0.0, kMostSeconds);
             if (n) simulation.rewardedSeconds = static_cast<float>(*n);
             return n.has_value();
         },

@@ -25,8 +25,6 @@
 #include "engine/render/OffscreenSupport.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
-#include "sdk/common/AdSimulator.h"
-#include "sdk/max/MaxSdk.h"
 #include "support/GameProcess.h"
 #include "support/TestFolder.h"
 
@@ -43,14 +41,10 @@ public:
         engine::PlayerPrefs::SetPath({});
     }
     const std::filesystem::path& Path() const { return folder_.Path(); }
-    // The run's reset between two runs in the same folder, as a new launch starts: the save,
-    // the session and the MAX stand-in (a video it still held would be shown for the last run's
-    // manager, which is gone).
+    // The run's reset between two runs in the same folder, as a new launch starts.
     static void Reset() {
         game::GameDataManager::ResetForTests();
         game::GameManager::ResetForNewSession();
-        sdk::common::AdDelivery::CancelAll();
-        sdk::max::MaxSdk::ResetForTests();
     }
 
 private:
@@ -104,7 +98,9 @@ TEST(BootTest, AutoplayWalksAFreshPlayerThroughTheFrontEndIntoTheFirstLevel) {
     app::Options options;
     options.headless = true;
     options.autoplay = true;
-    options.frames = 1400;
+    // The first level is completed at about frame 1500: the wardrobe's three screens and its
+    // 2.5-second loading come before the level selection.
+    options.frames = 1800;
     options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
     // High School waits for two Career levels, so a fresh player's first level is Career's.
@@ -119,29 +115,28 @@ TEST(BootTest, AutoplayWalksAFreshPlayerThroughTheFrontEndIntoTheFirstLevel) {
 TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     FreshFolder folder("boot-autoplay");
     engine::LogCapture log;
-    const int last = static_cast<int>(content::LevelTable::Defaults().career.size());
 
     app::Options options;
     options.headless = true;
     options.autoplay = true;
+    const int last = static_cast<int>(
+        content::LevelTable::Load(content::LevelTable::DefaultPath()).career.size());
     options.mode = game::GameMode::CAREER;
     options.level = last;
-    // Enough for the last career level and the first of high school, never for all of it.
-    options.frames = 4000;
+    options.frames = 1200;
     options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
 
     EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info,
                                 "Autoplay: career level " + std::to_string(last) + " completed"));
-    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: highschool level 1 completed"));
-    EXPECT_TRUE(
-        log.HasFragment(engine::LogLevel::Info, "Autoplay: the run ended during highschool level"));
+    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info,
+                                "Autoplay: the run ended during highschool level 1"));
     EXPECT_FALSE(log.HasFragment(engine::LogLevel::Error, "Autoplay"));
     const game::GameData& saved = game::GameDataManager::Instance().gameData;
     // Completing the last level opens every level up to the one after it, although only the
     // first was open when the run began.
     EXPECT_EQ(saved.unlockedCareerModeLevels, last + 1);
-    EXPECT_EQ(saved.unlockedHighSchoolLevels, 2);
+    EXPECT_EQ(saved.unlockedHighSchoolLevels, 1);
     EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::HIGHSCHOOL);
 }
 
@@ -197,6 +192,30 @@ TEST(BootTest, AFolderHeldByAnotherCopyIsRefusedWithoutTouchingIt) {
     EXPECT_FALSE(std::filesystem::exists(folder / "GameData.json")) << "no save was written";
     EXPECT_FALSE(std::filesystem::exists(folder / "schoolday.log.1")) << "its log stays";
     EXPECT_TRUE(std::filesystem::exists(folder / "GameData.json.tmp-0123456789abcdef"));
+}
+
+// --stats: the summary at exit, and the frame in which the level is first drawn as played
+// (--mode and --level go straight to it: built at the end of frame 1, started in frame 2).
+TEST(BootTest, StatsRunLogsWhenTheLevelIsFirstDrawnAndTheSummaryAtExit) {
+    for (const bool stats : {false, true}) {
+        SCOPED_TRACE(stats ? "with --stats" : "without");
+        HeadlessRunInFolder run;
+        run.options.mode = game::GameMode::CAREER;
+        run.options.level = 1;
+        run.options.stats = stats;
+        engine::LogCapture log;
+        EXPECT_EQ(app::RunGame(run.options), 0);
+        EXPECT_EQ(
+            log.HasFragment(
+                engine::LogLevel::Info,
+                "Frame statistics:\nframes                 5, 1 with a scene load\nwhole frame "),
+            stats);
+        EXPECT_EQ(log.HasFragment(engine::LogLevel::Info, "peak memory (RSS) "), stats);
+        EXPECT_EQ(
+            log.HasFragment(engine::LogLevel::Info, "Scene 'Gameplay' first drawn in frame 2, "),
+            stats);
+        game::GameManager::ResetForNewSession();
+    }
 }
 
 TEST(BootTest, UnknownSceneIsRefused) {

@@ -33,11 +33,13 @@ TEST(CommandLineTest, TapsAreKeptInTheOrderGiven) {
 }
 
 TEST(CommandLineTest, AcceptsEveryFlag) {
-    auto r = ParseCommandLine({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir",
-                               "/tmp/x", "--scene", "Boot", "--seed", "42", "--autoplay"});
+    auto r =
+        ParseCommandLine({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir",
+                          "/tmp/x", "--scene", "Boot", "--seed", "42", "--autoplay", "--stats"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_TRUE(r.options->autoplay);
+    EXPECT_TRUE(r.options->stats);
     EXPECT_EQ(*r.options->frames, 120);
     EXPECT_DOUBLE_EQ(*r.options->seconds, 2.5);
     EXPECT_EQ(r.options->dataDir, "/tmp/x");
@@ -50,6 +52,7 @@ TEST(CommandLineTest, DefaultsWithoutFlags) {
     ASSERT_TRUE(r.options);
     EXPECT_FALSE(r.options->headless);
     EXPECT_FALSE(r.options->autoplay);
+    EXPECT_FALSE(r.options->stats);
     EXPECT_FALSE(r.options->frames);
     EXPECT_FALSE(r.options->seconds);
     EXPECT_TRUE(r.options->scene.empty());
@@ -94,10 +97,12 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
     const std::string LatencyError = "--ad-latency needs a number of seconds, 0 or more";
     const std::string NotAFolder =
         "is not a folder: it should hold the game's levels/, ads/ and sounds/";
-    // Past the last shipped level of each mode: just past it in career, well past in high school.
-    const content::LevelTable shipped = content::LevelTable::Defaults();
-    const std::string careerPast = std::to_string(shipped.career.size() + 1);
-    const std::string highSchoolPast = std::to_string(shipped.highSchool.size() + 9);
+    // The shipped levels of each mode, which --level is checked against.
+    const content::LevelTable shipped =
+        content::LevelTable::Load(content::LevelTable::DefaultPath());
+    const std::string careerCount = std::to_string(shipped.career.size());
+    const std::string highSchoolCount = std::to_string(shipped.highSchool.size());
+    const std::string pastCareer = std::to_string(shipped.career.size() + 1);
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -156,12 +161,11 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--level", "-2"}, "--level needs a level number, 1 or more"},
         {{"--level", "two"}, "--level needs a level number, 1 or more"},
         {{"--level", "1.5"}, "--level needs a level number, 1 or more"},
-        {{"--mode", "career", "--level", careerPast},
-         "--level " + careerPast + " is past the last level: career has " +
-             std::to_string(shipped.career.size()) + " levels"},
-        {{"--level", highSchoolPast},
-         "--level " + highSchoolPast + " is past the last level: highschool has " +
-             std::to_string(shipped.highSchool.size()) + " levels"},
+        {{"--mode", "career", "--level", pastCareer},
+         "--level " + pastCareer + " is past the last level: career has " + careerCount +
+             " levels"},
+        {{"--level", "99"},
+         "--level 99 is past the last level: highschool has " + highSchoolCount + " levels"},
         {{"--content-dir"}, "--content-dir needs a folder"},
         {{"--content-dir", ""}, "--content-dir needs a folder"},
         {{"--content-dir", "/no/such/folder"}, "--content-dir /no/such/folder " + NotAFolder},

@@ -46,12 +46,14 @@ if(NOT result EQUAL 0)
   fail("cmake --install failed:\n${output}")
 endif()
 foreach(file bin/schoolday bin/ad_config_server share/schoolday/levels/levels.json
-             share/schoolday/ads/settings.json)
+             share/schoolday/ads/settings.json share/schoolday/dialogue/morning_announcement.txt)
   if(NOT EXISTS "${staged}/${file}")
     fail("${file} was not installed:\n${output}")
   endif()
 endforeach()
-file(GLOB_RECURSE code "${staged}/share/*.cpp" "${staged}/share/*.h" "${staged}/share/*.txt")
+# Conversations are .txt files; the build's own CMakeLists.txt is not content.
+file(GLOB_RECURSE code "${staged}/share/*.cpp" "${staged}/share/*.h"
+     "${staged}/share/*CMakeLists.txt")
 if(code)
   fail("Sources were installed with the content: ${code}")
 endif()

@@ -104,12 +104,16 @@ TEST_F(GameplaySliceTest, TheBotPlaysEachConversationLevelToItsEndWithAGiftOn) {
     }
 }
 
-TEST_F(GameplaySliceTest, TheTalkAndGiftButtonsStandClearOfTheOtherControlsAndTheBanners) {
+TEST_F(GameplaySliceTest,
+       TheTalkAndGiftButtonsStandClearOfEverythingElseOnTheDisplayAndOfTheBanners) {
     for (Vector2 size : {Vector2{720, 1280}, Vector2{1280, 720}}) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
         ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, 0));
+        Run(150);  // the objective typed out in full, its dark box grown around it
         GameObject* hud = game::GameplayController::Instance->gameplayCanvas.Get();
+        GameObject* bubble = content::FindDeep(hud->GetTransform(), "ChatBubble");
+        ASSERT_NE(bubble, nullptr);
         const float band = 50.0f * std::min(size.x, size.y) / 360.0f;
         for (const char* name : {"TalkButton", "MysteryGiftButton"}) {
             SCOPED_TRACE(name);
@@ -120,14 +124,13 @@ TEST_F(GameplaySliceTest, TheTalkAndGiftButtonsStandClearOfTheOtherControlsAndTh
             EXPECT_LE(mine.y + mine.height, size.y - band + 0.5f);
             EXPECT_GE(mine.x, 0);
             EXPECT_LE(mine.x + mine.width, size.x);
-            // Every other control of the display, shown now or at some moment of a level.
+            // Everything else drawn on the display, now or at some moment of a level, but the
+            // speech bubble, which shows while the talk button and the touch controls are hidden.
             for (Graphic* other : hud->GetComponentsInChildren<Graphic>(true)) {
-                if (!other->raycastTarget || &other->GetGameObject() == button ||
+                if (&other->GetGameObject() == button ||
                     other->GetTransform().IsChildOf(&button->GetTransform()) ||
                     button->GetTransform().IsChildOf(&other->GetTransform()) ||
-                    other->GetGameObject().name == "DialoguePanel" ||
-                    other->GetTransform().IsChildOf(
-                        &content::FindDeep(hud->GetTransform(), "DialoguePanel")->GetTransform()))
+                    other->GetTransform().IsChildOf(&bubble->GetTransform()))
                     continue;
                 EXPECT_FALSE(Overlap(mine, ScreenRectOf(other->GetGameObject())))
                     << other->GetGameObject().name;

@@ -109,8 +109,11 @@ TEST_F(FrontEndFlowTest, AFreshPlayerTapsFromTheConsentThroughTheMenusIntoALevel
     EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::CAREER);
     ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
     ASSERT_TRUE(ReachScene("PlayerSelection", 4));
+    // The wardrobe's dress and hair screens go on to the next, the glasses screen plays.
     ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
-    ASSERT_TRUE(ReachScene("LevelSelection", 1));
+    ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
+    ASSERT_TRUE(bot.Tap("PlayButton")) << bot.Failure();
+    ASSERT_TRUE(ReachScene("LevelSelection", 3));
     // The first level's card, once the row has faded in.
     ASSERT_TRUE(bot.Tap("Level1")) << bot.Failure();
     ASSERT_TRUE(ReachScene("Gameplay", 4));
@@ -186,12 +189,13 @@ TEST_F(FrontEndFlowTest, OnTheLevelRowTheBotPlaysTheFurthestOpenLevelOfTheMode) 
         int open;
         int index;
     };
-    const int careerLevels = static_cast<int>(content::LevelTable::Defaults().career.size());
+    const int careerLevels = static_cast<int>(
+        content::LevelTable::Load(content::LevelTable::DefaultPath()).career.size());
     const Case cases[] = {
         {game::GameMode::CAREER, 2, 1},
         {game::GameMode::HIGHSCHOOL, 1, 0},
         // More open than the mode has (every level done): its last level.
-        {game::GameMode::CAREER, careerLevels + 5, careerLevels - 1},
+        {game::GameMode::CAREER, careerLevels + 4, careerLevels - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.open);

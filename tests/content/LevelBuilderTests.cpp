@@ -304,8 +304,8 @@ TEST_F(LevelBuilderTest, TheSchoolsTablesNameWhatTheSchoolHas) {
         EXPECT_TRUE(inARoom) << place.name;
     }
     // The rooms tile the building: the doorways between them lie on two rooms' edges.
-    for (const char* doorway :
-         {"ClassroomDoorway", "LibraryDoorway", "MusicRoomDoorway", "CafeteriaDoorway"}) {
+    for (const char* doorway : {"ClassroomDoorway", "LibraryDoorway", "MusicRoomDoorway",
+                                "CafeteriaDoorway", "ScienceLabDoorway", "ArtRoomDoorway"}) {
         int rooms = 0;
         for (const content::gameplay::Place& place : content::gameplay::kPlaces)
             if (std::string(place.name) == doorway)

@@ -70,21 +70,12 @@ TEST(LevelTableTest, TheShippedListReadsEveryLevelWithoutAnError) {
     LogCapture log;
     const LevelTable table = LevelTable::Load(LevelTable::DefaultPath());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
-    // Every file the list names is read; the first three of each mode are the first six levels
-    // ever made.
-    const nlohmann::json list =
-        nlohmann::json::parse(std::ifstream(LevelTable::DefaultPath())).at("levels");
-    ASSERT_EQ(table.career.size(), list.at("CAREER").size());
-    ASSERT_EQ(table.highSchool.size(), list.at("HIGHSCHOOL").size());
-    auto firstThree = [](const std::vector<LevelDefinition>& levels) {
-        std::vector<std::string> titles = Titles(levels);
-        titles.resize(std::min<size_t>(titles.size(), 3));
-        return titles;
-    };
-    EXPECT_EQ(firstThree(table.career),
-              (std::vector<std::string>{"Library helper", "Roll call", "Stage fright"}));
-    EXPECT_EQ(firstThree(table.highSchool),
-              (std::vector<std::string>{"Lunch duty", "School shop", "Tea for the teacher"}));
+    EXPECT_EQ(Titles(table.career),
+              (std::vector<std::string>{"Library helper", "Roll call", "Stage fright",
+                                        "Lab assistant", "Lost homework", "Art club"}));
+    EXPECT_EQ(Titles(table.highSchool),
+              (std::vector<std::string>{"Lunch duty", "School shop", "Tea for the teacher",
+                                        "First chemistry lesson", "Art class", "Locker trouble"}));
     for (GameMode mode : {GameMode::CAREER, GameMode::HIGHSCHOOL})
         for (size_t i = 0; i < table.Levels(mode).size(); ++i) {
             EXPECT_EQ(table.Levels(mode)[i].mode, mode);

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 
 namespace testsupport {
@@ -25,6 +26,13 @@ protected:
     }
     engine::Engine& Frames() { return *engine_; }
     void Run(int frames = 1) { engine_->RunFrames(frames); }
+    // A key held for one frame, as a person taps it.
+    void Press(engine::KeyCode key) {
+        engine::Input::FeedKey(key, true);
+        Run();
+        engine::Input::FeedKey(key, false);
+        Run();
+    }
 
     std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>();
 };

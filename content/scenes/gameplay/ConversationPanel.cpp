@@ -6,6 +6,7 @@
 #include "content/prefabs/MenuKit.h"
 #include "content/prefabs/Painter.h"
 #include "content/prefabs/Primitives.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/UiFactory.h"
 #include "game/level/GameplayController.h"
 
@@ -36,8 +37,11 @@ std::shared_ptr<Texture> Bubble(Color face, Color rim, float tailX) {
 
 ConversationParts BuildConversationPanel(Transform* hud, Transform* root) {
     ConversationParts parts;
-    parts.talkButton = menukit::BigButton(hud, "TalkButton", "Talk", menukit::kBlue, {0, 0},
-                                          {40, 400}, {200, 110}, 36);
+    // Above the stick; on a wide screen, whose display is short, beside it at the bottom.
+    const bool wide = Screen::Width() > Screen::Height();
+    parts.talkButton =
+        menukit::BigButton(hud, "TalkButton", "Talk", menukit::kBlue, {0, 0},
+                           wide ? Vector2{380, 60} : Vector2{40, 400}, {200, 110}, 36);
     parts.talkButton->GetGameObject().SetActive(false);
 
     menukit::PanelParts panel =
@@ -52,13 +56,13 @@ ConversationParts BuildConversationPanel(Transform* hud, Transform* root) {
 
     parts.bubbles = {Bubble(Color(1.0f, 0.9f, 0.95f), menukit::kPink, 0.2f),
                      Bubble(Color(0.9f, 0.95f, 1.0f), menukit::kBlue, 0.55f)};
-    Image* bubble = UiFactory::CreateImage(hud, "DialoguePanel");
+    Image* bubble = UiFactory::CreateImage(hud, "ChatBubble");
     bubble->sprite = parts.bubbles[0];
     UiFactory::RectOf(*bubble).Place({0.5f, 0}, {0, 30}, kBubbleSize);
     parts.dialoguePanel = &bubble->GetGameObject();
-    parts.dialogueText = menukit::Label(
-        &bubble->GetTransform(), "DialogueText", "", menukit::kBodySize, {0.5f, 1},
-        {0, -kTail - 16}, {kBubbleSize.x - 60, 110}, menukit::kInk, TextAnchor::UpperLeft);
+    parts.dialogueText = menukit::Label(&bubble->GetTransform(), "ChatText", "", menukit::kBodySize,
+                                        {0.5f, 1}, {0, -kTail - 16}, {kBubbleSize.x - 60, 110},
+                                        menukit::kInk, TextAnchor::UpperLeft);
     parts.nextButton = menukit::BigButton(&bubble->GetTransform(), "NextLineButton", "Next",
                                           menukit::kGreen, {1, 0}, {-24, 20}, {170, 76}, 30);
     parts.dialoguePanel->SetActive(false);

@@ -1,10 +1,11 @@
 // The gameplay screen's parts of a conversation: the talk button that shows while she stands
 // by someone to talk to ("TalkButton", the level controller's interectBtn, on the heads-up
-// display above the stick), the panel it opens ("InteractionPanel", the interectionPanel) with
-// the chat button behind a rewarded video ("ChatVideoButton", the chatBtn) and "NotNowButton",
-// and the speech bubble of the lines ("DialoguePanel", its image the bubble picture, with
-// "DialogueText" and the next-line button "NextLineButton", the nextdialogueBtn) at the bottom
-// of the screen, where the hidden touch controls leave room.
+// display above the stick, beside it on a wide screen), the panel it opens
+// ("InteractionPanel", the interectionPanel) with the chat button behind a rewarded video
+// ("ChatVideoButton", the chatBtn) and "NotNowButton", and the speech bubble of the lines
+// ("ChatBubble", the dialoguePanel, its image the bubble picture, with "ChatText" and the
+// next-line button "NextLineButton", the nextdialogueBtn) at the bottom of the screen, where
+// the hidden touch controls leave room.
 #pragma once
 
 #include <memory>

@@ -7,6 +7,9 @@
 #include "content/prefabs/Primitives.h"
 #include "content/prefabs/SettingsPanel.h"
 #include "content/scenes/gameplay/PlayerPrefab.h"
+#include "content/scenes/wardrobe/WardrobePictures.h"
+#include "content/scenes/wardrobe/WardrobeScreen.h"
+#include "content/wardrobe/WardrobeOffers.h"
 #include "engine/audio/SynthClips.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -150,6 +153,13 @@ void BuildHud(GameplayScreen& s, Transform* root) {
     inside.sizeDelta = {-2 * backing->margin, -2 * backing->margin};
     backing->label = s.objectiveText2;
     MakeButton(hud, "PauseButton", "II", kPink, {1, 1}, {-20, -20}, {96, 96}, 40);
+    // The wardrobe, beside the pause button.
+    s.wardrobeButton =
+        MakeButton(hud, "WardrobeButton", "", menukit::kPurple, {1, 1}, {-122, -22}, {92, 92});
+    Image* dress = UiFactory::CreateImage(&s.wardrobeButton->GetTransform(), "Picture");
+    dress->sprite = wardrobe::DressSwatch(0);
+    dress->raycastTarget = false;
+    UiFactory::RectOf(*dress).Place({0.5f, 0.5f}, {0, 3}, {70, 70});
 
     // Energy and super-speed energy under the pause button.
     Label(hud, "EnergyLabel", "Energy", 20, {1, 1}, {-20, -122}, {200, 30}, Color::White(),
@@ -379,8 +389,20 @@ GameplayScreen BuildGameplayScreen() {
         OpensSettings(*settings->GetComponent<Button>(), s.settingsPanel);
     RectTransform* theme = UiFactory::CreateRect(root, "SelectionTheme");
     theme->FillParent();
-    theme->GetGameObject().SetActive(false);
     s.selectionTheme = &theme->GetGameObject();
+    // Its dressing room stands far below the school, where the level's camera never looks.
+    wardrobe::WardrobeOptions inLevel;
+    inLevel.stageAt = {0, -80, 0};
+    inLevel.stageFollowsScreen = true;
+    inLevel.lightIntensity = 0.5f;
+    inLevel.loadingScreen = false;
+    inLevel.finishName = "DoneButton";
+    inLevel.finishText = "Done";
+    const wardrobe::WardrobeParts wardrobe = wardrobe::BuildWardrobe(
+        &theme->GetTransform(), WardrobeOffers::Load(WardrobeOffers::DefaultPath()), inLevel);
+    s.wardrobeBack = wardrobe.back;
+    s.wardrobeDone = wardrobe.finish;
+    theme->GetGameObject().SetActive(false);
     return s;
 }
 
@@ -464,6 +486,9 @@ void WireGameplayScreen(game::GameplayController& controller, const GameplayScre
     Bind(root, "ConvertStepsButton", call(&GC::ConvertStepsToCoinsBtn));
     Bind(root, "CloseConvertPanel", call(&GC::CloseConvertStepPanel));
     Bind(root, "CloseDressPanel", hide(s.changeDressPanel));
+    Bind(root, "WardrobeButton", call(&GC::OpenSelection));
+    s.wardrobeBack->onClick.AddPersistentListener(call(&GC::CloseSelection));
+    s.wardrobeDone->onClick.AddPersistentListener(call(&GC::CloseSelection));
 
     // F and Enter: close the objective while it shows, otherwise interact.
     auto* keys = s.canvas->GetGameObject().AddComponent<InteractKeys>();

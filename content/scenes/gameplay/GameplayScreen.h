@@ -10,9 +10,10 @@
 // "HairVideoButton", "EnergyRefillButton", "LevelComplete" (with "Next", "Replay", "MainMenu",
 // "NextMode"), "LevelFailed" (with "LevelFailReason", "Replay", "Skip", "MainMenu"),
 // "PauseButton", "PauseScreen" (with "Resume", "Settings", "Replay", "MainMenu"),
-// "SettingsPanel" (content/prefabs/SettingsPanel.h), the conversation's and the mystery gift's
-// (ConversationPanel.h, MysteryGiftPanel.h), and on the rate-us dialog "Star1" .. "Star5",
-// "Submit", "Later".
+// "SettingsPanel" (content/prefabs/SettingsPanel.h), "WardrobeButton" and "SelectionTheme"
+// (the in-level wardrobe, content/scenes/wardrobe/WardrobeScreen.h, with "DoneButton"), the
+// conversation's and the mystery gift's (ConversationPanel.h, MysteryGiftPanel.h), and on the
+// rate-us dialog "Star1" .. "Star5", "Submit", "Later".
 #pragma once
 
 #include <vector>
@@ -73,9 +74,13 @@ struct GameplayScreen {
     engine::Image* loadingBarFg = nullptr;
     engine::Text* loadingPercentageText = nullptr;
     engine::GameObject* changeDressPanel = nullptr;
+    // The in-level wardrobe: opened by the HUD's wardrobe button, closed by its back and Done.
     engine::GameObject* selectionTheme = nullptr;
     ConversationParts conversation;
     MysteryGiftParts mysteryGift;
+    engine::Button* wardrobeButton = nullptr;
+    engine::Button* wardrobeBack = nullptr;
+    engine::Button* wardrobeDone = nullptr;
 };
 
 GameplayScreen BuildGameplayScreen();

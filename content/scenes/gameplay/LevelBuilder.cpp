@@ -20,6 +20,8 @@
 
 #include "content/prefabs/Looks.h"
 #include "content/prefabs/Primitives.h"
+#include "content/scenes/gameplay/DrawingBoardStage.h"
+#include "content/scenes/gameplay/FlaskPuzzleStage.h"
 #include "content/scenes/gameplay/School.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Cutscene.h"
@@ -364,6 +366,14 @@ game::LevelInfo BuildLevel(const LevelDefinition& level, const LevelScene& scene
         info.alternativeFinishCutscene =
             BuildCutscene(root, "AlternativeFinishCutscene", *level.alternativeFinishCutscene,
                           people, scene.controller);
+
+    if (level.activity) {
+        const ActivityData& activity = level.activity->data;
+        if (const auto* flasks = std::get_if<FlaskPuzzleData>(&activity))
+            BuildFlaskPuzzle(root, *flasks, scene.controller);
+        if (const auto* drawing = std::get_if<DrawingBoardData>(&activity))
+            BuildDrawingBoard(root, *drawing, scene.controller);
+    }
 
     // Effects last: they may name anything of the level. A spot's effect runs when its finished
     // look is shown, that is when the item is in place.

@@ -7,6 +7,7 @@
 #include "content/prefabs/Looks.h"
 #include "content/prefabs/MenuKit.h"
 #include "content/prefabs/Painter.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/UiFactory.h"
 #include "game/activities/GiftItem.h"
 #include "game/activities/MysteryGiftHandler.h"
@@ -68,12 +69,11 @@ game::GiftItem* Card(Transform* holder, const Gift& gift) {
 
 MysteryGiftParts BuildMysteryGiftPanel(Transform* hud, Transform* root, const GiftList& gifts) {
     MysteryGiftParts parts;
-    // In the top bar between the timer and the pause button, anchored at 70% of the width: in
-    // landscape, where the display is wide and short and the portrait layout's controls crowd
-    // its middle and right, that keeps it clear of the objective under the timer, of the energy
-    // refill and of the controls on the right.
-    parts.giftButton = menukit::BigButton(hud, "MysteryGiftButton", "", menukit::kPink, {0.7f, 1},
-                                          {40, -20}, {96, 96});
+    // Upright, under the footsteps on the left; on a wide screen, whose display is short and
+    // has the stick up there, in the top bar between the counters and the timer.
+    const bool wide = Screen::Width() > Screen::Height();
+    parts.giftButton = menukit::BigButton(hud, "MysteryGiftButton", "", menukit::kPink, {0, 1},
+                                          wide ? Vector2{250, -20} : Vector2{20, -292}, {96, 96});
     Image* icon = UiFactory::CreateImage(&parts.giftButton->GetTransform(), "Icon");
     icon->sprite = GiftBoxIcon();
     UiFactory::RectOf(*icon).Place({0.5f, 0.5f}, {0, 2}, {68, 68});

@@ -1,5 +1,6 @@
 // The gameplay screen's mystery gift: the gift button on the heads-up display
-// ("MysteryGiftButton", in the top bar between the timer and the pause button) that opens
+// ("MysteryGiftButton", on the left under the footsteps; on a wide screen in the top bar) that
+// opens
 // the level controller's mysteryGiftPanel ("MysteryGiftPanel"), which holds one card per gift of
 // the gift list (content/levels/GiftList.h), named after its gift's look ("tiaraGift" ...), each
 // with its select button "Face" and its "Highlight"; the two slots "GiftSlot1" and "GiftSlot2"

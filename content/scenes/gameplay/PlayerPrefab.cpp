@@ -163,16 +163,8 @@ GameObject* BuildGirl(Ref<Camera> camera, int dressNumber, bool fixedDress) {
     capsule->isBody = true;
     root->AddComponent<AudioSource>()->volume = 0.6f;
 
-    HumanoidLook look;
-    look.name = "Body";
-    look.hairStyle = -1;  // every style is built below, for the customizer to choose from
-    look.glasses = 0;
-    look.dress = Color::White();
-    look.ribbon = {0.95f, 0.3f, 0.45f};
-    GameObject* body = Humanoid::Build(&root->GetTransform(), look);
-    const Color pinafore = Color::Lerp(kDresses[dressNumber].colour, Color::Black(), 0.25f);
-    for (MeshRenderer* part : Humanoid::DressRenderers(*body))
-        if (part->GetGameObject().name != "Skirt") part->material.color = pinafore;
+    const DressableBody dressable = BuildDressableBody(&root->GetTransform(), dressNumber);
+    GameObject* body = dressable.body;
 
     // Child 1: the carry marker in front of her chest, with the two hand goals the carry grip
     // puts on a carried item's sides; and the point a tray handed to her is held at, with the
@@ -205,33 +197,13 @@ GameObject* BuildGirl(Ref<Camera> camera, int dressNumber, bool fixedDress) {
     BuildSpeedParticles(*root, *animator);
 
     auto* dresser = root->AddComponent<game::CharacterCustomizer>();
-    Transform* hairSlot = Bone(*body, "HairSlot");
-    for (int style = 0; style < Humanoid::HairStyleCount; ++style) {
-        GameObject* hair = Humanoid::BuildHair(hairSlot, style, look.hair);
-        if (hair != nullptr) {
-            hair->name = "Hair_" + std::to_string(style);
-            hair->SetActive(style == 0);
-        }
-        dresser->hairOptions.push_back(hair);
-    }
-    Transform* glassesSlot = Bone(*body, "GlassesSlot");
-    dresser->glassesOptions.push_back(nullptr);  // glasses 0: none
-    for (int index = 1; index < Humanoid::GlassesCount; ++index) {
-        GameObject* glasses = Humanoid::BuildGlasses(glassesSlot, index);
-        if (glasses != nullptr) {
-            glasses->name = "Glasses_" + std::to_string(index);
-            glasses->SetActive(false);
-        }
-        dresser->glassesOptions.push_back(glasses);
-    }
+    dresser->hairOptions = {dressable.hairOptions.begin(), dressable.hairOptions.end()};
+    dresser->glassesOptions = {dressable.glassesOptions.begin(), dressable.glassesOptions.end()};
     BuildOutfits(*body, *dresser);
     for (int n = 0; n < kDressCount; ++n)
         dresser->dressTexture.push_back(DressPattern(fixedDress ? dressNumber : n));
-    for (MeshRenderer* part : Humanoid::DressRenderers(*body))
-        if (part->GetGameObject().name == "Skirt") {
-            part->material.texture = dresser->dressTexture[dressNumber];
-            dresser->schoolDressRenderer = part;
-        }
+    dressable.skirt->material.texture = dresser->dressTexture[dressNumber];
+    dresser->schoolDressRenderer = dressable.skirt;
     BuildProps(*body, *dresser);
 
     auto* detector = root->AddComponent<game::DetectionManager>();
@@ -268,6 +240,46 @@ GameObject* BuildGirl(Ref<Camera> camera, int dressNumber, bool fixedDress) {
 }
 
 }  // namespace
+
+DressableBody BuildDressableBody(Transform* parent, int dressNumber) {
+    const int dress = dressNumber >= 0 && dressNumber < kDressCount ? dressNumber : 0;
+    HumanoidLook look;
+    look.name = "Body";
+    look.hairStyle = -1;  // every style is built below, for the wardrobe to choose from
+    look.glasses = 0;
+    look.dress = Color::White();
+    look.ribbon = {0.95f, 0.3f, 0.45f};
+    DressableBody made;
+    made.body = Humanoid::Build(parent, look);
+    const Color pinafore = Color::Lerp(kDresses[dress].colour, Color::Black(), 0.25f);
+    for (MeshRenderer* part : Humanoid::DressRenderers(*made.body)) {
+        if (part->GetGameObject().name != "Skirt") part->material.color = pinafore;
+        if (part->GetGameObject().name == "Skirt") {
+            part->material.texture = DressPattern(dress);
+            made.skirt = part;
+        }
+    }
+    Transform* hairSlot = Bone(*made.body, "HairSlot");
+    for (int style = 0; style < Humanoid::HairStyleCount; ++style) {
+        GameObject* hair = Humanoid::BuildHair(hairSlot, style, look.hair);
+        if (hair != nullptr) {
+            hair->name = "Hair_" + std::to_string(style);
+            hair->SetActive(style == 0);
+        }
+        made.hairOptions.push_back(hair);
+    }
+    Transform* glassesSlot = Bone(*made.body, "GlassesSlot");
+    made.glassesOptions.push_back(nullptr);  // glasses 0: none
+    for (int index = 1; index < Humanoid::GlassesCount; ++index) {
+        GameObject* glasses = Humanoid::BuildGlasses(glassesSlot, index);
+        if (glasses != nullptr) {
+            glasses->name = "Glasses_" + std::to_string(index);
+            glasses->SetActive(false);
+        }
+        made.glassesOptions.push_back(glasses);
+    }
+    return made;
+}
 
 std::shared_ptr<Texture> DressPattern(int number) {
     const Dress& d = kDresses[number >= 0 && number < kDressCount ? number : 0];

@@ -15,6 +15,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 
 namespace content::gameplay {
@@ -29,6 +30,20 @@ struct PlayerTemplates {
 
 // The pattern of dress `number` (0..7), as worn on her skirt and shown on the dress offer.
 std::shared_ptr<engine::Texture> DressPattern(int number);
+
+// Her body as the wardrobe dresses it: the humanoid (idling) under `parent`, every hairstyle
+// built into her hair slot (style 0 shown) and every pair of glasses into her glasses slot (none
+// shown), her skirt wearing dress `dressNumber`'s pattern and her bodice that dress's colour.
+struct DressableBody {
+    engine::GameObject* body = nullptr;
+    // By hair number.
+    std::vector<engine::GameObject*> hairOptions;
+    // By glasses number; glasses 0 is none, so its entry is null.
+    std::vector<engine::GameObject*> glassesOptions;
+    // The skirt, whose material carries the dress pattern.
+    engine::MeshRenderer* skirt = nullptr;
+};
+DressableBody BuildDressableBody(engine::Transform* parent, int dressNumber);
 
 // `camera` is the follow camera whose yaw her controller walks by.
 PlayerTemplates MakePlayerTemplates(engine::Camera* camera);

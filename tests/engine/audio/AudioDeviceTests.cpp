@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SynthClips.h"
 #include "engine/core/Log.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
@@ -75,6 +77,38 @@ TEST_F(AudioDeviceTest, AMixerThatCannotOpenFallsBackToSilence) {
     EXPECT_EQ(AudioDevice::Current().Journal()[0].clip, "beep");
     Run(30);
     EXPECT_FALSE(source->IsPlaying());
+}
+
+// A synthesised sound is made when a device that sounds first plays it; the silent device
+// plays it for its length without ever making it.
+TEST_F(AudioDeviceTest, OnlyADeviceThatSoundsMakesASynthesisedSound) {
+    for (const bool mixer : {false, true}) {
+        SCOPED_TRACE(mixer ? "mixer" : "silent");
+        std::optional<ScopedEnv> driver;
+        if (mixer) {
+            driver.emplace("SDL_AUDIODRIVER", "dummy");
+            ASSERT_EQ(AudioDevice::Select(AudioBackend::Mixer), AudioBackend::Mixer);
+        } else {
+            AudioDevice::Select(AudioBackend::Silent);
+        }
+        SynthClips::ClearCache();
+        std::shared_ptr<AudioClip> clip = SynthClips::Get("win_jingle");
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FALSE(clip->SamplesMade());
+        AudioSource* source = MakeSource("Speaker");
+        source->clip = clip;
+        source->Play();
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_EQ(clip->SamplesMade(), mixer);
+        if (!mixer) {
+            // The silent device still ends it after its length, on the engine's clock.
+            Run(static_cast<int>(std::ceil(clip->Length() * 60)) + 1);
+            EXPECT_FALSE(source->IsPlaying());
+            EXPECT_FALSE(clip->SamplesMade());
+        }
+        AudioDevice::Select(AudioBackend::Silent);
+    }
+    SynthClips::ClearCache();
 }
 
 TEST_F(AudioDeviceTest, SelectingAgainStopsTheOldDevicesSounds) {

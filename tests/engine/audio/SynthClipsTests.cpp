@@ -57,6 +57,36 @@ TEST(AudioClipTest, KnowsItsLengthAndConvertsTo16Bit) {
     EXPECT_EQ(loud->ToInt16(), (std::vector<int16_t>{32767, -32767}));
 }
 
+// A lazy clip knows its length at once, makes its samples once, on first use, and keeps the
+// length it announced even when the maker returns another.
+TEST(AudioClipTest, LazyClipMakesItsSamplesOnceOnFirstUse) {
+    int made = 0;
+    auto clip = AudioClip::CreateLazy("lazy", 2, 8000, 3, [&made] {
+        ++made;
+        return std::vector<float>{0.5f, -0.5f, 0.25f, 0, 0, 1};
+    });
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->SampleFrames(), 3);
+    EXPECT_FLOAT_EQ(clip->Length(), 3.0f / 8000.0f);
+    EXPECT_FALSE(clip->SamplesMade());
+    EXPECT_EQ(made, 0);
+    EXPECT_FLOAT_EQ(clip->Peak(), 1.0f);
+    EXPECT_EQ(clip->Samples().size(), 6u);
+    EXPECT_EQ(clip->ToInt16()[1], -16384);
+    EXPECT_TRUE(clip->SamplesMade());
+    EXPECT_EQ(made, 1);
+
+    LogCapture log;
+    auto shortClip =
+        AudioClip::CreateLazy("short", 1, 8000, 4, [] { return std::vector<float>{0.5f}; });
+    EXPECT_EQ(shortClip->Samples(), (std::vector<float>{0.5f, 0, 0, 0}));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, "Audio clip 'short' was made with 1 samples instead of 4"));
+    EXPECT_EQ(AudioClip::CreateLazy("none", 1, 8000, 4, nullptr), nullptr);
+    EXPECT_EQ(AudioClip::CreateLazy("mono?", 3, 8000, 4, [] { return std::vector<float>{}; }),
+              nullptr);
+}
+
 // The sounds the game's scenes ask for, with the length each kind should have.
 const struct {
     const char* name;
@@ -145,6 +175,22 @@ TEST_F(SynthClipsTest, LoopingSoundsHaveNoSeam) {
         for (size_t i = 1; i < s.size(); ++i)
             largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
         EXPECT_LE(std::fabs(s.front() - s.back()), largestStep) << name;
+    }
+}
+
+// The library hands out every synthesised sound unmade, with the length its samples have once
+// made, and makes the same samples as a fresh synthesis.
+TEST_F(SynthClipsTest, SynthesisedSoundsAreMadeWhenTheirSamplesAreFirstRead) {
+    for (const std::string& name : SynthClips::Names()) {
+        std::shared_ptr<AudioClip> clip = SynthClips::Get(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_FALSE(clip->SamplesMade()) << name;
+        const auto frames = static_cast<size_t>(clip->SampleFrames());
+        LogCapture log;
+        EXPECT_EQ(clip->Samples(), SynthClips::Synthesise(name)->Samples()) << name;
+        EXPECT_EQ(clip->Samples().size(), frames) << name;
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << name;
+        EXPECT_TRUE(clip->SamplesMade()) << name;
     }
 }
 

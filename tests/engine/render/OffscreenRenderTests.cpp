@@ -205,6 +205,91 @@ TEST_F(OffscreenRenderTest, OverlayDrawsInOrderClipsAndTakesGlyphCoverageFromAlp
     EXPECT_LT(PixelAt(*image, 35, 55).r, 10);
 }
 
+// Ten sprites, each a texture of its own colour, interleaved with plain bars and glyphs: every
+// quad shows its own texture (more textures than one draw could bind at once), a plain quad
+// between two quads of one texture does not split their draw, and the colour multiplies.
+TEST_F(OffscreenRenderTest, OverlayQuadsEachShowTheirOwnTextureInOneDrawPerTextureRun) {
+    std::vector<Quad2D> quads;
+    std::vector<std::shared_ptr<Texture>> sprites;
+    for (int i = 0; i < 10; ++i) {
+        auto sprite = Texture::Create(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                sprite->SetPixel(x, y, static_cast<uint8_t>(25 * i), 255,
+                                 static_cast<uint8_t>(250 - 25 * i));
+        sprites.push_back(sprite);
+        Quad2D q;
+        q.rect = {0, static_cast<float>(i * 12), Width, 6};
+        q.texture = sprite;
+        quads.push_back(q);
+        Quad2D bar;  // plain, under the sprite's next row
+        bar.rect = {0, static_cast<float>(i * 12 + 6), Width, 6};
+        bar.color = {1, 0, 0, 1};
+        quads.push_back(bar);
+    }
+    Quad2D tinted;  // the last sprite again, at half brightness, after the last plain bar
+    tinted.rect = {0, 130, Width, 10};
+    tinted.texture = sprites[9];
+    tinted.color = {0.5f, 0.5f, 0.5f, 1};
+    quads.push_back(tinted);
+    OverlayOf(quads);
+    auto image = Draw();
+    for (int i = 0; i < 10; ++i) {
+        const Rgba sprite = PixelAt(*image, Width / 2, i * 12 + 3);
+        EXPECT_NEAR(sprite.r, 25 * i, 1) << "sprite " << i;
+        EXPECT_EQ(sprite.g, 255) << "sprite " << i;
+        EXPECT_NEAR(sprite.b, 250 - 25 * i, 1) << "sprite " << i;
+        const Rgba bar = PixelAt(*image, Width / 2, i * 12 + 9);
+        EXPECT_EQ(bar.r, 255) << "bar " << i;
+        EXPECT_EQ(bar.g, 0) << "bar " << i;
+    }
+    const Rgba half = PixelAt(*image, Width / 2, 135);
+    EXPECT_NEAR(half.r, 113, 1);
+    EXPECT_NEAR(half.g, 128, 1);
+    // One draw per sprite; the tinted quad continues the last sprite's draw across the bar.
+    EXPECT_EQ(renderer_->LastOverlayDrawCalls(), 10);
+}
+
+// A large plain quad (the dimming behind a dialog) between two quads of one texture gets a draw
+// of its own that reads no texture; small plain quads join the textured draw around them.
+TEST_F(OffscreenRenderTest, LargePlainQuadsAreDrawnApartFromTexturedOnes) {
+    auto sprite = Texture::Create(1, 1);
+    sprite->SetPixel(0, 0, 0, 255, 0);
+    Quad2D first, dim, small, second;
+    first.rect = {0, 0, Width, 20};
+    first.texture = sprite;
+    dim.rect = {-100, -100, 300, 400};  // past the screen's edges, as a dimming quad may be
+    dim.color = {0, 0, 0, 0.5f};
+    small.rect = {0, 40, 10, 10};
+    small.color = Color::Red();
+    second.rect = {0, 60, Width, 20};
+    second.texture = sprite;
+    OverlayOf({first, dim, small, second});
+    auto image = Draw();
+    EXPECT_EQ(renderer_->LastOverlayDrawCalls(), 3);
+    EXPECT_NEAR(PixelAt(*image, 50, 10).g, 128, 1) << "the sprite, dimmed";
+    EXPECT_EQ(PixelAt(*image, 5, 45).r, 255) << "the small quad, over the dimming";
+    EXPECT_EQ(PixelAt(*image, 50, 70).g, 255) << "the second sprite, over the dimming";
+    EXPECT_EQ(PixelAt(*image, 50, 100).g, 0);
+}
+
+// A frame waits for the one before it: however fast frames are asked for, no more than one is
+// ever left drawing, and none once the renderer is told to finish.
+TEST_F(OffscreenRenderTest, AtMostOneFrameIsDrawingBetweenFrames) {
+    std::vector<Quad2D> layers(40);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        layers[i].rect = {0, 0, Width, Height};
+        layers[i].color = {static_cast<float>(i % 2), 0.5f, 0.2f, 0.3f};
+    }
+    OverlayOf(layers);
+    for (int frame = 0; frame < 8; ++frame) {
+        renderer_->Render();
+        EXPECT_LE(renderer_->FramesInFlight(), 1) << "frame " << frame;
+    }
+    renderer_->Finish();
+    EXPECT_EQ(renderer_->FramesInFlight(), 0);
+}
+
 TEST_F(OffscreenRenderTest, LowQualityDrawsTheSceneSmallerButTheFrameAtFullSize) {
     MakeCameraAndLight();
     MakeBox({0, 0, 0}, Color::Red());
@@ -262,10 +347,7 @@ TEST_F(OffscreenRenderTest, FrameWrittenAsPngReadsBackTheSame) {
 // The display as a run uses it: the picture of the chosen frame lands in the file.
 TEST(RenderScreenshotTest, DisplayWritesThePictureOfTheChosenFrame) {
     SceneManager::ClearBuildList();
-    DisplayOptions options;
-    options.mode = DisplayMode::Offscreen;
-    options.width = 64;
-    options.height = 96;
+    DisplayOptions options = rendertest::DisplayOf(DisplayMode::Offscreen, 64, 96);
     options.screenshotPath = (std::filesystem::temp_directory_path() /
                               ("schoolday_shot_" + std::to_string(::getpid()) + ".png"))
                                  .string();

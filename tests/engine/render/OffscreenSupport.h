@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/render/Display.h"
 #include "engine/render/Window.h"
 
 namespace rendertest {
@@ -18,6 +19,15 @@ inline std::unique_ptr<engine::Window> OpenOffscreenWindow(int width, int height
     options.height = height;
     options.offscreen = true;
     return engine::Window::Open(options);
+}
+
+// The options of a display of that mode and size, the rest left as a run leaves them.
+inline engine::DisplayOptions DisplayOf(engine::DisplayMode mode, int width, int height) {
+    engine::DisplayOptions options;
+    options.mode = mode;
+    options.width = width;
+    options.height = height;
+    return options;
 }
 
 inline bool UnderCi() {

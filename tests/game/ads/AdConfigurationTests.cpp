@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/ads/AdConfiguration.h"
+#include "game/ads/ServerCommunicator.h"
 
 namespace game::ZentariStudio {
 namespace {
@@ -278,6 +279,25 @@ TEST(AdConfigurationTest, ReplyThatIsNotAJsonObjectChangesNothing) {
         EXPECT_EQ(config, Authored());
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
     }
+}
+
+// Found by fuzz/AdReplyFuzzer.cpp: a placement nested 200,000 objects deep (a reply just under
+// the 1 MiB the exchange takes) was copied recursively and overflowed the stack. It is read
+// where it lies, as a placement with the table's defaults.
+TEST(AdConfigurationTest, APlacementNestedDeepInsideIsReadWithoutCopyingIt) {
+    constexpr size_t kDepth = 200000;
+    std::string text = "{\"scenes\": [";
+    for (size_t i = 0; i < kDepth; ++i) text += "{\"\":";
+    text += "1";
+    text.append(kDepth, '}');
+    text += "]}";
+    ASSERT_LE(text.size(), ServerCommunicator::MAX_REPLY_BYTES);
+
+    AdConfiguration config = Authored();
+    ASSERT_TRUE(ApplyServerDocument(config, text, "1.0"));
+    ASSERT_EQ(config.placements.size(), 1u);
+    EXPECT_EQ(config.placements[0].name, PlacementName::MainMenu);
+    EXPECT_TRUE(config.placements[0].interstitialAdSequence.empty());
 }
 
 TEST(AppDataJsonTest, WritesEveryMemberInOrderWithEnumerationNames) {

@@ -209,12 +209,15 @@ TEST_F(AdSettingsFileTest, BadSimulationValueKeepsItsDefaultAndNamesItsKey) {
         {R"("fillRate": "half")", "\"simulation.fillRate\""},
         {R"("latencySeconds": -1)", "\"simulation.latencySeconds\""},
         {R"("latencySeconds": true)", "\"simulation.latencySeconds\""},
+        // Beyond the largest float: as a float it would be an endless wait.
+        {R"("latencySeconds": 1e39)", "\"simulation.latencySeconds\""},
         {R"("failureCode": 2.5)", "\"simulation.failureCode\""},
         {R"("failureCode": 3000000000)", "\"simulation.failureCode\""},
         {R"("seed": -1)", "\"simulation.seed\""},
         {R"("seed": 4294967296)", "\"simulation.seed\""},
         {R"("seed": 7.5)", "\"simulation.seed\""},
         {R"("rewardedSeconds": -5)", "\"simulation.rewardedSeconds\""},
+        {R"("rewardedSeconds": 1e39)", "\"simulation.rewardedSeconds\""},
         {R"("rewardedCanBeSkipped": "yes")", "\"simulation.rewardedCanBeSkipped\""},
         {R"("rewardedCanBeSkipped": 1)", "\"simulation.rewardedCanBeSkipped\""},
     };

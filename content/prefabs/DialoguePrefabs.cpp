@@ -1,0 +1,166 @@
+#include "content/prefabs/DialoguePrefabs.h"
+
+#include "content/prefabs/MenuKit.h"
+#include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "game/dialogue/CameraFollow.h"
+#include "game/dialogue/ControlDisplayText.h"
+#include "game/dialogue/DialogueManager.h"
+
+namespace content {
+namespace {
+
+using namespace engine;
+
+// The classmate's side of a conversation, watched every frame. When her own conversation
+// opens she turns to the player, and her shot (when she has one) films her from in front, a
+// little to one side, until it closes; her prompt comes back when a dialogue closes with the
+// player still beside her (opening it hid the prompt through the zone's exit event).
+class ClassmateTalk final : public Component {
+public:
+    Ref<game::DialogueTrigger3D> trigger;
+    Ref<GameObject> prompt;
+    Ref<game::CameraFollow> shot;
+    // The shot's camera: this far from her face, this far round from straight in front of her.
+    float shotDistance = 2.8f;
+    float shotDegrees = 35;
+    float shotRise = 0.2f;
+    // How fast she turns to the player, degrees a second.
+    float turnSpeed = 400;
+
+    void Update() override {
+        game::DialogueTrigger3D* zone = trigger.Get();
+        const game::DialogueManager* manager = game::DialogueManager::instance.Get();
+        if (zone == nullptr || manager == nullptr) return;
+        const bool open = manager->dialogueIsPlaying();
+        const bool mine = open && manager->currentStoryObject != nullptr &&
+                          manager->currentStoryObject->textAsset == zone->TXTFile;
+        if (mine && !wasMine_) TurnTo(zone->playerTag);
+        if (game::CameraFollow* camera = shot.Get();
+            camera != nullptr && camera->Enabled() != mine) {
+            // Where she will face once turned.
+            const Vector3 front = facing_ * Vector3::Forward();
+            camera->offset = Quaternion::Euler(0, shotDegrees, 0) * front * shotDistance +
+                             Vector3{0, shotRise, 0};
+            camera->SetEnabled(mine);
+        }
+        Transform& me = GetTransform();
+        const float angle = Quaternion::Angle(me.Rotation(), facing_);
+        if (angle > 0.01f)
+            me.SetRotation(
+                Quaternion::Slerp(me.Rotation(), facing_, turnSpeed * Time::DeltaTime() / angle));
+        if (wasOpen_ && !open && zone->playerInRange)
+            if (GameObject* p = prompt.Get()) p->SetActive(true);
+        wasOpen_ = open;
+        wasMine_ = mine;
+    }
+
+    void Awake() override { facing_ = GetTransform().Rotation(); }
+
+private:
+    void TurnTo(const std::string& playerTag) {
+        const GameObject* player = GameObject::FindWithTag(playerTag);
+        if (player == nullptr) return;
+        Vector3 toPlayer = player->GetTransform().Position() - GetTransform().Position();
+        toPlayer.y = 0;
+        if (toPlayer.SqrMagnitude() > 1e-6f) facing_ = Quaternion::LookRotation(toPlayer);
+    }
+
+    Quaternion facing_;
+    bool wasOpen_ = false;
+    bool wasMine_ = false;
+};
+
+// Holds the character still (as a cutscene does) while a dialogue is open, and lets her go
+// when it has closed; a cutscene that holds her already is left alone.
+class StillInDialogue final : public Component {
+public:
+    void Update() override {
+        auto* character = GetComponent<ThirdPersonController>();
+        if (character == nullptr) return;
+        const bool open = game::DialogueManager::IsDialogueOpen();
+        if (open && !holding_ && !character->IsInCutscene) {
+            character->IsInCutscene = true;
+            holding_ = true;
+        } else if (!open && holding_) {
+            character->IsInCutscene = false;
+            holding_ = false;
+        }
+    }
+
+private:
+    bool holding_ = false;
+};
+
+}  // namespace
+
+GameObject* BuildTalkPrompts(Canvas& canvas) {
+    RectTransform* group = UiFactory::CreateRect(&canvas.GetTransform(), "TalkPrompts");
+    group->FillParent();
+    auto* control = GameObject::Create("TalkPromptsControl", &canvas.GetTransform())
+                        ->AddComponent<game::ControlDisplayText>();
+    control->DisplayText = &group->GetGameObject();
+    return &group->GetGameObject();
+}
+
+TalkingClassmate BuildTalkingClassmate(const ClassmateSpec& spec, GameObject& prompts) {
+    TalkingClassmate made;
+    made.body = GameObject::Create(spec.name);
+    Transform& root = made.body->GetTransform();
+    root.SetPosition(spec.position);
+    root.SetRotation(Quaternion::Euler(0, spec.facing, 0));
+    made.body->AddComponent<CapsuleCollider>(0.3f, 1.6f)->center = {0, 0.8f, 0};
+    HumanoidLook look = spec.look;
+    look.name = "Figure";
+    Humanoid::Build(&root, look);
+
+    GameObject* zone = GameObject::Create("TalkZone", &root);
+    zone->AddComponent<SphereCollider>(spec.zoneRadius)->isTrigger = true;
+    zone->GetTransform().SetLocalPosition({0, 0.8f, 0});
+    made.trigger = zone->AddComponent<game::DialogueTrigger3D>();
+    made.trigger->TXTFile = spec.story;
+
+    made.prompt =
+        menukit::BigButton(&prompts.GetTransform(), "TalkPrompt" + spec.name, "Press I to talk",
+                           menukit::kPurple, {0.5f, 0}, {0, 440}, {400, 96}, 34);
+    GameObject* promptObject = &made.prompt->GetGameObject();
+    promptObject->SetActive(false);
+    Ref<GameObject> shown = promptObject;
+    auto show = [shown](bool on) {
+        if (GameObject* p = shown.Get()) p->SetActive(on);
+    };
+    made.trigger->dialogueEnterEvent.AddPersistentListener([show] { show(true); });
+    made.trigger->dialogueExitEvent.AddPersistentListener([show] { show(false); });
+    Ref<game::DialogueTrigger3D> talk = made.trigger;
+    made.prompt->onClick.AddPersistentListener([talk] {
+        if (game::DialogueTrigger3D* t = talk.Get()) t->Interact();
+    });
+
+    auto* side = made.body->AddComponent<ClassmateTalk>();
+    side->trigger = made.trigger;
+    side->prompt = promptObject;
+    if (spec.shotCamera != nullptr) {
+        GameObject* face = GameObject::Create("ShotTarget", &root);
+        face->GetTransform().SetLocalPosition({0, 1.3f, 0});
+        auto* follow = spec.shotCamera->GetGameObject().AddComponent<game::CameraFollow>();
+        follow->target = &face->GetTransform();
+        follow->smoothSpeed = 0.08f;
+        follow->SetEnabled(false);
+        side->shot = follow;
+    }
+    return made;
+}
+
+game::DialogueStartTrigger* BuildAnnouncement(std::shared_ptr<const game::TextAsset> story) {
+    auto* start = GameObject::Create("Announcement")->AddComponent<game::DialogueStartTrigger>();
+    start->dialogueFile = std::move(story);
+    return start;
+}
+
+void HoldStillInDialogues(ThirdPersonController& character) {
+    character.GetGameObject().AddComponent<StillInDialogue>();
+}
+
+}  // namespace content
