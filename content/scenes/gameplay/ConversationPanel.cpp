@@ -15,14 +15,17 @@ namespace {
 
 using namespace engine;
 
-// The bubble's size on the canvas, and its picture's (half as many pixels each way).
+// The bubble's size on the canvas (its picture has half as many pixels each way): upright,
+// and on a wide screen, whose display is short, wider and lower, so that it leaves the two
+// faces above it in view.
 constexpr Vector2 kBubbleSize{660, 250};
+constexpr Vector2 kWideBubbleSize{900, 190};
 constexpr float kTail = 40;  // canvas units above the bubble's body taken by its tail
 
-// A rounded speech bubble with a rim, its tail rising from the top edge at `tailX` (a fraction
-// of the width) towards the speaker.
-std::shared_ptr<Texture> Bubble(Color face, Color rim, float tailX) {
-    const int w = static_cast<int>(kBubbleSize.x / 2), h = static_cast<int>(kBubbleSize.y / 2);
+// A rounded speech bubble of `size` with a rim, its tail rising from the top edge at `tailX` (a
+// fraction of the width) towards the speaker.
+std::shared_ptr<Texture> Bubble(Vector2 size, Color face, Color rim, float tailX) {
+    const int w = static_cast<int>(size.x / 2), h = static_cast<int>(size.y / 2);
     const float top = kTail / 2;
     Painter p(w, h);
     const float x = tailX * w;
@@ -54,15 +57,18 @@ ConversationParts BuildConversationPanel(Transform* hud, Transform* root) {
     menukit::BigButton(panel.box, "NotNowButton", "Not now", menukit::kPink, {0.5f, 0}, {-130, 40},
                        {220, 84}, 28);
 
-    parts.bubbles = {Bubble(Color(1.0f, 0.9f, 0.95f), menukit::kPink, 0.2f),
-                     Bubble(Color(0.9f, 0.95f, 1.0f), menukit::kBlue, 0.55f)};
+    const Vector2 size = wide ? kWideBubbleSize : kBubbleSize;
+    parts.bubbles = {Bubble(size, Color(1.0f, 0.9f, 0.95f), menukit::kPink, 0.2f),
+                     Bubble(size, Color(0.9f, 0.95f, 1.0f), menukit::kBlue, 0.55f)};
     Image* bubble = UiFactory::CreateImage(hud, "ChatBubble");
     bubble->sprite = parts.bubbles[0];
-    UiFactory::RectOf(*bubble).Place({0.5f, 0}, {0, 30}, kBubbleSize);
+    UiFactory::RectOf(*bubble).Place({0.5f, 0}, {0, 30}, size);
     parts.dialoguePanel = &bubble->GetGameObject();
-    parts.dialogueText = menukit::Label(&bubble->GetTransform(), "ChatText", "", menukit::kBodySize,
-                                        {0.5f, 1}, {0, -kTail - 16}, {kBubbleSize.x - 60, 110},
-                                        menukit::kInk, TextAnchor::UpperLeft);
+    // Over the whole width upright; beside the Next button on a wide screen, whose bubble is low.
+    const float textWidth = size.x - (wide ? 250 : 60);
+    parts.dialogueText =
+        menukit::Label(&bubble->GetTransform(), "ChatText", "", menukit::kBodySize, {0, 1},
+                       {30, -kTail - 16}, {textWidth, 110}, menukit::kInk, TextAnchor::UpperLeft);
     parts.nextButton = menukit::BigButton(&bubble->GetTransform(), "NextLineButton", "Next",
                                           menukit::kGreen, {1, 0}, {-24, 20}, {170, 76}, 30);
     parts.dialoguePanel->SetActive(false);
