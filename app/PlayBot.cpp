@@ -176,6 +176,10 @@ PlayBot::~PlayBot() {
     StopMoving();
 }
 
+bool PlayBot::Tappable(Button* button) {
+    return ButtonShown(button);
+}
+
 Button* PlayBot::VisibleButton(std::string_view name) {
     GameObject* go = GameObject::Find(name);
     if (go == nullptr) return nullptr;
@@ -345,6 +349,8 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
     activity_.Reset();
     lastDressVideoTap_ = -1000;
     lastEnergyVideoTap_ = -1000;
+    talkedTo_.clear();
+    giftOpened_ = giftClaimTapped_ = false;
     path_.clear();
     stuckCount_ = 0;
     failure_.clear();
@@ -395,6 +401,8 @@ bool PlayBot::HandlePanels() {
     }
     if (HandleDressPanel()) return true;
     if (HandleEnergyPanel()) return true;
+    if (HandleConversation()) return true;
+    if (HandleMysteryGift()) return true;
     if (game::GameplayController* c = controller_.Get())
         if (c->loadingScreen && c->loadingScreen->ActiveInHierarchy()) {
             trying_ = "waiting behind the loading screen";
@@ -561,6 +569,7 @@ PlayBot::Target PlayBot::ChooseTarget(const LevelPlan& plan) {
         return {};
     };
     if (Target t = zone(plan.before, beforeDone_); t.kind != Goal::None) return t;
+    if (Target t = PersonToTalkTo(); t.kind != Goal::None) return t;
     if (options_.takeOutfitOffers) {
         const auto offers = FindObjectsOfType<game::WatchVideoToGetItem>();
         if (!offers.empty())
@@ -883,7 +892,8 @@ void PlayBot::Steer(Vector3 direction) {
         const Vector2 centre = Centre(r);
         if (!stickDown_ && !Uncovered(stick->GetGameObject(), centre)) rt = nullptr;
         if (rt != nullptr) {
-            for (bool& k : keys_) k = false;
+            // Keys held while the stick was covered are let go, or they would walk on with it.
+            ReleaseKeys();
             const float radius = std::min(r.width, r.height) * 0.5f * 0.9f;
             const Vector2 point{centre.x + local.x * radius, centre.y - local.y * radius};
             if (!stickDown_) {
@@ -912,6 +922,10 @@ void PlayBot::StopMoving() {
         Input::FeedTouch(kStickFinger, stickPoint_, false);
         stickDown_ = false;
     }
+    ReleaseKeys();
+}
+
+void PlayBot::ReleaseKeys() {
     const KeyCode codes[4] = {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D};
     for (int i = 0; i < 4; ++i)
         if (keys_[i]) {

@@ -69,6 +69,12 @@ public:
         bool visitTriggerZones = true;
         // Walk up to the level's rewarded outfit pickups first and watch their videos.
         bool takeOutfitOffers = false;
+        // Walk up to each person of the level she can talk to (nearest first, before fetching
+        // anything), chat behind the rewarded video and read the lines to the end.
+        bool talkToPeople = true;
+        // Once the level is in play: open the mystery gift, select the second gift offered and
+        // claim it by its video (false: a mystery-gift panel that opens is closed).
+        bool openMysteryGift = false;
         // In a flask puzzle: pour a wrong flask, then a right one twice (which spoils the
         // mixture), before the right flasks once each.
         bool pourWrongAndRepeatedFlasksFirst = false;
@@ -78,7 +84,7 @@ public:
         // Asked before every frame; once it answers true the bot runs no more frames and its
         // waits give up (the window was closed, the run's frame limit was reached).
         std::function<bool()> stopWhen;
-        // Frames a dialogue line is read before the next one is asked for.
+        // Frames a dialogue or conversation line is read before the next one is asked for.
         int dialogueReadFrames = 45;
         // In the wardrobe, the first time WalkFrontEnd passes it: buy Names::wardrobePurchases
         // that still show their lock, before going on.
@@ -179,9 +185,11 @@ public:
     // The button of that name shown on the screen and not covered at its centre (by another
     // panel, a fader or an ad), or null.
     static engine::Button* VisibleButton(std::string_view name);
+    // The button is shown, interactable and not covered at its centre.
+    static bool Tappable(engine::Button* button);
 
 private:
-    enum class Goal { None, Pickable, Placement, Zone, Offer };
+    enum class Goal { None, Pickable, Placement, Zone, Offer, Person };
     struct Target {
         Goal kind = Goal::None;
         engine::Ref<engine::GameObject> object;
@@ -209,6 +217,11 @@ private:
     bool HandleOutfitOffer();
     // Buys one wardrobe item (ShopInWardrobe); false when it stays locked.
     bool Buy(const Names::WardrobePurchase& purchase);
+    // Conversations and the mystery gift (PlayBotTalk.cpp).
+    bool HandleConversation();
+    bool HandleMysteryGift();
+    // The nearest person she can talk to and has not talked to yet, or none.
+    Target PersonToTalkTo() const;
     // While a dialogue is open: reads its line, then continues it.
     bool HandleDialogue();
     bool OpenDialogueHere();
@@ -231,6 +244,7 @@ private:
     void WalkTowards(const Target& target);
     void Steer(engine::Vector3 direction);
     void StopMoving();
+    void ReleaseKeys();
     std::vector<engine::Vector3> PlanPath(engine::Vector3 from, engine::Vector3 to,
                                           const engine::GameObject* goal) const;
     bool Clear(engine::Vector3 a, engine::Vector3 b, const engine::GameObject* goal) const;
@@ -280,6 +294,12 @@ private:
     int64_t lastEnergyVideoTap_ = -1000;
     int64_t lastOfferVideoTap_ = -1000;
     int64_t lastDoorTap_ = -1000;
+    int64_t lastChatVideoTap_ = -1000;
+    int64_t lastLineTap_ = -1000;
+    int64_t lastGiftTap_ = -1000;
+    std::vector<engine::Ref<engine::Component>> talkedTo_;
+    bool giftOpened_ = false;
+    bool giftClaimTapped_ = false;
     engine::Ref<engine::GameObject> picked_;
     // What the bot is reading on a lesson's panel, and since which frame.
     std::string reading_;

@@ -108,13 +108,16 @@ struct LevelRewardedPickup {
     bool hidden = false;
 };
 
-// A classmate or teacher standing in the level. Their lines for a conversation are coming with
-// the conversations.
+// A classmate or teacher standing in the level; one with lines can be talked to.
 struct LevelPerson {
     std::string name;
     std::string look;
     LevelMark mark;
     bool hidden = false;
+    // The conversation's lines, hers and the person's in turn; empty: no conversation.
+    std::vector<std::string> lines;
+    // What the level does once a conversation with the person has ended.
+    LevelEffect whenTalkedTo;
 };
 
 // A camera key of a cutscene: where the camera is at `time` and what it looks at.

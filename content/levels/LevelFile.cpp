@@ -249,6 +249,16 @@ private:
             f.Report("look",
                      "\"" + person.look + "\" is not a person's look: " + PersonLookNames());
         person.mark = Mark(f);
+        // A person with lines can be talked to; one she does not talk to has none.
+        const bool talks = f.Has("lines");
+        const int before = errors_.Count();
+        person.lines = f.Texts("lines");
+        if (talks && person.lines.empty() && errors_.Count() == before)
+            f.Report("lines", "has no line: leave it out for a person she does not talk to");
+        const bool leads =
+            f.Object("whenTalkedTo", false, [&](Fields& e) { person.whenTalkedTo = Effect(e); });
+        if (leads && !talks)
+            f.Report("whenTalkedTo", "needs lines: only a conversation leads anywhere");
         f.Finish();
         return person;
     }

@@ -2,8 +2,10 @@
 // the model at the origin as each one says.
 #include "content/prefabs/Looks.h"
 
+#include <cmath>
 #include <vector>
 
+#include "content/prefabs/Painter.h"
 #include "content/prefabs/Primitives.h"
 #include "engine/render/ProceduralTextures.h"
 
@@ -220,6 +222,31 @@ void EaselLook(Transform* m) {
     Shape("Clamp", PrimitiveType::Box, {0, 1.86f, 0.05f}, {0.22f, 0.06f, 0.1f}, wood, m);
 }
 
+// ---- Conversations' levels ----
+
+// A blue homework folder with a sheet peeking out, standing like a book (its face towards +Z).
+void FolderLook(Transform* m) {
+    Shape("Folder", PrimitiveType::Box, {0, 0, 0}, {0.26f, 0.34f, 0.03f},
+          Plain(Color(0.25f, 0.45f, 0.9f)), m);
+    Shape("Label", PrimitiveType::Box, {0, 0.06f, 0.016f}, {0.14f, 0.06f, 0.004f},
+          Plain(Color::White()), m);
+    Shape("Sheet", PrimitiveType::Box, {0.02f, 0.17f, 0}, {0.2f, 0.04f, 0.02f},
+          Plain(Color(0.98f, 0.97f, 0.9f)), m);
+}
+
+// A corridor locker standing open, around its lock at the origin (the locker's face towards +Z):
+// the dark inside with two books over the closed door, and the door swung out to the right.
+void OpenLockerLook(Transform* m) {
+    Shape("Inside", PrimitiveType::Box, {0, -0.03f, -0.03f}, {0.5f, 1.74f, 0.012f},
+          Plain(Color(0.2f, 0.2f, 0.26f)), m);
+    Shape("Shelf", PrimitiveType::Box, {0, 0.3f, -0.022f}, {0.48f, 0.02f, 0.01f},
+          Plain(Color(0.5f, 0.52f, 0.6f)), m);
+    Shape("Books", PrimitiveType::Box, {-0.1f, 0.45f, -0.02f}, {0.2f, 0.26f, 0.01f},
+          Tiled(MakeSpinesTexture(31), {1, 1}), m);
+    Shape("OpenDoor", PrimitiveType::Box, {0.29f, -0.03f, 0.24f}, {0.03f, 1.8f, 0.54f},
+          Plain(Color(0.55f, 0.75f, 0.98f)), m);
+}
+
 constexpr Look kLooks[] = {
     {"book", false, BookLook},
     {"cash", false, CashLook},
@@ -242,6 +269,8 @@ constexpr Look kLooks[] = {
     {"drawingBoard", false, DrawingBoardLook},
     {"labBench", true, LabBenchLook},
     {"easel", true, EaselLook},
+    {"folder", false, FolderLook},
+    {"openLocker", false, OpenLockerLook},
 };
 
 struct NamedPerson {
@@ -266,9 +295,174 @@ const std::vector<NamedPerson>& People() {
         classCaptain.dress = {0.2f, 0.32f, 0.62f};
         classCaptain.ribbon = {0.95f, 0.75f, 0.2f};
         classCaptain.hairStyle = 6;
-        return std::vector<NamedPerson>{{"teacher", teacher}, {"classCaptain", classCaptain}};
+        // Classmates: the humanoid with other hair, skin and uniforms.
+        auto classmate = [](Color skin, Color hair, int style, Color dress, int glasses) {
+            HumanoidLook look;
+            look.skin = skin;
+            look.hair = hair;
+            look.hairStyle = style;
+            look.dress = dress;
+            look.ribbon = Color::Lerp(dress, Color::White(), 0.3f);
+            look.glasses = glasses;
+            return look;
+        };
+        return std::vector<NamedPerson>{
+            {"teacher", teacher},
+            {"classCaptain", classCaptain},
+            {"classmatePonytail",
+             classmate({1.0f, 0.86f, 0.76f}, {0.9f, 0.72f, 0.38f}, 1, {0.3f, 0.62f, 0.45f}, 0)},
+            {"classmateBraids",
+             classmate({1.0f, 0.9f, 0.82f}, {0.72f, 0.3f, 0.14f}, 5, {0.35f, 0.45f, 0.85f}, 0)},
+            {"classmateBuns",
+             classmate({0.55f, 0.36f, 0.25f}, {0.1f, 0.07f, 0.06f}, 8, {0.95f, 0.62f, 0.2f}, 0)},
+            {"classmateShort",
+             classmate({0.86f, 0.66f, 0.5f}, {0.28f, 0.16f, 0.1f}, 6, {0.6f, 0.4f, 0.8f}, 2)},
+        };
     }();
     return people;
+}
+
+// ---- Gift props (centred on their socket) and their card pictures ----
+
+void TiaraLook(Transform* m) {
+    const Material gold = Plain(Color(0.99f, 0.8f, 0.3f));
+    Shape("Band", PrimitiveType::Cylinder, {0, 0.1f, 0.0f}, {0.25f, 0.012f, 0.24f}, gold, m);
+    for (int i = -1; i <= 1; ++i) {
+        GameObject* point =
+            Shape("Point", PrimitiveType::Cone, {0.06f * i, 0.14f - 0.015f * std::abs(i), 0.1f},
+                  {0.04f, 0.07f, 0.02f}, gold, m);
+        point->GetTransform().SetLocalEulerAngles({-15, 0, -25.0f * i});
+        Shape("Gem", PrimitiveType::Sphere, {0.06f * i, 0.125f - 0.015f * std::abs(i), 0.112f},
+              {0.025f, 0.025f, 0.015f}, Glowing(Color(0.95f, 0.35f, 0.6f), 0.5f), m);
+    }
+}
+
+void FairyWingsLook(Transform* m) {
+    Material wing = Glowing(Color(0.7f, 0.9f, 1.0f, 0.7f), 0.3f);
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* upper = Shape("UpperWing", PrimitiveType::Sphere, {0.17f * side, 0.16f, -0.14f},
+                                  {0.26f, 0.32f, 0.02f}, wing, m);
+        upper->GetTransform().SetLocalEulerAngles({0, 20 * side, -30 * side});
+        GameObject* lower = Shape("LowerWing", PrimitiveType::Sphere,
+                                  {0.13f * side, -0.02f, -0.14f}, {0.16f, 0.2f, 0.02f}, wing, m);
+        lower->GetTransform().SetLocalEulerAngles({0, 20 * side, 35 * side});
+    }
+}
+
+// Tied at her left shoulder (on the chest, which stays upright as she walks), floating above.
+void HeartBalloonLook(Transform* m) {
+    GameObject* string = Shape("String", PrimitiveType::Cylinder, {-0.24f, 0.5f, -0.06f},
+                               {0.006f, 0.32f, 0.006f}, Plain(Color(0.95f, 0.95f, 0.95f)), m);
+    string->GetTransform().SetLocalEulerAngles({0, 0, 12});
+    for (float side : {-1.0f, 1.0f})
+        Shape("Balloon", PrimitiveType::Sphere, {-0.3f + 0.06f * side, 0.95f, -0.08f},
+              {0.18f, 0.2f, 0.14f}, Glowing(Color(0.95f, 0.25f, 0.4f), 0.2f), m);
+    GameObject* tip = Shape("Tip", PrimitiveType::Cone, {-0.3f, 0.84f, -0.08f},
+                            {0.2f, 0.14f, 0.13f}, Glowing(Color(0.95f, 0.25f, 0.4f), 0.2f), m);
+    tip->GetTransform().SetLocalEulerAngles({180, 0, 0});
+}
+
+void StarMedalLook(Transform* m) {
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* ribbon = Shape("Ribbon", PrimitiveType::Box, {0.035f * side, 0.09f, 0.105f},
+                                   {0.03f, 0.12f, 0.005f}, Plain(Color(0.3f, 0.45f, 0.9f)), m);
+        ribbon->GetTransform().SetLocalEulerAngles({0, 0, -25 * side});
+    }
+    GameObject* medal = Shape("Medal", PrimitiveType::Cylinder, {0, 0.02f, 0.11f},
+                              {0.07f, 0.006f, 0.07f}, Glowing(Color(0.99f, 0.78f, 0.25f), 0.3f), m);
+    medal->GetTransform().SetLocalEulerAngles({90, 0, 0});
+}
+
+// Clipped at the back of her head on the right, facing back, so it shows from the follow camera.
+void FlowerClipLook(Transform* m) {
+    const Vector3 at{0.08f, 0.07f, -0.135f};
+    for (int i = 0; i < 5; ++i) {
+        const float a = i * 72.0f * Mathf::Deg2Rad;
+        Shape("Petal", PrimitiveType::Sphere,
+              at + Vector3{0.045f * std::cos(a), 0.045f * std::sin(a), 0}, {0.055f, 0.055f, 0.025f},
+              Plain(Color(1.0f, 0.6f, 0.75f)), m);
+    }
+    Shape("Centre", PrimitiveType::Sphere, at + Vector3{0, 0, -0.012f}, {0.04f, 0.04f, 0.025f},
+          Plain(Color(1.0f, 0.85f, 0.3f)), m);
+}
+
+// The card pictures: 96 pixels square, on transparent.
+constexpr int kGiftPicture = 96;
+
+std::shared_ptr<Texture> TiaraPicture() {
+    static std::shared_ptr<Texture> picture = [] {
+        Painter p(kGiftPicture, kGiftPicture);
+        const Color gold(0.99f, 0.78f, 0.25f), pink(0.95f, 0.35f, 0.6f);
+        p.Polygon({{14, 70}, {22, 30}, {36, 52}, {48, 18}, {60, 52}, {74, 30}, {82, 70}}, gold);
+        p.RoundedRect({12, 66}, {84, 80}, 5, Color(0.9f, 0.62f, 0.15f));
+        for (float x : {22.0f, 48.0f, 74.0f}) p.Circle({x, x == 48 ? 20.0f : 32.0f}, 6, pink);
+        p.Circle({48, 73}, 5, pink);
+        return p.Finish();
+    }();
+    return picture;
+}
+
+std::shared_ptr<Texture> FairyWingsPicture() {
+    static std::shared_ptr<Texture> picture = [] {
+        Painter p(kGiftPicture, kGiftPicture);
+        const Color wing(0.6f, 0.85f, 1.0f, 0.9f), rim(0.35f, 0.6f, 0.95f);
+        for (float side : {-1.0f, 1.0f}) {
+            p.Ellipse({48 + 22 * side, 34}, {22, 26}, rim);
+            p.Ellipse({48 + 22 * side, 34}, {19, 23}, wing);
+            p.Ellipse({48 + 16 * side, 68}, {14, 16}, rim);
+            p.Ellipse({48 + 16 * side, 68}, {11, 13}, wing);
+        }
+        p.RoundedRect({44, 26}, {52, 80}, 4, Color(0.55f, 0.4f, 0.8f));
+        return p.Finish();
+    }();
+    return picture;
+}
+
+std::shared_ptr<Texture> HeartBalloonPicture() {
+    static std::shared_ptr<Texture> picture = [] {
+        Painter p(kGiftPicture, kGiftPicture);
+        const Color red(0.95f, 0.25f, 0.4f);
+        p.Rect({47, 60}, {49, 92}, Color(0.45f, 0.45f, 0.5f));
+        p.Circle({36, 30}, 17, red);
+        p.Circle({60, 30}, 17, red);
+        p.Polygon({{20, 38}, {76, 38}, {48, 66}}, red);
+        p.Ellipse({32, 24}, {5, 7}, Color(1, 1, 1, 0.55f));
+        return p.Finish();
+    }();
+    return picture;
+}
+
+std::shared_ptr<Texture> StarMedalPicture() {
+    static std::shared_ptr<Texture> picture = [] {
+        Painter p(kGiftPicture, kGiftPicture);
+        const Color blue(0.3f, 0.45f, 0.9f), gold(0.99f, 0.78f, 0.25f);
+        p.Polygon({{26, 4}, {42, 4}, {54, 44}, {42, 50}}, blue);
+        p.Polygon({{70, 4}, {54, 4}, {42, 44}, {54, 50}}, blue);
+        p.Circle({48, 62}, 26, Color(0.88f, 0.6f, 0.12f));
+        p.Circle({48, 62}, 22, gold);
+        std::vector<Vector2> star;
+        for (int i = 0; i < 10; ++i) {
+            const float a = (i * 36.0f - 90.0f) * Mathf::Deg2Rad;
+            const float r = i % 2 == 0 ? 15.0f : 6.5f;
+            star.push_back({48 + r * std::cos(a), 63 + r * std::sin(a)});
+        }
+        p.Polygon(star, Color(1.0f, 0.95f, 0.7f));
+        return p.Finish();
+    }();
+    return picture;
+}
+
+std::shared_ptr<Texture> FlowerClipPicture() {
+    static std::shared_ptr<Texture> picture = [] {
+        Painter p(kGiftPicture, kGiftPicture);
+        for (int i = 0; i < 5; ++i) {
+            const float a = (i * 72.0f - 90.0f) * Mathf::Deg2Rad;
+            p.Circle({48 + 22 * std::cos(a), 48 + 22 * std::sin(a)}, 17, Color(1.0f, 0.6f, 0.75f));
+        }
+        p.Circle({48, 48}, 14, Color(1.0f, 0.82f, 0.25f));
+        return p.Finish();
+    }();
+    return picture;
 }
 
 }  // namespace
@@ -297,6 +491,31 @@ std::string PersonLookNames() {
     std::string names;
     for (const NamedPerson& person : People())
         names += (names.empty() ? "" : ", ") + std::string(person.name);
+    return names;
+}
+
+const std::vector<GiftLook>& GiftLooks() {
+    static const std::vector<GiftLook> gifts = {
+        {"tiara", "HairSlot", TiaraLook, TiaraPicture},
+        {"fairyWings", "Chest", FairyWingsLook, FairyWingsPicture},
+        {"heartBalloon", "Chest", HeartBalloonLook, HeartBalloonPicture},
+        {"starMedal", "Chest", StarMedalLook, StarMedalPicture},
+        {"flowerClip", "HairSlot", FlowerClipLook, FlowerClipPicture},
+    };
+    return gifts;
+}
+
+int GiftLookIndex(std::string_view name) {
+    const std::vector<GiftLook>& gifts = GiftLooks();
+    for (size_t i = 0; i < gifts.size(); ++i)
+        if (name == gifts[i].name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string GiftLookNames() {
+    std::string names;
+    for (const GiftLook& gift : GiftLooks())
+        names += (names.empty() ? "" : ", ") + std::string(gift.name);
     return names;
 }
 

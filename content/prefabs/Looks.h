@@ -8,11 +8,14 @@
 // built (scenery, the stands of rewarded pickups).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/character/Humanoid.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Texture.h"
 
 namespace content {
 
@@ -29,8 +32,25 @@ const Look* FindLook(std::string_view name);
 // "book, cash, cup, ...".
 std::string LookNames(bool withFurniture);
 
-// The humanoid look of a person called `name` ("teacher"), or null.
+// The humanoid look of a person called `name` ("teacher", "classmatePonytail" ...), or null.
 const engine::HumanoidLook* FindPersonLook(std::string_view name);
 std::string PersonLookNames();
+
+// A prop the mystery gift puts on the player character: every character carries one of each,
+// hidden, on the humanoid's point `socket` ("HairSlot", "Chest"), built by
+// `build` centred on that point; `picture` paints it for its gift card.
+struct GiftLook {
+    const char* name;
+    const char* socket;
+    void (*build)(engine::Transform* prop);
+    std::shared_ptr<engine::Texture> (*picture)();
+};
+
+// The gift props in the order the character carries them: a gift's index here is its index in
+// her mystery-gift options.
+const std::vector<GiftLook>& GiftLooks();
+// The index of the gift look called `name` in GiftLooks(), or -1.
+int GiftLookIndex(std::string_view name);
+std::string GiftLookNames();
 
 }  // namespace content

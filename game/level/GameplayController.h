@@ -35,6 +35,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -105,7 +106,8 @@ public:
     Ref<GameObject> interectionPanel;
     Ref<GameObject> dialoguePanel;
     Ref<Text> dialogueText;
-    std::vector<Ref<GameObject>> chatBubbles;
+    // The bubble pictures of a conversation: element 0 the player's, element 1 the other's.
+    std::vector<std::shared_ptr<Texture>> chatBubbles;
 
     // ---- Level end ----
     Ref<AudioSource> levelCompleteSfx;

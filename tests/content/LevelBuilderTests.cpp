@@ -25,6 +25,8 @@
 #include "game/services/Toaster.h"
 #include "game/world/CollissionAndTriggerEnter.h"
 #include "game/world/Door.h"
+#include "game/world/NPC.h"
+#include "game/world/NPCActivator.h"
 #include "game/world/Pickable.h"
 #include "game/world/Placement.h"
 #include "game/world/WatchVideoToGetItem.h"
@@ -336,6 +338,51 @@ TEST_F(LevelBuilderTest, LessonsAreBuiltUnderTheItemsOnTheScreensPanels) {
     EXPECT_TRUE(debatePanel_.panel->ActiveSelf());
     introLevel.levelItems->SetActive(false);
     EXPECT_FALSE(debatePanel_.panel->ActiveSelf());
+}
+
+// A person with lines is one she talks to: tagged "NPC", with a volume to talk in, the lines, and
+// what the conversation leads to; the level's activator switches those that are not hidden.
+TEST_F(LevelBuilderTest, PeopleWithLinesAreBuiltToBeTalkedToAndSwitchedByDistance) {
+    content::BuildSharedServices();
+    controller_ = GameObject::Create("Level")->AddComponent<game::GameplayController>();
+    Json file = EveryObject();
+    file["people"].push_back(Json::parse(R"({
+      "name": "Pat", "look": "classmateBuns", "at": [-2, 0, 1],
+      "lines": ["Seen my pen?", "No, sorry."],
+      "whenTalkedTo": {"show": ["Stool"], "toast": "Sit down for a bit."}})"));
+    file["people"].push_back(Json::parse(R"({
+      "name": "Sam", "look": "classmateShort", "at": [-1, 0, 1], "hidden": true,
+      "lines": ["Hi!"]})"));
+    file["zones"][0]["whenEntered"]["show"].push_back("Sam");
+    const game::LevelInfo info = Build(file, 1);
+    info.levelObject->SetActive(true);
+
+    GameObject* pat = In(info, "Pat");
+    ASSERT_NE(pat, nullptr);
+    EXPECT_EQ(pat->tag, "NPC");
+    auto* talk = pat->GetComponent<game::NPC>();
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->dialogueLines, (std::vector<std::string>{"Seen my pen?", "No, sorry."}));
+    auto* volume = pat->GetComponent<SphereCollider>();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_TRUE(volume->isTrigger);
+    EXPECT_GT(volume->radius, 1.0f);
+    GameObject* clerk = In(info, "Clerk");
+    EXPECT_NE(clerk->tag, "NPC");
+    EXPECT_EQ(clerk->GetComponent<game::NPC>(), nullptr);
+    GameObject* switcher = In(info, "NPCActivator");
+    ASSERT_NE(switcher, nullptr);
+    const auto& npcs = switcher->GetComponent<game::NPCActivator>()->npcs;
+    ASSERT_EQ(npcs.size(), 1u);
+    EXPECT_EQ(npcs[0].Get(), pat);
+
+    EXPECT_FALSE(In(info, "Stool")->ActiveSelf());
+    talk->onConversationEnded.Invoke();
+    EXPECT_TRUE(In(info, "Stool")->ActiveSelf());
+    EXPECT_EQ(game::Toaster::Instance->toastText->text, "Sit down for a bit.");
+
+    // A level with nobody to talk to has no activator.
+    EXPECT_EQ(In(Build(EveryObject(), 2), "NPCActivator"), nullptr);
 }
 
 // The places, rooms and switchable objects level files name are those of the school as built.

@@ -120,7 +120,12 @@ TEST(LevelFileTest, AFileWithEveryPartIsReadWithItsPositionsResolved) {
     file["rooms"] = {"classroom", "corridor"};
     file["startCutscenePosition"] = {{"at", {-7, 0, 1}}, {"yaw", 160}};
     file["people"] = {
-        {{"name", "Teacher"}, {"look", "teacher"}, {"at", {-7.6, 0, 8.6}}, {"yaw", 180}}};
+        {{"name", "Teacher"}, {"look", "teacher"}, {"at", {-7.6, 0, 8.6}}, {"yaw", 180}},
+        {{"name", "Mia"},
+         {"look", "classmateBraids"},
+         {"at", {-4, 0, 6}},
+         {"lines", {"Have you seen the key?", "It is by the door."}},
+         {"whenTalkedTo", {{"show", {"Key"}}, {"toast", "The key is by the door!"}}}}};
     file["scenery"] = {{{"name", "SideTable"}, {"look", "sideTable"}, {"at", {-3.3, 0, 2.75}}}};
     file["doors"] = {{{"name", "StoreDoor"},
                       {"kind", "walkThrough"},
@@ -133,11 +138,9 @@ TEST(LevelFileTest, AFileWithEveryPartIsReadWithItsPositionsResolved) {
     file["items"][0]["spot"]["completesLevel"] = false;
     file["items"][0]["spot"]["finishedLook"] = "openCupboard";
     file["items"][0]["spot"]["whenPlaced"] = {{"show", {"StoreDoor"}}, {"hide", {"CupboardDoors"}}};
-    file["items"][1] = {{"name", "Key"},
-                        {"kind", "Key"},
-                        {"look", "key"},
-                        {"at", {-5, 0, 3}},
-                        {"spot", {{"name", "KeySpot"}, {"at", {-5, 0, 4}}}}};
+    file["items"][1] = {{"name", "Key"},  {"kind", "Key"},
+                        {"look", "key"},  {"at", {-5, 0, 3}},
+                        {"hidden", true}, {"spot", {{"name", "KeySpot"}, {"at", {-5, 0, 4}}}}};
     file["zones"] = {{{"name", "DoorZone"},
                       {"look", "blueCircle"},
                       {"at", {{"from", "ClassroomDoorway"}, {"offset", {0, 0, -1}}}},
@@ -194,6 +197,14 @@ TEST(LevelFileTest, AFileWithEveryPartIsReadWithItsPositionsResolved) {
     EXPECT_EQ(book.spot->whenPlaced.hide, std::vector<std::string>{"CupboardDoors"});
     EXPECT_EQ(level.items[1].kind, game::ItemType::Key);
     EXPECT_TRUE(level.items[1].spot->completesLevel);
+
+    // A person she talks to, whose conversation shows the hidden key; one she does not.
+    ASSERT_EQ(level.people.size(), 2u);
+    EXPECT_TRUE(level.people[0].lines.empty());
+    EXPECT_EQ(level.people[1].lines,
+              (std::vector<std::string>{"Have you seen the key?", "It is by the door."}));
+    EXPECT_EQ(level.people[1].whenTalkedTo.show, std::vector<std::string>{"Key"});
+    EXPECT_EQ(level.people[1].whenTalkedTo.toast, "The key is by the door!");
 
     ASSERT_EQ(level.doors.size(), 1u);
     EXPECT_EQ(level.doors[0].kind, content::LevelDoor::Kind::WalkThrough);
@@ -360,7 +371,42 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
         {"an unknown person's look", edited([](Json& f) {
              f["people"] = {{{"name", "Pat"}, {"look", "janitor"}, {"at", {-5, 0, 5}}}};
          }),
-         "people[0].look \"janitor\" is not a person's look: teacher, classCaptain"},
+         "people[0].look \"janitor\" is not a person's look: " + content::PersonLookNames()},
+        {"lines that are not a list", edited([](Json& f) {
+             f["people"] = {
+                 {{"name", "Pat"}, {"look", "teacher"}, {"at", {-5, 0, 5}}, {"lines", "Hello!"}}};
+         }),
+         "people[0].lines is not a list of texts"},
+        {"an empty line", edited([](Json& f) {
+             f["people"] = {{{"name", "Pat"},
+                             {"look", "teacher"},
+                             {"at", {-5, 0, 5}},
+                             {"lines", {"Hello!", ""}}}};
+         }),
+         "people[0].lines[1] is not a non-empty text"},
+        {"lines without a line", edited([](Json& f) {
+             f["people"] = {{{"name", "Pat"},
+                             {"look", "teacher"},
+                             {"at", {-5, 0, 5}},
+                             {"lines", Json::array()}}};
+         }),
+         "people[0].lines has no line: leave it out for a person she does not talk to"},
+        {"a conversation's effect without lines", edited([](Json& f) {
+             f["people"] = {{{"name", "Pat"},
+                             {"look", "teacher"},
+                             {"at", {-5, 0, 5}},
+                             {"whenTalkedTo", {{"toast", "Hi"}}}}};
+         }),
+         "people[0].whenTalkedTo needs lines: only a conversation leads anywhere"},
+        {"a conversation that shows nothing known", edited([](Json& f) {
+             f["people"] = {{{"name", "Pat"},
+                             {"look", "teacher"},
+                             {"at", {-5, 0, 5}},
+                             {"lines", {"Hello!"}},
+                             {"whenTalkedTo", {{"show", {"Pen"}}}}}};
+         }),
+         "people[0].whenTalkedTo.show \"Pen\" is neither an object of the level nor one the "
+         "school lets a level switch (CupboardDoors)"},
         {"an unknown kind of item", edited([](Json& f) { f["items"][0]["kind"] = "Pencil"; }),
          "items[0].kind \"Pencil\" is not a kind of item: Book, Cup, Key, Receipt, Tray, Cash"},
         {"an unknown place", edited([](Json& f) {

@@ -72,12 +72,12 @@ TEST(LevelTableTest, TheShippedListReadsEveryLevelWithoutAnError) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(Titles(table.career),
               (std::vector<std::string>{"Library helper", "Roll call", "Stage fright",
-                                        "Lab assistant", "Quiz day", "Art club",
+                                        "Lab assistant", "Quiz day", "Lost homework", "Art club",
                                         "Class debate"}));
     EXPECT_EQ(Titles(table.highSchool),
               (std::vector<std::string>{"Lunch duty", "School shop", "Tea for the teacher",
                                         "First chemistry lesson", "Pop quiz", "The new girl",
-                                        "Art class"}));
+                                        "Art class", "Locker trouble"}));
     for (GameMode mode : {GameMode::CAREER, GameMode::HIGHSCHOOL})
         for (size_t i = 0; i < table.Levels(mode).size(); ++i) {
             EXPECT_EQ(table.Levels(mode)[i].mode, mode);

@@ -220,6 +220,45 @@ INSTANTIATE_TEST_SUITE_P(StickAndKeys, PlayBotRoomTest,
                              return info.param == PlayBot::Movement::Stick ? "Stick" : "Keys";
                          });
 
+// Takes away a panel over the stick a second after the objective is closed, and notes whether
+// keys were held while it covered the stick.
+class StickCover final : public Component {
+public:
+    Ref<GameObject> cover, objective;
+    bool keysWhileCovered = false;
+    int framesWalked = 0;
+
+    void Update() override {
+        GameObject* c = cover.Get();
+        if (c == nullptr || !c->ActiveSelf() || (objective && objective->ActiveSelf())) return;
+        for (KeyCode key : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D})
+            keysWhileCovered |= Input::GetKey(key);
+        if (++framesWalked >= 60) c->SetActive(false);
+    }
+};
+
+// While something covers the stick the bot walks with the keys; once it can take the stick again
+// it lets every key go, or the keys would walk on with the stick.
+TEST_F(PlayBotRoomTest, KeysHeldWhileTheStickWasCoveredAreLetGoWhenItTakesTheStick) {
+    BuildRoom(false);
+    GameObject* canvas = GameObject::Find("Screen");
+    Image* cover = UiFactory::CreateImage(&canvas->GetTransform(), "Cover", Color(0, 0, 0, 0.2f));
+    UiFactory::RectOf(*cover).Place({0, 0}, {0, 0}, {420, 440});
+    cover->GetTransform().SetSiblingIndex(1);  // under the objective, over the stick
+    auto* watch = GameObject::Create("Watch")->AddComponent<StickCover>();
+    watch->cover = &cover->GetGameObject();
+    watch->objective = GameObject::Find("Objective");
+    Run(2);
+    PlayBot::Options options;
+    options.levelFrameBudget = 60 * 40;
+    PlayBot bot(Frames(), options);
+    ASSERT_TRUE(bot.PlayLevel()) << bot.Failure();
+    EXPECT_TRUE(watch->keysWhileCovered);
+    EXPECT_FALSE(cover->GetGameObject().ActiveSelf());
+    for (KeyCode key : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D})
+        EXPECT_FALSE(Input::GetKey(key)) << static_cast<int>(key);
+}
+
 TEST_F(PlayBotRoomTest, APlanSendsItToANamedPlaceBeforeTheItem) {
     BuildRoom(false);
     Run(2);

@@ -431,6 +431,9 @@ GameplayScreen BuildGameplayScreen() {
     BuildEconomyPanels(s, root);
     if (Screen::Width() > Screen::Height()) ArrangeHudForLandscape(s);
     BuildDressPanel(s, root);
+    s.conversation = BuildConversationPanel(&s.hud->GetTransform(), root);
+    s.mysteryGift = BuildMysteryGiftPanel(&s.hud->GetTransform(), root,
+                                          GiftList::Load(GiftList::DefaultPath()));
     BuildEndScreens(s, root);
     // Over the pause screen, which opens it.
     s.settingsPanel = BuildSettingsPanel(root);
@@ -493,6 +496,8 @@ void WireGameplayScreen(game::GameplayController& controller, const GameplayScre
     controller.loadingBarFg = s.loadingBarFg;
     controller.loadingPercentageText = s.loadingPercentageText;
     controller.changeDressPanel = s.changeDressPanel;
+    WireConversationPanel(controller, s.conversation);
+    WireMysteryGiftPanel(controller, s.mysteryGift);
     // The counters show the save from the first frame the screen is drawn, which comes before
     // the controller's start.
     controller.ShowCoins();

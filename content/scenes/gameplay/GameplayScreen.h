@@ -12,13 +12,16 @@
 // "PauseButton", "PauseScreen" (with "Resume", "Settings", "Replay", "MainMenu"),
 // "SettingsPanel" (content/prefabs/SettingsPanel.h), "WardrobeButton" and "SelectionTheme"
 // (the in-level wardrobe, content/scenes/wardrobe/WardrobeScreen.h, with "DoneButton"), the
-// lessons' "QuizPanel" and "DebatePanel" (QuizPanel.h, DebatePanel.h), and on the rate-us
-// dialog "Star1" .. "Star5", "Submit", "Later".
+// lessons' "QuizPanel" and "DebatePanel" (QuizPanel.h, DebatePanel.h), the conversation's and
+// the mystery gift's (ConversationPanel.h, MysteryGiftPanel.h), and on the rate-us dialog
+// "Star1" .. "Star5", "Submit", "Later".
 #pragma once
 
 #include <vector>
 
+#include "content/scenes/gameplay/ConversationPanel.h"
 #include "content/scenes/gameplay/DebatePanel.h"
+#include "content/scenes/gameplay/MysteryGiftPanel.h"
 #include "content/scenes/gameplay/QuizPanel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -76,6 +79,8 @@ struct GameplayScreen {
     engine::GameObject* changeDressPanel = nullptr;
     // The in-level wardrobe: opened by the HUD's wardrobe button, closed by its back and Done.
     engine::GameObject* selectionTheme = nullptr;
+    ConversationParts conversation;
+    MysteryGiftParts mysteryGift;
     engine::Button* wardrobeButton = nullptr;
     engine::Button* wardrobeBack = nullptr;
     engine::Button* wardrobeDone = nullptr;

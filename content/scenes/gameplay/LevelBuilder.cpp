@@ -34,6 +34,8 @@
 #include "game/level/GameplayController.h"
 #include "game/world/CollissionAndTriggerEnter.h"
 #include "game/world/EnableDisableEventHandler.h"
+#include "game/world/NPC.h"
+#include "game/world/NPCActivator.h"
 #include "game/world/Pickable.h"
 #include "game/world/Placement.h"
 #include "game/world/WatchVideoToGetItem.h"
@@ -127,6 +129,9 @@ game::Placement* AddPlacement(Transform* items, game::Pickable* pickable, const 
 
 // ---- Scenery, people, doors, zones, rewarded pickups ----
 
+// Radius of the volume around a person she talks to in which the talk button shows.
+constexpr float kTalkRadius = 1.5f;
+
 GameObject* BuildPerson(Transform* parent, const LevelPerson& person) {
     GameObject* go = &Marker(parent, person.name, person.mark)->GetGameObject();
     auto* body = go->AddComponent<CapsuleCollider>(0.3f, 1.6f);
@@ -135,7 +140,26 @@ GameObject* BuildPerson(Transform* parent, const LevelPerson& person) {
     HumanoidLook look = named != nullptr ? *named : HumanoidLook();
     look.name = person.name + "Body";
     Humanoid::Build(&go->GetTransform(), look);
+    if (!person.lines.empty()) {
+        go->tag = "NPC";
+        auto* zone = go->AddComponent<SphereCollider>(kTalkRadius);
+        zone->center = {0, 0.8f, 0};
+        zone->isTrigger = true;
+        go->AddComponent<game::NPC>()->dialogueLines = person.lines;
+    }
     return go;
+}
+
+// The switch of the level's people she talks to by their distance from her. A person hidden
+// until something shows them is left out, so that being near never shows them early.
+void AddNPCActivator(Transform* root, const LevelDefinition& level,
+                     const std::map<std::string, GameObject*>& people) {
+    std::vector<Ref<GameObject>> talking;
+    for (const LevelPerson& person : level.people)
+        if (!person.lines.empty() && !person.hidden) talking.emplace_back(people.at(person.name));
+    if (talking.empty()) return;
+    auto* activator = GameObject::Create("NPCActivator", root)->AddComponent<game::NPCActivator>();
+    activator->npcs = std::move(talking);
 }
 
 GameObject* BuildZone(Transform* items, const LevelZone& zone) {
@@ -306,6 +330,7 @@ game::LevelInfo BuildLevel(const LevelDefinition& level, const LevelScene& scene
     }
     for (const LevelPerson& person : level.people)
         named[person.name] = people[person.name] = BuildPerson(root, person);
+    AddNPCActivator(root, level, people);
     for (const LevelDoor& door : level.doors)
         named[door.name] = BuildDoor(
             root, door.name, door.mark.at, door.mark.yaw,
@@ -367,6 +392,15 @@ game::LevelInfo BuildLevel(const LevelDefinition& level, const LevelScene& scene
     for (const auto& [go, zone] : zones) {
         EffectTargets targets = Resolve(zone->whenEntered, named, scene.env);
         go->GetComponent<game::CollissionAndTriggerEnter>()->TriggerCallBack.AddPersistentListener(
+            [targets, controller] { Apply(targets, controller); });
+    }
+    for (const LevelPerson& person : level.people) {
+        const LevelEffect& effect = person.whenTalkedTo;
+        if (person.lines.empty() ||
+            (effect.show.empty() && effect.hide.empty() && effect.toast.empty()))
+            continue;
+        EffectTargets targets = Resolve(effect, named, scene.env);
+        people[person.name]->GetComponent<game::NPC>()->onConversationEnded.AddPersistentListener(
             [targets, controller] { Apply(targets, controller); });
     }
     for (const auto& [placement, spot] : locks) {

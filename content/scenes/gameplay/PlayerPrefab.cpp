@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/prefabs/Looks.h"
 #include "content/prefabs/Primitives.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/character/FollowCamera.h"
@@ -17,6 +18,7 @@
 #include "game/world/CarryGrip.h"
 #include "game/world/DetectionManager.h"
 #include "game/world/HumanoidIKController.h"
+#include "game/world/PlayerInteraction.h"
 
 namespace content::gameplay {
 namespace {
@@ -94,6 +96,13 @@ void BuildProps(GameObject& body, game::CharacterCustomizer& dresser) {
           Plain(Color(0.3f, 0.6f, 0.3f)), &roses->GetTransform());
     Shape("Roses", PrimitiveType::Sphere, {0, 0.12f, 0.02f}, {0.13f, 0.1f, 0.13f},
           Plain(Color(0.9f, 0.2f, 0.3f)), &roses->GetTransform());
+
+    // The mystery gift's props, one of each gift look, in the order of the gift looks.
+    for (const GiftLook& gift : GiftLooks()) {
+        GameObject* prop = Prop(std::string("Gift_") + gift.name, Bone(body, gift.socket));
+        gift.build(&prop->GetTransform());
+        dresser.mystryGiftOptions.push_back(prop);
+    }
 
     dresser.mic = mic;
     dresser.book = book;
@@ -208,6 +217,17 @@ GameObject* BuildGirl(Ref<Camera> camera, int dressNumber, bool fixedDress) {
     detector->doorCrosshairSprite = MakeRingTexture(Color(0.45f, 0.7f, 1.0f));
     detector->pickableCrosshairSprite = MakeRingTexture(Color(1.0f, 0.85f, 0.25f));
     detector->placementCrosshairSprite = MakeRingTexture(Color(0.45f, 0.9f, 0.5f));
+
+    // Conversations: the dialogue camera stands behind her right shoulder, hidden until she talks
+    // to someone; at rest it looks the way she faces.
+    GameObject* dialogueCamera = GameObject::Create("DialogueCamera", &root->GetTransform());
+    dialogueCamera->GetTransform().SetLocalPosition({0.95f, 1.7f, -1.8f});
+    Camera* lens = dialogueCamera->AddComponent<Camera>();
+    lens->depth = 1;
+    lens->fieldOfView = 45;
+    lens->clearColor = {0.62f, 0.82f, 0.98f, 1.0f};
+    dialogueCamera->SetActive(false);
+    root->AddComponent<game::PlayerInteraction>()->cam = lens;
 
     auto* ik = body->AddComponent<game::HumanoidIKController>();
     ik->enableIK = false;  // carrying switches it on
