@@ -415,7 +415,7 @@ int ReplayGame(const Options& options) {
     Reader reader;
     std::string error;
     if (!reader.Open(options.replay, error)) {
-        engine::Log::Error("Cannot replay " + error);
+        engine::Log::Error("Cannot replay: " + error);
         return ExitRecordingRefused;
     }
     const Header& h = reader.GetHeader();

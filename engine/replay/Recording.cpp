@@ -19,8 +19,8 @@ namespace {
 
 constexpr char HexDigits[] = "0123456789abcdef";
 constexpr char EscapeDigits[] = "0123456789ABCDEF";
-// Fingers 1 to this; finger 0 is the pointer's.
-constexpr int MaxFinger = 255;
+// Finger ids 0 to this (the window numbers its fingers from 0, the bot's stick is 1).
+constexpr int MaxFinger = 65535;
 constexpr int MaxSide = 1 << 16;
 
 bool NeedsEscape(unsigned char c, bool keepSpaces) {
@@ -104,7 +104,7 @@ bool ParseToken(std::string_view token, Frame& frame, std::string& error) {
             e.type = InputEvent::Type::Touch;
             const size_t sign = rest.find_first_of("+-");
             if (sign == std::string_view::npos || !ParseNumber(rest.substr(0, sign), e.finger) ||
-                e.finger < 1 || e.finger > MaxFinger || !held(rest.substr(sign, 1)) ||
+                e.finger < 0 || e.finger > MaxFinger || !held(rest.substr(sign, 1)) ||
                 !ParsePoint(rest.substr(sign + 1), e.position))
                 break;
             frame.input.push_back(e);

@@ -23,7 +23,7 @@
 //   D<seconds>          the clock's step of this frame (recordings on the real clock)
 //   K+<key>, K-<key>    a key pressed, released (engine::KeyName: "W", "LeftShift", "F3")
 //   P+<x>,<y>, P-<x>,<y> the pointer (finger 0) at pixel x,y, held or not
-//   T<id>+<x>,<y>, T<id>-<x>,<y>  finger <id> (1 to 255) at pixel x,y, held or not
+//   T<id>+<x>,<y>, T<id>-<x>,<y>  finger <id> (0 to 65535) at pixel x,y, held or not
 //   X<text>             typed text, percent-encoded
 //   R                   everything held was forgotten (focus lost)
 //   Z<w>x<h>            the screen took this size in pixels
