@@ -42,8 +42,13 @@ std::vector<Work> TakePlanned(QueueState& s, const std::vector<std::string>& lab
         auto it = match();
         const auto found = [&] { return (it = match()) != s.items.end(); };
         if (it == s.items.end() && !s.posted.wait_for(lock, s.planWait, found)) {
-            Log::Warning("Main-thread work '" + label + "' was due in this frame and was not " +
-                         "posted within " + std::to_string(s.planWait.count()) + " ms");
+            // The run has gone another way than the plan's: waiting for the rest of it would
+            // only stall every frame.
+            if (s.planWait.count() > 0)
+                Log::Warning("Main-thread work '" + label + "' was due in this frame and was " +
+                             "not posted within " + std::to_string(s.planWait.count()) +
+                             " ms; later work of the plan is not waited for");
+            s.planWait = std::chrono::milliseconds(0);
             continue;
         }
         batch.push_back(std::move(*it));

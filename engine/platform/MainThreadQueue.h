@@ -31,9 +31,10 @@ public:
     // run and runs, for each label in turn, the oldest pending work of that label, waiting up to
     // `wait` for it when it has not been posted yet (work from another thread that is late);
     // work it does not name stays for a later drain. Work that does not come within the wait
-    // is logged and skipped. Null goes back to running everything posted.
+    // is logged and skipped, and no later work of the plan is waited for (the run has gone
+    // another way). Null goes back to running everything posted.
     static void SetDrainPlan(std::function<const std::vector<std::string>&()> plan,
-                             std::chrono::milliseconds wait = std::chrono::seconds(5));
+                             std::chrono::milliseconds wait = std::chrono::seconds(2));
 };
 
 }  // namespace engine
