@@ -16,6 +16,7 @@
 
 #include "engine/platform/ContentFolder.h"
 #include "support/GameProcess.h"
+#include "support/ScopedEnv.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -83,15 +84,22 @@ protected:
                                                        fs::last_write_time(entry.path())};
         return files;
     }
-    // Replay folders left in the temporary folder.
-    static int ReplayFoldersLeft() {
+    // Replay folders left in the games' temporary folder.
+    int ReplayFoldersLeft() const {
         int n = 0;
-        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        for (const auto& entry : fs::directory_iterator(tmp_))
             if (entry.path().filename().string().starts_with("schoolday-replay-")) ++n;
         return n;
     }
 
     testsupport::TestFolder folder_{"recorded"};
+    // The games' temporary folder, where a replay makes its data folder: this test's own, so
+    // that replays of tests running at the same time are not counted.
+    const fs::path tmp_ = [this] {
+        fs::create_directories(folder_ / "tmp");
+        return folder_ / "tmp";
+    }();
+    testsupport::ScopedEnv tmpdir_{"TMPDIR", tmp_.string()};
 };
 
 TEST_F(ReplayTest, ABotPlayThroughOfTheSliceReplaysHeadlessToTheSameDigest) {

@@ -67,6 +67,16 @@ Header SampleHeader() {
     return h;
 }
 
+// Writes the sample header, `frames` and the end line with `digest`.
+bool WriteWhole(const std::filesystem::path& path, const std::vector<Frame>& frames,
+                uint64_t digest) {
+    Writer writer;
+    std::string error;
+    if (!writer.Open(path, SampleHeader(), error)) return false;
+    for (const Frame& f : frames) writer.Add(f);
+    return writer.Finish(static_cast<int64_t>(frames.size()), digest);
+}
+
 // Reads every frame of `text`; the last Next is returned.
 Reader::Next ReadAll(const std::string& text, std::vector<Frame>& frames, std::string& error) {
     Reader reader;
@@ -121,13 +131,7 @@ TEST(RecordingTest, WrittenFileReadsBackWithItsHeaderFramesAndEnd) {
     testsupport::TestFolder folder("recording");
     const auto path = folder / "run.rec";
     const std::vector<Frame> frames = SampleFrames();
-    {
-        Writer writer;
-        std::string error;
-        ASSERT_TRUE(writer.Open(path, SampleHeader(), error)) << error;
-        for (const Frame& f : frames) writer.Add(f);
-        EXPECT_TRUE(writer.Finish(static_cast<int64_t>(frames.size()), 0x1234));
-    }
+    ASSERT_TRUE(WriteWhole(path, frames, 0x1234));
     Reader reader;
     std::string error;
     ASSERT_TRUE(reader.Open(path, error)) << error;
@@ -149,13 +153,7 @@ TEST(RecordingTest, AFileCutAnywhereGivesAPrefixOfItsFramesAndSaysItWasCut) {
     testsupport::TestFolder folder("recording");
     const auto path = folder / "run.rec";
     const std::vector<Frame> frames = SampleFrames();
-    {
-        Writer writer;
-        std::string error;
-        ASSERT_TRUE(writer.Open(path, SampleHeader(), error)) << error;
-        for (const Frame& f : frames) writer.Add(f);
-        writer.Finish(static_cast<int64_t>(frames.size()), 1);
-    }
+    ASSERT_TRUE(WriteWhole(path, frames, 1));
     const std::string whole = Slurp(path);
     const size_t headerEnd = whole.find("\nframes\n") + 8;
     for (size_t cut = 0; cut < whole.size(); ++cut) {
