@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/PlayBot.h"
+#include "app/Replay.h"
 #include "app/StopSignals.h"
 #include "content/BuildList.h"
 #include "content/menus/MenuLinks.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/FileSyncer.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Display.h"
+#include "engine/replay/FrameRecorder.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdSettings.h"
@@ -138,6 +140,17 @@ int RunGame(const Options& options) {
 }
 
 int RunGame(const Options& options, const RunDriver& drive) {
+    if (!options.replay.empty()) return ReplayGame(options);
+    if (!options.record.empty()) return RecordGame(options, drive);
+    return RunTaped(options, drive, nullptr);
+}
+
+bool OnRealClock(const Options& options) {
+    return !options.headless && !options.offscreen && options.screenshot.empty() &&
+           !options.fixedStep;
+}
+
+int RunTaped(const Options& options, const RunDriver& drive, Tape* tape) {
     // First, so that a stop signal ends even a start-up that blocks.
     StopSignals::Install();
     const RunEndedOnExit runEnded;
@@ -155,6 +168,7 @@ int RunGame(const Options& options, const RunDriver& drive) {
                              "; another copy of the game on this folder would not be noticed");
     // What a killed run left behind can never be renamed into place.
     engine::AtomicFile::RemoveStaleTemporaries(engine::DataFolder::Path());
+    if (tape != nullptr && !tape->FolderReady()) return ExitRecordingRefused;
     if (!options.contentDir.empty()) engine::ContentFolder::SetOverride(options.contentDir);
     engine::Log::SetLogFile(engine::DataFolder::Path() / "schoolday.log");
     engine::Log::Info("Content folder: " + engine::ContentFolder::Path().string());
@@ -175,6 +189,7 @@ int RunGame(const Options& options, const RunDriver& drive) {
     sdk::common::AdSimulation adSimulation =
         game::ZentariStudio::AdSettings::Current().simulation.ToAdSimulation();
     options.ads.ApplyTo(adSimulation);
+    if (tape != nullptr) tape->Ads(adSimulation);
     sdk::common::AdSimulation::Configure(adSimulation);
     // The scenes read the session's mode and level when they are built.
     ApplySessionChoice(options);
@@ -196,6 +211,8 @@ int RunGame(const Options& options, const RunDriver& drive) {
     display.screenshotPath = options.screenshot;
     display.screenshotFrame = options.frames.value_or(0);
     display.stats = options.stats;
+    // A replay feeds the recorded input; the window's own is not the run's.
+    display.deviceInput = options.replay.empty();
     // Outlives the engine: its hooks run in the engine's frames.
     std::unique_ptr<engine::Display> output = engine::Display::Open(display);
     if (output == nullptr) {
@@ -209,14 +226,18 @@ int RunGame(const Options& options, const RunDriver& drive) {
                                     ? engine::AudioBackend::Silent
                                     : engine::AudioBackend::Mixer);
 
-    // Only a player watching a window needs real time; every other run is repeatable.
+    // Only a player watching a window needs real time; every other run is repeatable, and a
+    // window on the fixed step goes at the wall clock's pace for its player.
     std::unique_ptr<engine::Clock> clock;
-    if (options.headless || options.offscreen || !options.screenshot.empty()) {
-        clock = std::make_unique<engine::FixedStepClock>(1.0 / 60.0);
-    } else {
+    if (OnRealClock(options))
         clock = std::make_unique<engine::RealClock>();
-    }
+    else if (options.headless || options.offscreen || !options.screenshot.empty())
+        clock = std::make_unique<engine::FixedStepClock>(FixedStep);
+    else
+        clock = std::make_unique<engine::replay::PlaybackClock>(FixedStep, true);
+    if (tape != nullptr) clock = tape->Clock(std::move(clock));
 
+    int code = 0;
     {
         engine::Engine engine(std::move(clock));
         output->Attach(engine);
@@ -231,13 +252,17 @@ int RunGame(const Options& options, const RunDriver& drive) {
         int64_t frames = 0;
         const int64_t firstFrame = engine::Time::FrameCount();
         const double start = engine::Time::RealTimeAsDouble();
-        if (drive) {
+        const bool refused = tape != nullptr && !tape->Attach(engine);
+        const bool replayed = !refused && tape != nullptr && tape->Play(engine, frames);
+        if (refused || replayed) {
+            // No frame is run (a recording that cannot be written), or the recording's were.
+        } else if (drive) {
             drive(engine);
             frames = engine::Time::FrameCount() - firstFrame;
         } else if (options.autoplay) {
             Autoplay(engine, options, frames, start);
         }
-        while (!LimitReached(options, frames, start)) {
+        while (!refused && !replayed && !LimitReached(options, frames, start)) {
             FeedTaps(options.taps, frames);
             engine.RunFrame();
             ++frames;
@@ -248,10 +273,16 @@ int RunGame(const Options& options, const RunDriver& drive) {
                               engine::FrameStats::Describe(output->Stats()->Run()));
         // Saves are written at once; this makes them durable before the process ends.
         engine::FileSyncer::Shared().Flush();
+        code = output->ScreenshotMissing() ? 1 : 0;
+        // Before the engine goes: its teardown is no part of the run.
+        if (refused)
+            code = ExitRecordingRefused;
+        else if (tape != nullptr)
+            code = tape->Finish(frames, code);
     }
     engine::AudioDevice::Shutdown();
     engine::Log::SetLogFile({});
-    return output->ScreenshotMissing() ? 1 : 0;
+    return code;
 }
 
 }  // namespace app

@@ -15,7 +15,9 @@ namespace app {
 
 // Runs the game with these options and returns the process exit code: 0 when the run ended
 // (its limit, a quit, a stop signal), 1 when no display could be opened or a screenshot is
-// missing, 2 for an unknown scene, 3 when another copy of the game holds the data folder.
+// missing, 2 for an unknown scene, 3 when another copy of the game holds the data folder, and
+// for --record and --replay 4, 5 and 6 (app/Replay.h: a recording refused or not writable, one
+// that ends early, a replay that went another way).
 int RunGame(const Options& options);
 
 // What plays a run in place of a person (and of --autoplay): called with the engine before the

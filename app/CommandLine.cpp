@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -95,12 +96,23 @@ std::string UsageText() {
            "                      these flags win over the ad settings file\n"
            "  --ad-settings FILE  read the ad settings (server address, ids, test ads) from\n"
            "                      FILE instead of content/ads/settings.json\n"
+           "  --record FILE       write a recording of the run to FILE: its settings, its\n"
+           "                      starting save and every frame's input\n"
+           "  --replay FILE       play the recorded run again, in a data folder of its own,\n"
+           "                      and print its frame count and digest; --headless or\n"
+           "                      --offscreen as any run, else in a window\n"
+           "  --check             with --replay: stop at the first frame whose state differs\n"
+           "                      from the recording's, and name it\n"
+           "  --fixed-step        run a window on the fixed-step clock (1/60 s a frame,\n"
+           "                      paced to the wall clock), e.g. to --record a run in it\n"
            "  --help              show this text\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     Options o;
     bool landscape = false;
+    // The first flag given that sets what a run plays, which a recording sets for a replay.
+    std::string runFlag;
     bool adFill = false, adFail = false;
     auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
     for (size_t i = 0; i < args.size(); ++i) {
@@ -111,6 +123,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
+        static const std::vector<std::string> runFlags = {
+            "--size",    "--landscape",  "--data-dir", "--scene",       "--mode",
+            "--level",   "--seed",       "--tap",      "--autoplay",    "--ad-fill",
+            "--ad-fail", "--ad-latency", "--ad-seed",  "--ad-settings", "--record"};
+        if (runFlag.empty() && std::find(runFlags.begin(), runFlags.end(), flag) != runFlags.end())
+            runFlag = flag;
         if (flag == "--headless") {
             o.headless = true;
         } else if (flag == "--autoplay") {
@@ -195,6 +213,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!std::filesystem::is_regular_file(v, error))
                 return fail("--ad-settings: there is no file " + v);
             o.adSettings = v;
+        } else if (flag == "--record") {
+            if (!value(v) || v.empty()) return fail("--record needs a file name");
+            o.record = v;
+        } else if (flag == "--replay") {
+            if (!value(v) || v.empty()) return fail("--replay needs a recording");
+            o.replay = v;
+        } else if (flag == "--check") {
+            o.check = true;
+        } else if (flag == "--fixed-step") {
+            o.fixedStep = true;
         } else if (flag == "--ad-seed") {
             uint32_t seed = 0;
             if (!value(v) || !ParseNumber(v, seed))
@@ -206,6 +234,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.headless && o.offscreen)
         return fail("--headless and --offscreen cannot be used together");
+    if (!o.replay.empty() && !runFlag.empty())
+        return fail("--replay plays the run as its recording sets it: " + runFlag +
+                    " cannot be used with it");
+    if (o.check && o.replay.empty()) return fail("--check needs --replay FILE");
     // Which of the two was meant is unclear, so neither is guessed.
     if (adFill && adFail) return fail("--ad-fail and --ad-fill cannot be used together");
     if (!o.screenshot.empty()) {

@@ -66,6 +66,16 @@ struct Options {
     std::string adSettings;
     AdOverrides ads;
     std::vector<Tap> taps;  // in the order given
+    // Write a recording of the run to this file (--record); empty: none.
+    std::string record;
+    // Play the run of this recording instead (--replay); empty: none. Its settings, starting
+    // files and input come from the recording (app/Replay.h).
+    std::string replay;
+    // With replay: stop at the first frame whose state digest differs from the recording's.
+    bool check = false;
+    // A window's run on the fixed-step clock, paced to the wall clock (--fixed-step); headless
+    // and offscreen runs always are.
+    bool fixedStep = false;
     bool help = false;
 };
 

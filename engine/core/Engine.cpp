@@ -60,6 +60,21 @@ void Engine::SetHook(FramePhase phase, std::function<void()> hook) {
     }
 }
 
+std::function<void()> Engine::Hook(FramePhase phase) const {
+    switch (phase) {
+        case FramePhase::Input:
+            return input_;
+        case FramePhase::Physics:
+            return physics_;
+        case FramePhase::Animation:
+            return animation_;
+        case FramePhase::Render:
+            return render_;
+        default:
+            return {};
+    }
+}
+
 void Engine::RunFrame() {
     World& world = World::Get();
     Time::BeginFrame(clock_->Advance());
@@ -91,6 +106,7 @@ void Engine::RunSeconds(double seconds) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
+    applicationPaused_ = paused;
     World::Get().RunApplicationPause(paused);
     // Going to the background is the last chance the platform guarantees: make every save
     // written so far durable now rather than at the next batched sync.

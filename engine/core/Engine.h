@@ -24,6 +24,8 @@ public:
 
     // Sets the function run in the Input, Physics, Animation or Render phase.
     void SetHook(FramePhase phase, std::function<void()> hook);
+    // The function set for that phase (empty when none is), so another can run it and more.
+    std::function<void()> Hook(FramePhase phase) const;
 
     // Runs one whole frame.
     void RunFrame();
@@ -34,12 +36,15 @@ public:
     // Tells every enabled component that the application went to (true) or came back from
     // (false) the background.
     void SetApplicationPaused(bool paused);
+    // The last state SetApplicationPaused was told (false at first).
+    bool ApplicationPaused() const { return applicationPaused_; }
 
     Clock& GetClock() { return *clock_; }
 
 private:
     std::unique_ptr<Clock> clock_;
     std::function<void()> input_, physics_, animation_, render_;
+    bool applicationPaused_ = false;
 };
 
 }  // namespace engine

@@ -31,12 +31,63 @@ InputState& State() {
     return state;
 }
 
+InputListener* listener = nullptr;
+
+// A finger's change, shared by pointer and touch feeds.
+void FeedFinger(int fingerId, Vector2 position, bool pressed) {
+    InputState& s = State();
+    auto it = s.fingers.find(fingerId);
+    if (it == s.fingers.end()) {
+        // A pointer moving with no button held is not a touch.
+        if (!pressed) return;
+        Finger f;
+        f.position = f.previous = position;
+        f.down = true;
+        f.began = true;
+        s.fingers.emplace(fingerId, f);
+        return;
+    }
+    Finger& f = it->second;
+    f.position = position;
+    if (pressed && !f.down) {
+        // Lifted and pressed again within one frame: a new touch.
+        f.down = true;
+        f.began = true;
+        f.ended = false;
+    } else if (!pressed && f.down) {
+        f.down = false;
+        f.ended = true;
+    }
+}
+
 size_t Index(KeyCode key) {
     size_t i = static_cast<size_t>(key);
     return i < KeyCount ? i : 0;
 }
 
+// In KeyCode's order; a key added there without its name here fails the assertion below.
+// clang-format off
+constexpr std::array<std::string_view, KeyCount> KeyNames = {
+    "None", "Escape", "Return", "Backspace", "Delete", "Tab", "Space", "LeftShift", "RightShift",
+    "LeftControl", "RightControl", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Home", "End",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
+    "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5",
+    "Alpha6", "Alpha7", "Alpha8", "Alpha9", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
+    "F10", "F11", "F12"};
+// clang-format on
+static_assert(KeyNames[KeyCount - 1] == "F12" && KeyNames[static_cast<size_t>(KeyCode::Z)] == "Z");
+
 }  // namespace
+
+std::string_view KeyName(KeyCode key) {
+    return KeyNames[Index(key)];
+}
+
+KeyCode KeyFromName(std::string_view name) {
+    for (size_t i = 1; i < KeyCount; ++i)
+        if (KeyNames[i] == name) return static_cast<KeyCode>(i);
+    return KeyCode::None;
+}
 
 bool Input::GetKey(KeyCode key) {
     return State().held[Index(key)];
@@ -113,6 +164,7 @@ void Input::EndFrame() {
 }
 
 void Input::FeedKey(KeyCode key, bool pressed) {
+    if (listener != nullptr) listener->OnKey(key, pressed);
     InputState& s = State();
     size_t i = Index(key);
     if (i == 0) return;
@@ -122,42 +174,28 @@ void Input::FeedKey(KeyCode key, bool pressed) {
 }
 
 void Input::FeedPointer(Vector2 position, bool pressed) {
+    if (listener != nullptr) listener->OnPointer(position, pressed);
     State().mouse = position;
-    FeedTouch(0, position, pressed);
+    FeedFinger(0, position, pressed);
 }
 
 void Input::FeedTouch(int fingerId, Vector2 position, bool pressed) {
-    InputState& s = State();
-    auto it = s.fingers.find(fingerId);
-    if (it == s.fingers.end()) {
-        // A pointer moving with no button held is not a touch.
-        if (!pressed) return;
-        Finger f;
-        f.position = f.previous = position;
-        f.down = true;
-        f.began = true;
-        s.fingers.emplace(fingerId, f);
-        return;
-    }
-    Finger& f = it->second;
-    f.position = position;
-    if (pressed && !f.down) {
-        // Lifted and pressed again within one frame: a new touch.
-        f.down = true;
-        f.began = true;
-        f.ended = false;
-    } else if (!pressed && f.down) {
-        f.down = false;
-        f.ended = true;
-    }
+    if (listener != nullptr) listener->OnTouch(fingerId, position, pressed);
+    FeedFinger(fingerId, position, pressed);
 }
 
 void Input::FeedText(std::string_view utf8) {
+    if (listener != nullptr) listener->OnText(utf8);
     State().text.append(utf8);
 }
 
 void Input::Reset() {
+    if (listener != nullptr) listener->OnReset();
     State() = InputState();
+}
+
+void Input::SetListener(InputListener* newListener) {
+    listener = newListener;
 }
 
 }  // namespace engine

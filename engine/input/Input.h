@@ -81,7 +81,26 @@ enum class KeyCode {
     Count
 };
 
+// The key's name as written in recordings ("W", "LeftShift", "Alpha1", "F3"); "None" for
+// KeyCode::None and anything out of range.
+std::string_view KeyName(KeyCode key);
+// The key of that name (KeyName's inverse), or KeyCode::None for a name no key has.
+KeyCode KeyFromName(std::string_view name);
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// Told of every raw change fed to Input, in the order it was fed, whoever fed it (the window's
+// event pump, a bot, a script): what a recording of the run keeps. See Input::SetListener.
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    virtual void OnKey(KeyCode key, bool pressed) = 0;
+    // Finger 0 and the mouse position together (FeedPointer).
+    virtual void OnPointer(Vector2 position, bool pressed) = 0;
+    virtual void OnTouch(int fingerId, Vector2 position, bool pressed) = 0;
+    virtual void OnText(std::string_view utf8) = 0;
+    virtual void OnReset() = 0;
+};
 
 struct Touch {
     int fingerId = 0;
@@ -117,6 +136,9 @@ public:
     static void FeedText(std::string_view utf8);
     // Forgets everything held (focus lost, engine teardown).
     static void Reset();
+    // The one listener told of every Feed and Reset from now on; null detaches it. The listener
+    // must not feed Input itself.
+    static void SetListener(InputListener* listener);
 };
 
 }  // namespace engine

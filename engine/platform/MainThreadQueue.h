@@ -4,8 +4,10 @@
 // SafeCall: one that throws is logged under its label and the rest still run.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -20,6 +22,19 @@ public:
     static void Drain();
     static void Clear();
     static size_t Pending();
+
+    // Recording a run: told the label of each piece of work as a drain runs it, in order (null
+    // detaches). Work from other threads arrives at frames the wall clock decides; a recording
+    // keeps which work ran in which frame, so that its replay can run it in the same one.
+    static void SetDrainListener(std::function<void(const char* label)> listener);
+    // Replaying a run: while set, each drain asks `plan` for the labels of the work it is to
+    // run and runs, for each label in turn, the oldest pending work of that label, waiting up to
+    // `wait` for it when it has not been posted yet (work from another thread that is late);
+    // work it does not name stays for a later drain. Work that does not come within the wait
+    // is logged and skipped, and no later work of the plan is waited for (the run has gone
+    // another way). Null goes back to running everything posted.
+    static void SetDrainPlan(std::function<const std::vector<std::string>&()> plan,
+                             std::chrono::milliseconds wait = std::chrono::seconds(2));
 };
 
 }  // namespace engine

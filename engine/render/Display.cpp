@@ -89,7 +89,7 @@ void Display::Attach(Engine& engine) {
 void Display::StartFrame() {
     frameStart_ = SteadyClock::now();
     frameStarted_ = true;
-    if (window_ != nullptr) window_->PumpEvents();
+    if (window_ != nullptr) window_->PumpEvents(options_.deviceInput);
 }
 
 void Display::RenderFrame() {

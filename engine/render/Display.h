@@ -37,6 +37,9 @@ struct DisplayOptions {
     // scene is first drawn with its components started ("Scene 'NAME' first drawn in frame N,
     // T ms after start").
     bool stats = false;
+    // The window's keys, pointer, touches, focus and size changes reach the game; false for a
+    // replay, which feeds the recorded ones (closing the window still quits).
+    bool deviceInput = true;
 };
 
 class Display {

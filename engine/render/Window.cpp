@@ -311,9 +311,10 @@ Window::~Window() {
     }
 }
 
-void Window::PumpEvents() {
+void Window::PumpEvents(bool deviceInput) {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) impl_->Handle(e);
+    while (SDL_PollEvent(&e) != 0)
+        if (deviceInput || e.type == SDL_QUIT) impl_->Handle(e);
 }
 
 void Window::SwapBuffers() {

@@ -33,8 +33,9 @@ public:
     // when the mouse is not holding it), keys go to Input by KeyCode and typed text to
     // Input::FeedText; a size change sets the Screen size; closing the window asks the
     // application to quit; losing focus or being minimised pauses the application (through
-    // the current Engine) and forgets held input, and coming back resumes it.
-    void PumpEvents();
+    // the current Engine) and forgets held input, and coming back resumes it. Without
+    // `deviceInput` (a replay feeds recorded input instead) only closing the window is heeded.
+    void PumpEvents(bool deviceInput = true);
     // Shows the back buffer.
     void SwapBuffers();
     void MakeCurrent();

@@ -17,6 +17,7 @@ namespace {
 
 std::mutex journalMutex;
 JournalLimits journalLimits;
+JournalListener journalListener;
 
 }  // namespace
 
@@ -40,10 +41,16 @@ std::string UtcTimestamp() {
     return text.data();
 }
 
+void SetJournalListener(JournalListener listener) {
+    std::lock_guard lock(journalMutex);
+    journalListener = std::move(listener);
+}
+
 void AppendJsonLine(std::string_view fileName, const nlohmann::json& line, std::string_view who) {
     // Invalid UTF-8 in a value is replaced, so every line stays readable JSON.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::lock_guard lock(journalMutex);
+    if (journalListener) journalListener(fileName, line);
     const auto path = engine::DataFolder::Path() / fileName;
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(path, ec);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -24,5 +25,11 @@ std::string UtcTimestamp();
 
 // Appends `line` to `fileName` in the data folder; a failure logs an error naming `who`.
 void AppendJsonLine(std::string_view fileName, const nlohmann::json& line, std::string_view who);
+
+// Told of every line appended to any journal from now on, with its journal's file name, under
+// the journals' lock (so one line at a time, from whichever thread appends); null detaches. A
+// recording of the run digests what the run reported with it.
+using JournalListener = std::function<void(std::string_view fileName, const nlohmann::json& line)>;
+void SetJournalListener(JournalListener listener);
 
 }  // namespace sdk::common

@@ -47,6 +47,21 @@ TEST(CommandLineTest, AcceptsEveryFlag) {
     EXPECT_EQ(r.options->seed, 42u);
 }
 
+TEST(CommandLineTest, RecordAndReplayFlags) {
+    auto record = ParseCommandLine({"--record", "run.rec", "--fixed-step", "--autoplay"});
+    ASSERT_TRUE(record.options) << record.error;
+    EXPECT_EQ(record.options->record, "run.rec");
+    EXPECT_TRUE(record.options->fixedStep);
+    EXPECT_TRUE(record.options->replay.empty());
+    // A replay chooses how it is shown, its content and where it stops.
+    auto replay = ParseCommandLine({"--offscreen", "--replay", "run.rec", "--check", "--frames",
+                                    "10", "--screenshot", "a.png", "--stats"});
+    ASSERT_TRUE(replay.options) << replay.error;
+    EXPECT_EQ(replay.options->replay, "run.rec");
+    EXPECT_TRUE(replay.options->check);
+    EXPECT_TRUE(replay.options->record.empty());
+}
+
 TEST(CommandLineTest, DefaultsWithoutFlags) {
     auto r = ParseCommandLine({});
     ASSERT_TRUE(r.options);
@@ -173,6 +188,21 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--content-dir", "/dev/null"}, "--content-dir /dev/null " + NotAFolder},
         {{"--ad-settings"}, "--ad-settings needs a settings file"},
         {{"--ad-settings", ""}, "--ad-settings needs a settings file"},
+        {{"--record"}, "--record needs a file name"},
+        {{"--replay", ""}, "--replay needs a recording"},
+        {{"--check"}, "--check needs --replay FILE"},
+        {{"--record", "a.rec", "--check"}, "--check needs --replay FILE"},
+        // The recording sets what a replay plays.
+        {{"--replay", "a.rec", "--seed", "3"},
+         "--replay plays the run as its recording sets it: --seed cannot be used with it"},
+        {{"--autoplay", "--replay", "a.rec", "--mode", "career"},
+         "--replay plays the run as its recording sets it: --autoplay cannot be used with it"},
+        {{"--replay", "a.rec", "--data-dir", "/tmp/x"},
+         "--replay plays the run as its recording sets it: --data-dir cannot be used with it"},
+        {{"--replay", "a.rec", "--record", "b.rec"},
+         "--replay plays the run as its recording sets it: --record cannot be used with it"},
+        {{"--replay", "a.rec", "--tap", "1,1@1"},
+         "--replay plays the run as its recording sets it: --tap cannot be used with it"},
         {{"--ad-settings", "/no/such/settings.json"},
          "--ad-settings: there is no file /no/such/settings.json"},
         {{"--ad-settings", "/tmp"}, "--ad-settings: there is no file /tmp"},
