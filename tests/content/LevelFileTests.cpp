@@ -551,7 +551,8 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
         {"a hidden item nothing shows", edited([](Json& f) { f["items"][0]["hidden"] = true; }),
          "items[0].name \"Book\" is hidden and no zone or spot shows it"},
         {"no way to win", edited([](Json& f) { f["items"][0]["spot"]["completesLevel"] = false; }),
-         "has no way to win: no item's spot completes the level and there is no activity"},
+         "has no way to win: no item's spot completes the level, no talk does and there is no "
+         "activity"},
         {"a pose of a stranger", edited([](Json& f) {
              f["finishCutscene"] = {
                  {"duration", 2},

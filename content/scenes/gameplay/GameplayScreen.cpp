@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/prefabs/DialoguePrefabs.h"
 #include "content/prefabs/MenuKit.h"
 #include "content/prefabs/Primitives.h"
 #include "content/prefabs/SettingsPanel.h"
@@ -19,6 +20,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFactory.h"
+#include "game/dialogue/ControlDisplayText.h"
 #include "game/level/GameplayController.h"
 #include "game/screens/CrossPrromotionAdHandler.h"
 #include "game/screens/RateUsManager.h"
@@ -218,6 +220,13 @@ void BuildHud(GameplayScreen& s, Transform* root) {
         MakeButton(hud, "FillSpeedButton", "Refill", kYellow, {1, 0}, {-40, 250}, {150, 150}, 28);
     refill->GetGameObject().SetActive(false);
     s.fillSpeedEnergyButton = &refill->GetGameObject();
+
+    // A scripted dialogue's panel takes the bottom of the screen: the touch controls make way
+    // for it (she stands still while it is open), and so does the talk prompt.
+    s.talkPrompt = BuildTalkPrompt(*BuildTalkPrompts(*hud), "TalkPrompt", {0, 530});
+    GameObject::Create("TouchControlsHider", hud)
+        ->AddComponent<game::ControlDisplayText>()
+        ->DisplayText = s.touchControls;
 }
 
 // Where the screen is wider than tall the HUD is short (about 500 units at 16:9, less on longer
@@ -243,6 +252,7 @@ void ArrangeHudForLandscape(GameplayScreen& s) {
         {"PickupButton", {1, 0}, {-230, 230}, {170, 170}},
         {"PlaceButton", {1, 0}, {-230, 230}, {170, 170}},
         {"HairVideoButton", {0.5f, 0}, {-60, 60}, {240, 120}},
+        {"TalkPrompt", {0.5f, 0}, {-60, 200}, {300, 90}},
         {"EnergyRefillButton", {0.5f, 1}, {0, -260}, {380, 96}},
     };
     for (const Place& place : places) {
