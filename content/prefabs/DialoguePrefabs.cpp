@@ -121,9 +121,10 @@ GameObject* BuildTalkPrompts(Transform& parent) {
     return &group->GetGameObject();
 }
 
-Button* BuildTalkPrompt(GameObject& prompts, const std::string& name, Vector2 position) {
+Button* BuildTalkPrompt(GameObject& prompts, const std::string& name, Vector2 position,
+                        Vector2 size) {
     Button* prompt = menukit::BigButton(&prompts.GetTransform(), name, "Press I to talk",
-                                        menukit::kPurple, {0.5f, 0}, position, {400, 96}, 34);
+                                        menukit::kPurple, {0.5f, 0}, position, size, 34);
     prompt->GetGameObject().SetActive(false);
     return prompt;
 }

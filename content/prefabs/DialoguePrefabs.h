@@ -38,9 +38,10 @@ namespace content {
 engine::GameObject* BuildTalkPrompts(engine::Canvas& canvas);
 // The same group under `parent`, a part of a canvas.
 engine::GameObject* BuildTalkPrompts(engine::Transform& parent);
-// A "Press I to talk" prompt called `name` in the group, hidden until a zone shows it.
+// A "Press I to talk" prompt called `name` in the group, standing `position` above the bottom
+// centre, hidden until a zone shows it.
 engine::Button* BuildTalkPrompt(engine::GameObject& prompts, const std::string& name,
-                                engine::Vector2 position);
+                                engine::Vector2 position, engine::Vector2 size = {400, 96});
 
 // The talk zone of someone standing in the scene, and the shot of them while they talk.
 struct TalkZoneSpec {

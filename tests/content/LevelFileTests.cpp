@@ -417,10 +417,11 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
          "CafeteriaCentre, TeacherDesk, SeatChair, LibraryShelfGap, ServingCounter, ShopCounter, "
          "BusyTable, EmptyTable, StageCentre, MusicStand, MusicCupboard, NoticeBoard, "
          "CorridorBench, ScienceLabDoorway, ArtRoomDoorway, ScienceLabCentre, ArtRoomCentre, "
-         "LabBench, ArtEasel, StillLifeTable, spawnPosition, finishCutscenePosition"},
+         "LabBench, ArtEasel, StillLifeTable, PrincipalsOfficeDoorway, PrincipalsOfficeCentre, "
+         "PrincipalsDesk, spawnPosition, finishCutscenePosition"},
         {"an unknown room", edited([](Json& f) { f["rooms"] = {"gym"}; }),
          "rooms[0] \"gym\" is not a room of the school: corridor, classroom, library, musicRoom, "
-         "cafeteria, scienceLab, artRoom"},
+         "cafeteria, scienceLab, artRoom, principalsOffice"},
         {"an activity of no kind the game has", edited([](Json& f) {
              f["activity"] = {{"kind", "juggling"}, {"balls", 3}};
          }),
@@ -492,7 +493,8 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
          "CafeteriaCentre, TeacherDesk, SeatChair, LibraryShelfGap, ServingCounter, ShopCounter, "
          "BusyTable, EmptyTable, StageCentre, MusicStand, MusicCupboard, NoticeBoard, "
          "CorridorBench, ScienceLabDoorway, ArtRoomDoorway, ScienceLabCentre, ArtRoomCentre, "
-         "LabBench, ArtEasel, StillLifeTable"},
+         "LabBench, ArtEasel, StillLifeTable, PrincipalsOfficeDoorway, PrincipalsOfficeCentre, "
+         "PrincipalsDesk"},
         // The drawing board.
         {"a drawing without a picture",
          withActivity(DrawingBoard(), [](Json& a) { a.erase("picture"); }),
