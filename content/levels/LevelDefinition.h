@@ -130,9 +130,10 @@ struct LevelSpeaker {
     std::string person;
 };
 
-// A follow shot of a person while the player talks with them: the camera comes round in
-// front of the person's face, `distance` from it and `degrees` round from straight ahead,
-// `rise` above it, covering `smoothSpeed` of the way each frame.
+// A follow shot of a person while the player talks with them: the camera comes round in front
+// of the person, `distance` from their chest (0.8 above their feet, so their face shows above
+// the dialogue panel) and `degrees` round from straight ahead, `rise` above it, covering
+// `smoothSpeed` of the way each frame.
 struct LevelFollowShot {
     float distance = 2.8f;
     float degrees = 35;

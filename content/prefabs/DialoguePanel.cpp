@@ -7,6 +7,7 @@
 #include "content/prefabs/MenuKit.h"
 #include "content/prefabs/Portraits.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "game/dialogue/ChoiceSystem.h"
@@ -61,7 +62,12 @@ Image* Face(Transform* parent, const char* name, Color colour, Vector2 anchor, V
 
 DialogueUi BuildDialogueUi(const std::vector<Speaker>& speakers, int sortingOrder) {
     DialogueUi ui;
-    ui.canvas = menukit::MenuCanvas("Dialogue Canvas", sortingOrder);
+    // The menus' canvas fits the height of a wide screen, which leaves the panel small there
+    // (a third of the width); on a wide screen its canvas weighs width and height evenly, as
+    // the play screen's does, so the line reads as well as in portrait.
+    ui.canvas = Screen::Width() > Screen::Height()
+                    ? UiFactory::CreateCanvas("Dialogue Canvas", sortingOrder, {720, 1280}, 0.5f)
+                    : menukit::MenuCanvas("Dialogue Canvas", sortingOrder);
     Transform* root = &ui.canvas->GetTransform();
 
     // The panel: a button as a whole, so a tap anywhere on it continues.

@@ -176,7 +176,7 @@ TalkingClassmate AddTalkZone(GameObject& body, const TalkZoneSpec& spec, Button*
     }
     if (spec.shotCamera != nullptr) {
         GameObject* face = GameObject::Create("ShotTarget", &root);
-        face->GetTransform().SetLocalPosition({0, 1.3f, 0});
+        face->GetTransform().SetLocalPosition({0, spec.shotLookHeight, 0});
         auto* follow = spec.shotCamera->GetGameObject().AddComponent<game::CameraFollow>();
         follow->target = &face->GetTransform();
         follow->smoothSpeed = spec.shotSmoothSpeed;

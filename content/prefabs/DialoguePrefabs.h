@@ -59,6 +59,9 @@ struct TalkZoneSpec {
     float shotDegrees = 35;
     float shotRise = 0.2f;
     float shotSmoothSpeed = 0.08f;
+    // The height above their feet the shot looks at: their face (1.3), or lower, which puts
+    // their face higher on the screen, above a dialogue panel along the bottom.
+    float shotLookHeight = 1.3f;
 };
 
 struct ClassmateSpec {

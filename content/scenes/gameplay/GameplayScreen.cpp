@@ -222,11 +222,12 @@ void BuildHud(GameplayScreen& s, Transform* root) {
     s.fillSpeedEnergyButton = &refill->GetGameObject();
 
     // A scripted dialogue's panel takes the bottom of the screen: the touch controls make way
-    // for it (she stands still while it is open), and so do the talk prompt and the crosshair.
+    // for it (she stands still while it is open), and so do the talk prompt and the crosshair;
+    // the objective in the top bar gives the speakers the middle of the screen.
     // Over the stick and the talk button, left of the action buttons.
-    s.talkPrompt =
-        BuildTalkPrompt(*BuildTalkPrompts(*hud), "TalkPrompt", {-20, 530}, {300, 96});
-    for (GameObject* hidden : {s.touchControls, &s.crossHair->GetGameObject()})
+    s.talkPrompt = BuildTalkPrompt(*BuildTalkPrompts(*hud), "TalkPrompt", {-20, 530}, {300, 96});
+    GameObject* objective = FindDeep(*hud, "ObjectiveBacking");
+    for (GameObject* hidden : {s.touchControls, &s.crossHair->GetGameObject(), objective})
         GameObject::Create(hidden->name + "Hider", hud)
             ->AddComponent<game::ControlDisplayText>()
             ->DisplayText = hidden;

@@ -167,6 +167,8 @@ void BuildLevelDialogue(Transform* root, const LevelDialogue& dialogue,
             zone.shotDegrees = talk.cameraFollow->degrees;
             zone.shotRise = talk.cameraFollow->rise;
             zone.shotSmoothSpeed = talk.cameraFollow->smoothSpeed;
+            // Looking at the chest puts the face in the upper half, above the dialogue panel.
+            zone.shotLookHeight = 0.8f;
         }
         AddTalkZone(*found->second, zone, prompt);
         closing(zone.story, talk.whenTalkedTo);
