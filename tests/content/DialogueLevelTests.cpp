@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "game/dialogue/CharacterManager.h"
 #include "game/dialogue/DialogueManager.h"
 #include "game/dialogue/DialogueTrigger.h"
@@ -108,6 +110,145 @@ protected:
     content::LevelTable table_;
     int index_ = -1;
 };
+
+// Before the objective panel is closed no dialogue opens; closing it opens the teacher's
+// opening, and its closing puts the forms out on her desk with a toast.
+TEST_F(DialogueLevelTest, TheOpeningWaitsForTheObjectiveAndItsClosingPutsTheFormsOut) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Run(120);
+    EXPECT_TRUE(game::GameplayController::Instance->ObjectiveScreen->ActiveInHierarchy());
+    EXPECT_FALSE(game::DialogueManager::IsDialogueOpen());
+    GameObject* forms = Named("ParentsForms");
+    ASSERT_NE(forms, nullptr);
+    EXPECT_FALSE(forms->ActiveSelf());
+
+    ASSERT_NO_FATAL_FAILURE(CloseObjective());
+    Run(2);
+    ASSERT_TRUE(game::DialogueManager::IsDialogueOpen());
+    const game::CharacterManager& cast = *game::CharacterManager::instance.Get();
+    EXPECT_EQ(cast.characterName->text, "Ms Hart");
+    EXPECT_NE(cast.characterPortrait->sprite, nullptr);
+    EXPECT_EQ(Manager().dialogueText->text, Lines(Level(), Level().dialogue->opening)[0].substr(9));
+    EXPECT_FALSE(forms->ActiveSelf());
+
+    PlayBot bot(Frames());
+    ASSERT_TRUE(bot.StepThroughDialogue()) << bot.Failure();
+    Run(2);
+    EXPECT_TRUE(forms->ActiveSelf());
+    // The opening opens once.
+    Run(60);
+    EXPECT_FALSE(game::DialogueManager::IsDialogueOpen());
+}
+
+// While a dialogue is open the level's clock holds and she stands still: the walking keys do
+// not move her and Space shows the next line rather than making her jump. Both go on once it
+// has closed.
+TEST_F(DialogueLevelTest, WhileADialogueIsOpenTheClockAndHerFeetWait) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    game::GameplayController& level = *game::GameplayController::Instance.Get();
+    ASSERT_NO_FATAL_FAILURE(CloseObjective());
+    Run(2);
+    ASSERT_TRUE(game::DialogueManager::IsDialogueOpen());
+    // This level has no timer of its own: the clock of a timed level is started here.
+    level.startTimer = true;
+    level.timer = 30;
+    const Vector3 before = Her()->GetTransform().Position();
+    const std::string firstLine = Manager().dialogueText->text;
+    Input::FeedKey(KeyCode::W, true);
+    Run(60);
+    Input::FeedKey(KeyCode::W, false);
+    Run(2);
+    EXPECT_FLOAT_EQ(level.timer, 30);
+    EXPECT_LT(Vector3::Distance(Her()->GetTransform().Position(), before), 0.05f);
+    Input::FeedKey(KeyCode::Space, true);
+    Run(1);
+    Input::FeedKey(KeyCode::Space, false);
+    Run(10);
+    EXPECT_NE(Manager().dialogueText->text, firstLine);
+    EXPECT_LT(std::abs(Her()->GetTransform().Position().y - before.y), 0.02f);
+
+    PlayBot bot(Frames());
+    ASSERT_TRUE(bot.StepThroughDialogue()) << bot.Failure();
+    Run(30);
+    EXPECT_LT(level.timer, 30);
+    Input::FeedKey(KeyCode::W, true);
+    Run(40);
+    Input::FeedKey(KeyCode::W, false);
+    EXPECT_GT(Vector3::Distance(Her()->GetTransform().Position(), before), 0.3f);
+}
+
+// In a classmate's zone the screen's talk prompt shows; "I" opens her dialogue, which hides the
+// prompt, the touch controls, the crosshair and the top bar's objective; they are back once it
+// has closed with her still in the zone.
+TEST_F(DialogueLevelTest, TheTalkPromptShowsInAZoneAndMakesWayWithTheControlsForTheDialogue) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    ASSERT_NO_FATAL_FAILURE(CloseObjective());
+    PlayBot bot(Frames());
+    ASSERT_TRUE(bot.StepThroughDialogue()) << bot.Failure();
+    game::GameplayController& level = *game::GameplayController::Instance.Get();
+    GameObject* hud = level.gameplayCanvas.Get();
+    GameObject* objective = content::FindDeep(hud->GetTransform(), "ObjectiveBacking");
+    std::vector<GameObject*> makeWay = {level.movementPanel.Get(),
+                                        &level.crossHair->GetGameObject(), objective};
+    Button* prompt = PlayBot::VisibleButton("TalkPrompt");
+    EXPECT_EQ(prompt, nullptr) << "shown outside a talk zone";
+
+    ASSERT_NO_FATAL_FAILURE(StandBy("Mia"));
+    prompt = PlayBot::VisibleButton("TalkPrompt");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->GetComponentInChildren<Text>()->text, "Press I to talk");
+    for (GameObject* part : makeWay) EXPECT_TRUE(part->ActiveInHierarchy()) << part->name;
+
+    Input::FeedKey(KeyCode::I, true);
+    Run(1);
+    Input::FeedKey(KeyCode::I, false);
+    Run(2);
+    ASSERT_TRUE(game::DialogueManager::IsDialogueOpen());
+    EXPECT_EQ(game::CharacterManager::instance->characterName->text, "Mia");
+    EXPECT_FALSE(prompt->GetGameObject().ActiveInHierarchy());
+    for (GameObject* part : makeWay) EXPECT_FALSE(part->ActiveInHierarchy()) << part->name;
+
+    ASSERT_TRUE(bot.StepThroughDialogue()) << bot.Failure();
+    Run(2);
+    EXPECT_NE(PlayBot::VisibleButton("TalkPrompt"), nullptr);
+    for (GameObject* part : makeWay) EXPECT_TRUE(part->ActiveInHierarchy()) << part->name;
+}
+
+// The principal's word is filmed by its follow shot: its own camera takes the view and comes
+// round to her, and gives the view back to the follow camera when the word is over, which wins
+// the level.
+TEST_F(DialogueLevelTest, ThePrincipalsWordIsFilmedByItsFollowShotAndWinsTheLevel) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    ASSERT_NO_FATAL_FAILURE(CloseObjective());
+    PlayBot bot(Frames());
+    ASSERT_TRUE(bot.StepThroughDialogue()) << bot.Failure();
+    GameObject* principal = Named("Principal");
+    ASSERT_NE(principal, nullptr);
+    principal->SetActive(true);
+    ASSERT_NO_FATAL_FAILURE(StandBy("Principal"));
+    const Camera* follow = Camera::Main();
+    ASSERT_NE(follow, nullptr);
+
+    Input::FeedKey(KeyCode::I, true);
+    Run(1);
+    Input::FeedKey(KeyCode::I, false);
+    Run(120);
+    ASSERT_TRUE(game::DialogueManager::IsDialogueOpen());
+    const Camera* shot = Camera::Main();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->GetGameObject().name, "DialogueShotPrincipal");
+    const Vector3 chest = principal->GetTransform().Position() + Vector3{0, 0.8f, 0};
+    const Vector3 toHer = (chest - shot->GetTransform().Position()).Normalized();
+    EXPECT_GT(Vector3::Dot(shot->GetTransform().Forward(), toHer), 0.99f);
+    // In front of her, where she faces once turned to the player.
+    const Vector3 fromHer = shot->GetTransform().Position() - principal->GetTransform().Position();
+    EXPECT_GT(Vector3::Dot(principal->GetTransform().Forward(), fromHer), 0);
+
+    ASSERT_TRUE(bot.StepThroughDialogue()) << bot.Failure();
+    Run(2);
+    EXPECT_EQ(Camera::Main(), follow);
+    EXPECT_EQ(game::GameManager::Instance().currentGameState, game::GameState::Won);
+}
 
 class DialogueLevelByPlayerTest : public DialogueLevelTest,
                                   public ::testing::WithParamInterface<PlayBot::Movement> {};
