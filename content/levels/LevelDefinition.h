@@ -16,6 +16,7 @@
 
 #include "content/levels/DrawingBoardActivity.h"
 #include "content/levels/FlaskPuzzleActivity.h"
+#include "content/prefabs/FollowShot.h"
 #include "engine/core/Math.h"
 #include "game/activities/DebateClassLevel.h"
 #include "game/activities/QuizClassLevel.h"
@@ -130,16 +131,9 @@ struct LevelSpeaker {
     std::string person;
 };
 
-// A follow shot of a person while the player talks with them: the camera comes round in front
-// of the person, `distance` from their chest (0.8 above their feet, so their face shows above
-// the dialogue panel) and `degrees` round from straight ahead, `rise` above it, covering
-// `smoothSpeed` of the way each frame.
-struct LevelFollowShot {
-    float distance = 2.8f;
-    float degrees = 35;
-    float rise = 0.2f;
-    float smoothSpeed = 0.08f;
-};
+// A follow shot of a person while the player talks with them (the level reader reads its
+// distance, degrees, rise and smoothSpeed).
+using LevelFollowShot = FollowShot;
 
 // A person of the level who talks in a scripted dialogue when the player stands in the zone
 // around them and presses "I" (or taps the "Press I to talk" prompt).

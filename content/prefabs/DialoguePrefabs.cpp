@@ -176,15 +176,15 @@ TalkingClassmate AddTalkZone(GameObject& body, const TalkZoneSpec& spec, Button*
     }
     if (spec.shotCamera != nullptr) {
         GameObject* face = GameObject::Create("ShotTarget", &root);
-        face->GetTransform().SetLocalPosition({0, spec.shotLookHeight, 0});
+        face->GetTransform().SetLocalPosition({0, spec.shot.lookHeight, 0});
         auto* follow = spec.shotCamera->GetGameObject().AddComponent<game::CameraFollow>();
         follow->target = &face->GetTransform();
-        follow->smoothSpeed = spec.shotSmoothSpeed;
+        follow->smoothSpeed = spec.shot.smoothSpeed;
         follow->SetEnabled(false);
         side->shot = follow;
-        side->shotDistance = spec.shotDistance;
-        side->shotDegrees = spec.shotDegrees;
-        side->shotRise = spec.shotRise;
+        side->shotDistance = spec.shot.distance;
+        side->shotDegrees = spec.shot.degrees;
+        side->shotRise = spec.shot.rise;
         if (spec.shotCameraOwnsView) {
             spec.shotCamera->SetEnabled(false);
             side->ownView = spec.shotCamera;

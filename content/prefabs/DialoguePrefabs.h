@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "content/prefabs/FollowShot.h"
 #include "engine/character/Humanoid.h"
 #include "engine/character/ThirdPersonController.h"
 #include "engine/core/GameObject.h"
@@ -48,20 +49,12 @@ struct TalkZoneSpec {
     std::shared_ptr<const game::TextAsset> story;
     // The zone around them, on the floor.
     float zoneRadius = 1.7f;
-    // With a camera: while their conversation is open it frames their face from in front,
-    // `shotDistance` from it, `shotDegrees` round from straight ahead, `shotRise` above it (a
-    // CameraFollow shot covering `shotSmoothSpeed` of the way each frame). With
+    // With a camera: while their conversation is open it films them as `shot` says. With
     // `shotCameraOwnsView` the camera is the shot's own: it is switched on only during the
     // conversation, starting from where the camera in use stood, and off again after it.
     engine::Camera* shotCamera = nullptr;
     bool shotCameraOwnsView = false;
-    float shotDistance = 2.8f;
-    float shotDegrees = 35;
-    float shotRise = 0.2f;
-    float shotSmoothSpeed = 0.08f;
-    // The height above their feet the shot looks at: their face (1.3), or lower, which puts
-    // their face higher on the screen, above a dialogue panel along the bottom.
-    float shotLookHeight = 1.3f;
+    FollowShot shot;
 };
 
 struct ClassmateSpec {

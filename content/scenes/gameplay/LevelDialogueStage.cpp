@@ -163,12 +163,9 @@ void BuildLevelDialogue(Transform* root, const LevelDialogue& dialogue,
             camera->clearColor = {0.62f, 0.82f, 0.98f, 1.0f};
             zone.shotCamera = camera;
             zone.shotCameraOwnsView = true;
-            zone.shotDistance = talk.cameraFollow->distance;
-            zone.shotDegrees = talk.cameraFollow->degrees;
-            zone.shotRise = talk.cameraFollow->rise;
-            zone.shotSmoothSpeed = talk.cameraFollow->smoothSpeed;
+            zone.shot = *talk.cameraFollow;
             // Looking at the chest puts the face in the upper half, above the dialogue panel.
-            zone.shotLookHeight = 0.8f;
+            zone.shot.lookHeight = 0.8f;
         }
         AddTalkZone(*found->second, zone, prompt);
         closing(zone.story, talk.whenTalkedTo);
