@@ -350,6 +350,7 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
     lastDressVideoTap_ = -1000;
     lastEnergyVideoTap_ = -1000;
     talkedTo_.clear();
+    dialogueZonesTalked_.clear();
     giftOpened_ = giftClaimTapped_ = false;
     path_.clear();
     stuckCount_ = 0;
@@ -387,6 +388,7 @@ void PlayBot::Step(const LevelPlan& plan) {
     }
     if (HandleActionButtons()) return;
     if (HandleOutfitOffer()) return;
+    if (HandleDialogueZone()) return;
     WalkTowards(ChooseTarget(plan));
     Frame();
 }
@@ -587,11 +589,12 @@ PlayBot::Target PlayBot::ChooseTarget(const LevelPlan& plan) {
         if (best == nullptr) return {};
         return {kind, best, std::string(kind == Goal::Pickable ? "item " : "spot ") + best->name};
     };
+    Target fetch;
     if (!carrying_) {
         std::vector<GameObject*> items;
         for (GameObject* go : Tagged("Pickable"))
             if (Detectable(*go)) items.push_back(go);
-        if (Target t = nearest(items, Goal::Pickable); t.kind != Goal::None) return t;
+        fetch = nearest(items, Goal::Pickable);
     } else {
         const game::Pickable* carried = picked_ ? picked_->GetComponent<game::Pickable>() : nullptr;
         std::vector<GameObject*> spots;
@@ -602,8 +605,18 @@ PlayBot::Target PlayBot::ChooseTarget(const LevelPlan& plan) {
                 continue;
             spots.push_back(go);
         }
-        if (Target t = nearest(spots, Goal::Placement); t.kind != Goal::None) return t;
+        fetch = nearest(spots, Goal::Placement);
     }
+    // Someone in a dialogue zone is talked to on the way: when nearer than the next item or
+    // spot, or when there is none.
+    if (game::DialogueTrigger* zone = DialogueZoneToTalkIn()) {
+        GameObject& who = ZoneOwner(*zone);
+        if (fetch.kind == Goal::None ||
+            FlatDistance(who.GetTransform().Position(), at) <
+                FlatDistance(fetch.object->GetTransform().Position(), at))
+            return {Goal::Person, &who, "talk zone of " + who.name};
+    }
+    if (fetch.kind != Goal::None) return fetch;
     if (Target t = zone(plan.after, afterDone_); t.kind != Goal::None) return t;
     if (!options_.visitTriggerZones) return {};
     // Armed zones that react to the player, nearest first; one she stands in counts as visited.
@@ -710,7 +723,7 @@ bool PlayBot::TalkToEveryone(int frames) {
             Note("talked to everyone");
             return true;
         }
-        GameObject& who = next->GetTransform().Root()->GetGameObject();
+        GameObject& who = ZoneOwner(*next);
         if (!next->playerInRange) {
             WalkTowards({Goal::Zone, &who, "talk zone of " + who.name});
             Frame();

@@ -35,6 +35,7 @@ class ThirdPersonController;
 }  // namespace engine
 
 namespace game {
+class DialogueTrigger;
 class DrawingBoard3DBrush;
 class GameplayController;
 class ScienceLabPuzzle;
@@ -70,7 +71,9 @@ public:
         // Walk up to the level's rewarded outfit pickups first and watch their videos.
         bool takeOutfitOffers = false;
         // Walk up to each person of the level she can talk to (nearest first, before fetching
-        // anything), chat behind the rewarded video and read the lines to the end.
+        // anything), chat behind the rewarded video and read the lines to the end; and talk in
+        // each dialogue zone of the level (when it is nearer than the next item or spot, or
+        // nothing is left to fetch) and read its dialogue to the end.
         bool talkToPeople = true;
         // Once the level is in play: open the mystery gift, select the second gift offered and
         // claim it by its video (false: a mystery-gift panel that opens is closed).
@@ -182,6 +185,8 @@ public:
     std::string JournalTail(size_t lines = 20) const;
     int64_t FramesRun() const { return frames_; }
 
+    // Whom a dialogue zone is around: the object it hangs under (itself when it has none).
+    static engine::GameObject& ZoneOwner(const engine::Component& zone);
     // The button of that name shown on the screen and not covered at its centre (by another
     // panel, a fader or an ad), or null.
     static engine::Button* VisibleButton(std::string_view name);
@@ -222,6 +227,10 @@ private:
     bool HandleMysteryGift();
     // The nearest person she can talk to and has not talked to yet, or none.
     Target PersonToTalkTo() const;
+    // The nearest dialogue zone that is switched on and not talked in yet, or null.
+    game::DialogueTrigger* DialogueZoneToTalkIn() const;
+    // Standing in that zone with no dialogue open: stops, then talks ("I" or the prompt).
+    bool HandleDialogueZone();
     // While a dialogue is open: reads its line, then continues it.
     bool HandleDialogue();
     bool OpenDialogueHere();
@@ -298,6 +307,7 @@ private:
     int64_t lastLineTap_ = -1000;
     int64_t lastGiftTap_ = -1000;
     std::vector<engine::Ref<engine::Component>> talkedTo_;
+    std::vector<engine::Ref<engine::Component>> dialogueZonesTalked_;
     bool giftOpened_ = false;
     bool giftClaimTapped_ = false;
     engine::Ref<engine::GameObject> picked_;

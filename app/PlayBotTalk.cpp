@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "game/activities/GiftItem.h"
 #include "game/activities/MysteryGiftHandler.h"
+#include "game/dialogue/DialogueManager.h"
+#include "game/dialogue/DialogueTrigger.h"
 #include "game/level/GameplayController.h"
 #include "game/state/GameManager.h"
 #include "game/world/NPC.h"
@@ -50,6 +52,45 @@ PlayBot::Target PlayBot::PersonToTalkTo() const {
     }
     if (best == nullptr) return {};
     return {Goal::Person, &best->GetGameObject(), "person " + best->GetGameObject().name};
+}
+
+GameObject& PlayBot::ZoneOwner(const Component& zone) {
+    Transform* parent = zone.GetTransform().Parent();
+    return parent != nullptr ? parent->GetGameObject() : zone.GetGameObject();
+}
+
+game::DialogueTrigger* PlayBot::DialogueZoneToTalkIn() const {
+    if (!options_.talkToPeople) return nullptr;
+    ThirdPersonController* ch = Character();
+    if (ch == nullptr) return nullptr;
+    const Vector3 at = ch->GetTransform().Position();
+    game::DialogueTrigger* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (game::DialogueTrigger* zone : FindObjectsOfType<game::DialogueTrigger>()) {
+        if (!zone->IsActiveAndEnabled() ||
+            std::find(dialogueZonesTalked_.begin(), dialogueZonesTalked_.end(), zone) !=
+                dialogueZonesTalked_.end())
+            continue;
+        const float d = Vector3::Distance(zone->GetTransform().Position(), at);
+        if (d < bestDistance) bestDistance = d, best = zone;
+    }
+    return best;
+}
+
+bool PlayBot::HandleDialogueZone() {
+    game::DialogueTrigger* zone = DialogueZoneToTalkIn();
+    if (zone == nullptr || !zone->playerInRange || game::DialogueManager::IsDialogueOpen())
+        return false;
+    const std::string who = ZoneOwner(*zone).name;
+    trying_ = "talk to " + who;
+    StopMoving();
+    // Stopping takes a few frames; a person talks once she stands.
+    for (int i = 0; i < 10; ++i) Frame();
+    dialogueZonesTalked_.emplace_back(zone);
+    Note("talking in the dialogue zone of " + who);
+    OpenDialogueHere();
+    if (!game::DialogueManager::IsDialogueOpen()) Note("talking to " + who + " opened no dialogue");
+    return true;
 }
 
 bool PlayBot::HandleConversation() {

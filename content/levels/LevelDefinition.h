@@ -16,6 +16,7 @@
 
 #include "content/levels/DrawingBoardActivity.h"
 #include "content/levels/FlaskPuzzleActivity.h"
+#include "content/prefabs/FollowShot.h"
 #include "engine/core/Math.h"
 #include "game/activities/DebateClassLevel.h"
 #include "game/activities/QuizClassLevel.h"
@@ -120,6 +121,44 @@ struct LevelPerson {
     LevelEffect whenTalkedTo;
 };
 
+// Someone who speaks in the level's scripted dialogues: the key their lines name in the
+// "#speaker:" tag (lower case), the name the dialogue panel shows, and the person of the level
+// (optional) whose look paints the portrait and who gestures while speaking. The speaker
+// "player" is always there: she is shown as "You", with her own look.
+struct LevelSpeaker {
+    std::string speaker;
+    std::string name;
+    std::string person;
+};
+
+// A follow shot of a person while the player talks with them (the level reader reads its
+// distance, degrees, rise and smoothSpeed).
+using LevelFollowShot = FollowShot;
+
+// A person of the level who talks in a scripted dialogue when the player stands in the zone
+// around them and presses "I" (or taps the "Press I to talk" prompt).
+struct LevelTalk {
+    std::string person;
+    // A dialogue text of content/dialogue/, by its file name.
+    std::string file;
+    float zoneRadius = 1.7f;
+    std::optional<LevelFollowShot> cameraFollow;
+    // Run once the dialogue has closed (each time).
+    LevelEffect whenTalkedTo;
+    // The level is won when this dialogue has closed.
+    bool completesLevel = false;
+};
+
+// The level's scripted dialogues: the opening (a dialogue of content/dialogue/ that opens once
+// the objective is closed, and what its closing does), the people who talk, and the speakers
+// their lines name.
+struct LevelDialogue {
+    std::vector<LevelSpeaker> speakers;
+    std::string opening;
+    LevelEffect whenOpeningClosed;
+    std::vector<LevelTalk> talks;
+};
+
 // A camera key of a cutscene: where the camera is at `time` and what it looks at.
 struct LevelShot {
     float time = 0;
@@ -212,6 +251,7 @@ struct LevelDefinition {
     std::optional<LevelCutscene> finishCutscene;
     std::optional<LevelCutscene> alternativeFinishCutscene;
     std::optional<LevelActivity> activity;
+    std::optional<LevelDialogue> dialogue;
 };
 
 // The name the level list's entries had while they held only texts and rewards.

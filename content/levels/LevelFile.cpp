@@ -6,16 +6,19 @@
 //   Activity kinds     the readers of the class activities' data, by kind
 //   Objects            marks, effects, items and spots, zones, doors, people, scenery, pickups
 //   Cutscenes          camera keys and poses
+//   Dialogue           the scripted dialogues: speakers, the opening, the people who talk
 //   Checks             what one field cannot tell
 //   Entry points       ParseLevelFile, LoadLevelFile
 #include "content/levels/LevelFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "content/levels/LessonActivities.h"
+#include "content/levels/LevelDialogue.h"
 #include "content/levels/LevelFields.h"
 #include "content/prefabs/Looks.h"
 #include "content/scenes/gameplay/School.h"
@@ -49,14 +52,10 @@ const std::vector<ActivityKind> kActivityKinds = {
     {"quiz", ReadQuizActivity},
     {"debate", ReadDebateActivity},
     {"introduction", ReadIntroductionActivity},
-    {"flaskPuzzle",
-     [](Fields& f, const LevelDefinition&, const Anchors&, LevelActivity& a) {
-         a.data = ReadFlaskPuzzle(f);
-     }},
-    {"drawingBoard",
-     [](Fields& f, const LevelDefinition&, const Anchors&, LevelActivity& a) {
-         a.data = ReadDrawingBoard(f);
-     }},
+    {"flaskPuzzle", [](Fields& f, const LevelDefinition&, const Anchors&,
+                       LevelActivity& a) { a.data = ReadFlaskPuzzle(f); }},
+    {"drawingBoard", [](Fields& f, const LevelDefinition&, const Anchors&,
+                        LevelActivity& a) { a.data = ReadDrawingBoard(f); }},
 };
 
 void ReadActivity(Fields& f, const LevelDefinition& level, const Anchors& anchors,
@@ -157,6 +156,7 @@ public:
             level_.activity.emplace();
             ReadActivity(a, level_, anchors_, *level_.activity);
         });
+        f.Object("dialogue", false, [&](Fields& d) { level_.dialogue = Dialogue(d); });
         f.Finish();
         Check(f);
     }
@@ -363,6 +363,108 @@ private:
         return cutscene;
     }
 
+    // ---- Dialogue ----
+
+    // A word of the "#speaker:" tag: letters, digits and underscores.
+    static bool SpeakerKey(const std::string& key) {
+        return !key.empty() && std::all_of(key.begin(), key.end(), [](unsigned char c) {
+            return std::isalnum(c) != 0 || c == '_';
+        });
+    }
+
+    const LevelPerson* PersonNamed(const std::string& name) const {
+        for (const LevelPerson& person : level_.people)
+            if (person.name == name) return &person;
+        return nullptr;
+    }
+
+    // Field `key` names one of the level's people; returns the name.
+    std::string PersonField(Fields& f, const char* key, bool required) {
+        const std::string name =
+            f.Text(key, required ? std::nullopt : std::optional<std::string>(""));
+        if (!name.empty() && PersonNamed(name) == nullptr) {
+            std::string people;
+            for (const LevelPerson& p : level_.people)
+                people += (people.empty() ? "" : ", ") + p.name;
+            f.Report(key, "\"" + name + "\" is not one of the level's people: " +
+                              (people.empty() ? "none" : people));
+        }
+        return name;
+    }
+
+    // A dialogue text named by field `key`, checked against the level's speakers.
+    std::string DialogueFile(Fields& f, const char* key, const std::vector<std::string>& speakers) {
+        const std::string file = f.Text(key);
+        if (file.empty()) return file;
+        if (const std::string problem = DialogueFileProblem(file, speakers); !problem.empty())
+            f.Report(key, problem);
+        return file;
+    }
+
+    LevelDialogue Dialogue(Fields& f) {
+        LevelDialogue dialogue;
+        std::vector<std::string> keys = {"player"};
+        f.List("speakers", [&](Fields& s) {
+            LevelSpeaker speaker;
+            const std::string key = s.Text("speaker");
+            speaker.speaker = key;
+            std::transform(speaker.speaker.begin(), speaker.speaker.end(), speaker.speaker.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (!key.empty() && !SpeakerKey(key))
+                s.Report("speaker", "\"" + key +
+                                        "\" is not a speaker's key: letters, digits and "
+                                        "underscores, as the #speaker: tag takes them");
+            else if (std::find(keys.begin(), keys.end(), speaker.speaker) != keys.end())
+                s.Report("speaker",
+                         "\"" + key + "\" is " +
+                             (speaker.speaker == "player" ? "the player herself, always a speaker"
+                                                          : "another speaker's key"));
+            else if (!key.empty())
+                keys.push_back(speaker.speaker);
+            speaker.name = s.Text("name");
+            speaker.person = PersonField(s, "person", false);
+            s.Finish();
+            dialogue.speakers.push_back(speaker);
+        });
+        f.Object("opening", false, [&](Fields& o) {
+            dialogue.opening = DialogueFile(o, "file", keys);
+            o.Object("whenClosed", false,
+                     [&](Fields& e) { dialogue.whenOpeningClosed = Effect(e); });
+            o.Finish();
+        });
+        f.List("talks", [&](Fields& t) {
+            LevelTalk talk;
+            talk.person = PersonField(t, "person", true);
+            const LevelPerson* person = PersonNamed(talk.person);
+            if (person != nullptr && !person->lines.empty())
+                t.Report("person", "\"" + talk.person +
+                                       "\" has lines of a conversation already: a person talks "
+                                       "one way");
+            for (const LevelTalk& other : dialogue.talks)
+                if (!talk.person.empty() && other.person == talk.person)
+                    t.Report("person", "\"" + talk.person + "\" has a talk already");
+            talk.file = DialogueFile(t, "file", keys);
+            talk.zoneRadius = t.Number("zoneRadius", 0.5f, 5, talk.zoneRadius);
+            t.Object("cameraFollow", false, [&](Fields& c) {
+                LevelFollowShot shot;
+                shot.distance = c.Number("distance", 0.5f, 10, shot.distance);
+                shot.degrees = c.Number("degrees", -180, 180, shot.degrees);
+                shot.rise = c.Number("rise", -1, 3, shot.rise);
+                shot.smoothSpeed = c.Number("smoothSpeed", 0.01f, 1, shot.smoothSpeed);
+                c.Finish();
+                talk.cameraFollow = shot;
+            });
+            t.Object("whenTalkedTo", false, [&](Fields& e) { talk.whenTalkedTo = Effect(e); });
+            talk.completesLevel = t.Flag("completesLevel", false);
+            t.Finish();
+            dialogue.talks.push_back(talk);
+        });
+        if (dialogue.opening.empty() && dialogue.talks.empty() && !f.Has("opening"))
+            f.Report("", "has neither an opening nor a talk");
+        f.Finish();
+        return dialogue;
+    }
+
     // ---- Checks ----
 
     void Check(Fields& f) {
@@ -407,14 +509,18 @@ private:
             for (const auto& [field, at] : placed_)
                 if (!InRooms(at))
                     errors_.Add(field, "(" + Coordinates(at) + ") is outside the level's rooms");
-        const bool wins = level_.activity.has_value() ||
+        const bool talkWins =
+            level_.dialogue &&
+            std::any_of(level_.dialogue->talks.begin(), level_.dialogue->talks.end(),
+                        [](const LevelTalk& t) { return t.completesLevel; });
+        const bool wins = level_.activity.has_value() || talkWins ||
                           std::any_of(level_.items.begin(), level_.items.end(), [](const auto& i) {
                               return i.spot && i.spot->completesLevel;
                           });
         if (!wins)
             f.Report("",
-                     "has no way to win: no item's spot completes the level and there is no "
-                     "activity");
+                     "has no way to win: no item's spot completes the level, no talk does and "
+                     "there is no activity");
         if (level_.alternativeFinishCutscene && !level_.finishCutscene)
             f.Report("alternativeFinishCutscene", "needs a finishCutscene beside it");
         if (level_.alternativeFinishCutscene && !level_.showDressChangePanel)

@@ -7,6 +7,7 @@
 #include "content/prefabs/MenuKit.h"
 #include "content/prefabs/Portraits.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "game/dialogue/ChoiceSystem.h"
@@ -42,6 +43,12 @@ private:
     std::array<std::shared_ptr<Texture>, 4> faces_;
 };
 
+// The painted portraits of the scene's speakers, by speaker key, on the dialogue system's object.
+class SpeakerPortraits final : public Component {
+public:
+    std::map<std::string, PortraitSet> sets;
+};
+
 // A rounded face of `colour` under `parent`, its pivot at `anchor`.
 Image* Face(Transform* parent, const char* name, Color colour, Vector2 anchor, Vector2 position,
             Vector2 size, float radius) {
@@ -53,9 +60,14 @@ Image* Face(Transform* parent, const char* name, Color colour, Vector2 anchor, V
 
 }  // namespace
 
-DialogueUi BuildDialogueUi(const std::vector<Speaker>& speakers) {
+DialogueUi BuildDialogueUi(const std::vector<Speaker>& speakers, int sortingOrder) {
     DialogueUi ui;
-    ui.canvas = menukit::MenuCanvas("Dialogue Canvas", 50);
+    // The menus' canvas fits the height of a wide screen, which leaves the panel small there
+    // (a third of the width); on a wide screen its canvas weighs width and height evenly, as
+    // the play screen's does, so the line reads as well as in portrait.
+    ui.canvas = Screen::Width() > Screen::Height()
+                    ? UiFactory::CreateCanvas("Dialogue Canvas", sortingOrder, {720, 1280}, 0.5f)
+                    : menukit::MenuCanvas("Dialogue Canvas", sortingOrder);
     Transform* root = &ui.canvas->GetTransform();
 
     // The panel: a button as a whole, so a tap anywhere on it continues.
@@ -114,23 +126,15 @@ DialogueUi BuildDialogueUi(const std::vector<Speaker>& speakers) {
     HumanoidLook stranger;
     stranger.hair = {0.5f, 0.45f, 0.42f};
     ui.characters->defaultPortrait = PaintPortrait(stranger, Color(0.8f, 0.82f, 0.88f));
-    auto portraits = std::make_shared<std::map<std::string, PortraitSet>>();
-    int id = 1;
-    for (const Speaker& s : speakers) {
-        auto& set = portraits->try_emplace(s.name, s.look, s.backdrop).first->second;
-        auto character = std::make_shared<game::Character>();
-        character->id = id++;
-        character->name = s.name;
-        character->displayName = s.displayName;
-        character->portrait = set.Face(PortraitFace::Usual);
-        character->body = s.body;
-        ui.characters->characters.push_back(std::move(character));
-    }
+    Ref<SpeakerPortraits> portraits = services->AddComponent<SpeakerPortraits>();
+    AddSpeakers(*ui.characters, speakers);
     // The line's mood picks the speaker's face before the portrait is shown.
     ui.characters->EachDialogueLine.Add(
         [portraits](game::Character& speaker) {
-            const auto set = portraits->find(speaker.name);
-            if (set == portraits->end()) return;
+            SpeakerPortraits* faces = portraits.Get();
+            if (faces == nullptr) return;
+            const auto set = faces->sets.find(speaker.name);
+            if (set == faces->sets.end()) return;
             std::string mood;
             speaker.LookForCharacterTag("mood", mood);
             speaker.portrait = set->second.Face(FaceForMood(mood));
@@ -156,6 +160,24 @@ DialogueUi BuildDialogueUi(const std::vector<Speaker>& speakers) {
     ui.panel->onClick.AddPersistentListener(next);
     ui.continueButton->onClick.AddPersistentListener(next);
     return ui;
+}
+
+void AddSpeakers(game::CharacterManager& characters, const std::vector<Speaker>& speakers) {
+    auto* portraits = characters.GetGameObject().GetComponent<SpeakerPortraits>();
+    for (const Speaker& s : speakers) {
+        auto character = std::make_shared<game::Character>();
+        character->id = static_cast<int>(characters.characters.size()) + 1;
+        character->name = s.name;
+        character->displayName = s.displayName;
+        character->body = s.body;
+        if (portraits != nullptr) {
+            PortraitSet& set =
+                portraits->sets.insert_or_assign(s.name, PortraitSet(s.look, s.backdrop))
+                    .first->second;
+            character->portrait = set.Face(PortraitFace::Usual);
+        }
+        characters.characters.push_back(std::move(character));
+    }
 }
 
 game::Character* SpeakerNamed(const DialogueUi& ui, std::string_view name) {

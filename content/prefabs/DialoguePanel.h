@@ -48,7 +48,14 @@ struct DialogueUi {
 
 // While a speaker's line shows, the speaker's body (when it has an Animator) plays "Talking";
 // the others go back to "Idle", and all do when the dialogue closes.
-DialogueUi BuildDialogueUi(const std::vector<Speaker>& speakers);
+// The panel's canvas is drawn at `sortingOrder` among the scene's canvases (over a screen of
+// order 0 by default; a scene whose own panels must cover it gives a lower one).
+DialogueUi BuildDialogueUi(const std::vector<Speaker>& speakers, int sortingOrder = 50);
+
+// Adds `speakers` to the speakers of the dialogue system BuildDialogueUi made (`characters` is
+// its character manager), with their painted portraits: a scene part built later (a level)
+// brings its own.
+void AddSpeakers(game::CharacterManager& characters, const std::vector<Speaker>& speakers);
 
 // The authored speaker of that key, or null.
 game::Character* SpeakerNamed(const DialogueUi& ui, std::string_view name);

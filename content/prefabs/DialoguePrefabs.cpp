@@ -23,6 +23,9 @@ public:
     Ref<game::DialogueTrigger3D> trigger;
     Ref<GameObject> prompt;
     Ref<game::CameraFollow> shot;
+    // The shot's own camera, switched on only during her conversation (null: the shot takes
+    // over a camera that is on anyway).
+    Ref<Camera> ownView;
     // The shot's camera: this far from her face, this far round from straight in front of her.
     float shotDistance = 2.8f;
     float shotDegrees = 35;
@@ -44,6 +47,15 @@ public:
             const Vector3 front = facing_ * Vector3::Forward();
             camera->offset = Quaternion::Euler(0, shotDegrees, 0) * front * shotDistance +
                              Vector3{0, shotRise, 0};
+            if (Camera* view = ownView.Get()) {
+                // The shot starts where the camera in use stands and swings round from there.
+                const Camera* before = Camera::Main();
+                if (mine && before != nullptr && before != view) {
+                    view->GetTransform().SetPosition(before->GetTransform().Position());
+                    view->GetTransform().SetRotation(before->GetTransform().Rotation());
+                }
+                view->SetEnabled(mine);
+            }
             camera->SetEnabled(mine);
         }
         Transform& me = GetTransform();
@@ -97,58 +109,86 @@ private:
 }  // namespace
 
 GameObject* BuildTalkPrompts(Canvas& canvas) {
-    RectTransform* group = UiFactory::CreateRect(&canvas.GetTransform(), "TalkPrompts");
+    return BuildTalkPrompts(canvas.GetTransform());
+}
+
+GameObject* BuildTalkPrompts(Transform& parent) {
+    RectTransform* group = UiFactory::CreateRect(&parent, "TalkPrompts");
     group->FillParent();
-    auto* control = GameObject::Create("TalkPromptsControl", &canvas.GetTransform())
-                        ->AddComponent<game::ControlDisplayText>();
+    auto* control =
+        GameObject::Create("TalkPromptsControl", &parent)->AddComponent<game::ControlDisplayText>();
     control->DisplayText = &group->GetGameObject();
     return &group->GetGameObject();
 }
 
+Button* BuildTalkPrompt(GameObject& prompts, const std::string& name, Vector2 position,
+                        Vector2 size) {
+    Button* prompt = menukit::BigButton(&prompts.GetTransform(), name, "Press I to talk",
+                                        menukit::kPurple, {0.5f, 0}, position, size, 34);
+    prompt->GetGameObject().SetActive(false);
+    return prompt;
+}
+
 TalkingClassmate BuildTalkingClassmate(const ClassmateSpec& spec, GameObject& prompts) {
-    TalkingClassmate made;
-    made.body = GameObject::Create(spec.name);
-    Transform& root = made.body->GetTransform();
+    GameObject* body = GameObject::Create(spec.name);
+    Transform& root = body->GetTransform();
     root.SetPosition(spec.position);
     root.SetRotation(Quaternion::Euler(0, spec.facing, 0));
-    made.body->AddComponent<CapsuleCollider>(0.3f, 1.6f)->center = {0, 0.8f, 0};
+    body->AddComponent<CapsuleCollider>(0.3f, 1.6f)->center = {0, 0.8f, 0};
     HumanoidLook look = spec.look;
     look.name = "Figure";
     Humanoid::Build(&root, look);
 
+    TalkZoneSpec zone;
+    zone.story = spec.story;
+    zone.zoneRadius = spec.zoneRadius;
+    zone.shotCamera = spec.shotCamera;
+    return AddTalkZone(*body, zone, BuildTalkPrompt(prompts, "TalkPrompt" + spec.name, {0, 440}));
+}
+
+TalkingClassmate AddTalkZone(GameObject& body, const TalkZoneSpec& spec, Button* prompt) {
+    TalkingClassmate made;
+    made.body = &body;
+    made.prompt = prompt;
+    Transform& root = body.GetTransform();
     GameObject* zone = GameObject::Create("TalkZone", &root);
     zone->AddComponent<SphereCollider>(spec.zoneRadius)->isTrigger = true;
     zone->GetTransform().SetLocalPosition({0, 0.8f, 0});
     made.trigger = zone->AddComponent<game::DialogueTrigger3D>();
     made.trigger->TXTFile = spec.story;
 
-    made.prompt =
-        menukit::BigButton(&prompts.GetTransform(), "TalkPrompt" + spec.name, "Press I to talk",
-                           menukit::kPurple, {0.5f, 0}, {0, 440}, {400, 96}, 34);
-    GameObject* promptObject = &made.prompt->GetGameObject();
-    promptObject->SetActive(false);
-    Ref<GameObject> shown = promptObject;
-    auto show = [shown](bool on) {
-        if (GameObject* p = shown.Get()) p->SetActive(on);
-    };
-    made.trigger->dialogueEnterEvent.AddPersistentListener([show] { show(true); });
-    made.trigger->dialogueExitEvent.AddPersistentListener([show] { show(false); });
-    Ref<game::DialogueTrigger3D> talk = made.trigger;
-    made.prompt->onClick.AddPersistentListener([talk] {
-        if (game::DialogueTrigger3D* t = talk.Get()) t->Interact();
-    });
-
-    auto* side = made.body->AddComponent<ClassmateTalk>();
+    auto* side = body.AddComponent<ClassmateTalk>();
     side->trigger = made.trigger;
-    side->prompt = promptObject;
+    if (prompt != nullptr) {
+        Ref<GameObject> shown = &prompt->GetGameObject();
+        auto show = [shown](bool on) {
+            if (GameObject* p = shown.Get()) p->SetActive(on);
+        };
+        made.trigger->dialogueEnterEvent.AddPersistentListener([show] { show(true); });
+        made.trigger->dialogueExitEvent.AddPersistentListener([show] { show(false); });
+        // A prompt shared by several zones talks in the one she stands in.
+        Ref<game::DialogueTrigger3D> talk = made.trigger;
+        prompt->onClick.AddPersistentListener([talk] {
+            if (game::DialogueTrigger3D* t = talk.Get(); t != nullptr && t->playerInRange)
+                t->Interact();
+        });
+        side->prompt = shown;
+    }
     if (spec.shotCamera != nullptr) {
         GameObject* face = GameObject::Create("ShotTarget", &root);
-        face->GetTransform().SetLocalPosition({0, 1.3f, 0});
+        face->GetTransform().SetLocalPosition({0, spec.shot.lookHeight, 0});
         auto* follow = spec.shotCamera->GetGameObject().AddComponent<game::CameraFollow>();
         follow->target = &face->GetTransform();
-        follow->smoothSpeed = 0.08f;
+        follow->smoothSpeed = spec.shot.smoothSpeed;
         follow->SetEnabled(false);
         side->shot = follow;
+        side->shotDistance = spec.shot.distance;
+        side->shotDegrees = spec.shot.degrees;
+        side->shotRise = spec.shot.rise;
+        if (spec.shotCameraOwnsView) {
+            spec.shotCamera->SetEnabled(false);
+            side->ownView = spec.shotCamera;
+        }
     }
     return made;
 }

@@ -234,6 +234,19 @@ void FolderLook(Transform* m) {
           Plain(Color(0.98f, 0.97f, 0.9f)), m);
 }
 
+// A bundle of parents' forms: three sheets under a clip, lying flat.
+void FormsLook(Transform* m) {
+    const Color tints[] = {{1.0f, 1.0f, 0.97f}, {1.0f, 0.96f, 0.82f}, {0.9f, 0.96f, 1.0f}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* sheet = Shape(
+            "Form", PrimitiveType::Box, {0.012f * i, 0.008f * i, -0.01f * i}, {0.3f, 0.008f, 0.4f},
+            Tiled(MakeStripesTexture(tints[i], Color(0.55f, 0.62f, 0.85f), 12), {1, 1}), m);
+        sheet->GetTransform().SetLocalRotation(Quaternion::Euler(0, 4.0f * i - 4, 0));
+    }
+    Shape("Clip", PrimitiveType::Box, {0.012f, 0.03f, -0.17f}, {0.12f, 0.02f, 0.06f},
+          Plain(Color(0.2f, 0.25f, 0.35f)), m);
+}
+
 // A corridor locker standing open, around its lock at the origin (the locker's face towards +Z):
 // the dark inside with two books over the closed door, and the door swung out to the right.
 void OpenLockerLook(Transform* m) {
@@ -270,6 +283,7 @@ constexpr Look kLooks[] = {
     {"labBench", true, LabBenchLook},
     {"easel", true, EaselLook},
     {"folder", false, FolderLook},
+    {"forms", false, FormsLook},
     {"openLocker", false, OpenLockerLook},
 };
 
@@ -306,8 +320,18 @@ const std::vector<NamedPerson>& People() {
             look.glasses = glasses;
             return look;
         };
+        // The principal: silver hair in a bun, a dark suit and glasses.
+        HumanoidLook principal;
+        principal.skin = {0.78f, 0.58f, 0.44f};
+        principal.hair = {0.78f, 0.78f, 0.8f};
+        principal.blouse = {0.97f, 0.95f, 0.9f};
+        principal.dress = {0.22f, 0.2f, 0.3f};
+        principal.ribbon = {0.7f, 0.15f, 0.25f};
+        principal.hairStyle = 8;
+        principal.glasses = 2;
         return std::vector<NamedPerson>{
             {"teacher", teacher},
+            {"principal", principal},
             {"classCaptain", classCaptain},
             {"classmatePonytail",
              classmate({1.0f, 0.86f, 0.76f}, {0.9f, 0.72f, 0.38f}, 1, {0.3f, 0.62f, 0.45f}, 0)},

@@ -4,6 +4,7 @@
 #include "content/BuildList.h"
 #include "content/levels/LevelTable.h"
 #include "content/prefabs/AdServices.h"
+#include "content/prefabs/DialoguePanel.h"
 #include "content/prefabs/FrontEndServices.h"
 #include "content/prefabs/SharedServices.h"
 #include "content/scenes/gameplay/GameplayScreen.h"
@@ -31,6 +32,9 @@ void BuildGameplayScene() {
     const School school = BuildSchool();
     engine::Camera* camera = BuildPlayerCamera();
     const GameplayScreen screen = BuildGameplayScreen();
+    // The scripted dialogues' system and panel; a level brings its speakers. Drawn under the
+    // gameplay screen, so its panels (pause, the end screens) cover an open dialogue.
+    BuildDialogueUi({}, -1);
     BuildRateUsDialog();
 
     auto* controller =

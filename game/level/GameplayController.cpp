@@ -11,6 +11,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/ads/ZentariAds.h"
 #include "game/analytics/FirebaseManager.h"
+#include "game/dialogue/DialogueManager.h"
 #include "game/level/LevelServices.h"
 #include "game/services/ScreenFader.h"
 #include "game/services/SoundController.h"
@@ -115,7 +116,10 @@ void GameplayController::Start() {
 }
 
 void GameplayController::Update() {
-    if (GameManager::Instance().currentGameState == GameState::Playing && startTimer) {
+    // The clock waits while a scripted dialogue is open: she stands listening, and the time
+    // is the level's, not the conversation's.
+    if (GameManager::Instance().currentGameState == GameState::Playing && startTimer &&
+        !DialogueManager::IsDialogueOpen()) {
         timer -= Time::DeltaTime();
         if (Text* label = levelTimer.Get()) label->text = FormatLevelTime(timer);
         if (timer <= 0) LevelFailed(0, 0);

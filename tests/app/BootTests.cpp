@@ -146,7 +146,7 @@ TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     options.autoplay = true;
     options.mode = game::GameMode::CAREER;
     options.level = last;
-    options.frames = 1400;
+    options.frames = 3000;
     options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
 

@@ -104,7 +104,7 @@ protected:
 
 TEST_F(ReplayTest, ABotPlayThroughOfTheSliceReplaysHeadlessToTheSameDigest) {
     const fs::path recording = folder_ / "slice.rec";
-    // The bot plays all sixteen levels in about 20,500 frames; the rest is room for a level or
+    // The bot plays all seventeen levels in about 23,300 frames; the rest is room for a level or
     // two more before this needs raising.
     constexpr int kFrames = 26000;
     const Ended recorded = Record({"--headless", "--autoplay", "--frames", std::to_string(kFrames)},

@@ -126,9 +126,11 @@ TEST_F(GameplaySliceTest,
             EXPECT_LE(mine.x + mine.width, size.x);
             // Everything else drawn on the display, now or at some moment of a level, but the
             // speech bubble, which shows while the talk button and the touch controls are hidden,
-            // and the lessons' panels, which cover the display in levels with nobody to talk to.
+            // the lessons' panels, which cover the display in levels with nobody to talk to, and
+            // the talk prompt of a dialogue zone, which on a wide screen stands where the talk
+            // button does (a person talks one way or the other, never both).
             std::vector<const Transform*> apart = {&bubble->GetTransform()};
-            for (const char* panel : {"QuizPanel", "DebatePanel"})
+            for (const char* panel : {"QuizPanel", "DebatePanel", "TalkPrompts"})
                 if (GameObject* found = content::FindDeep(hud->GetTransform(), panel))
                     apart.push_back(&found->GetTransform());
             for (Graphic* other : hud->GetComponentsInChildren<Graphic>(true)) {

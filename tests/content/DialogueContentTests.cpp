@@ -14,7 +14,9 @@
 namespace {
 
 TEST(DialogueContent, EveryConversationReadsWithKnownSpeakersAndMoods) {
-    const std::set<std::string> speakers = {"teacher", "mia", "sam", "player"};
+    // The dialogue test scene's speakers and the levels' (a level's own files are checked against
+    // its speakers when it is read).
+    const std::set<std::string> speakers = {"teacher", "mia", "sam", "nora", "principal", "player"};
     const std::set<std::string> moods = {"happy", "worried", "surprised"};
     engine::LogCapture log;
     int files = 0;

@@ -480,7 +480,8 @@ TEST_F(GameplaySceneTest, NothingOfTheHeadsUpDisplaySitsUnderTheBanners) {
 // Every control and counter of the heads-up display that may show while she walks stands clear of
 // the others and of the banners, in portrait, in landscape (where the HUD is 500 units high) and
 // in landscape on a long phone (shorter still): one of the action buttons (they share a place),
-// the touch controls, the video offer, the bars, the counters and the objective with its text.
+// the touch controls, the video offer, the talk prompt of a dialogue zone, the bars, the counters
+// and the objective with its text.
 TEST_F(GameplaySceneTest, TheHeadsUpDisplaysPartsStandClearOfEachOtherOnEveryScreenShape) {
     const std::pair<int, int> screens[] = {{720, 1280}, {1280, 720}, {2400, 1080}};
     const char* parts[] = {"Coins",
@@ -498,7 +499,8 @@ TEST_F(GameplaySceneTest, TheHeadsUpDisplaysPartsStandClearOfEachOtherOnEveryScr
                            "SuperSpeedButton",
                            "JumpButton",
                            "DoorButton",
-                           "HairVideoButton"};
+                           "HairVideoButton",
+                           "TalkPrompt"};
     for (const auto& [width, height] : screens) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         Screen::SetSize(width, height);

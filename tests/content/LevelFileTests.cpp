@@ -4,6 +4,7 @@
 // and the field, every problem of a file in one pass.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -417,10 +418,11 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
          "CafeteriaCentre, TeacherDesk, SeatChair, LibraryShelfGap, ServingCounter, ShopCounter, "
          "BusyTable, EmptyTable, StageCentre, MusicStand, MusicCupboard, NoticeBoard, "
          "CorridorBench, ScienceLabDoorway, ArtRoomDoorway, ScienceLabCentre, ArtRoomCentre, "
-         "LabBench, ArtEasel, StillLifeTable, spawnPosition, finishCutscenePosition"},
+         "LabBench, ArtEasel, StillLifeTable, PrincipalsOfficeDoorway, PrincipalsOfficeCentre, "
+         "PrincipalsDesk, spawnPosition, finishCutscenePosition"},
         {"an unknown room", edited([](Json& f) { f["rooms"] = {"gym"}; }),
          "rooms[0] \"gym\" is not a room of the school: corridor, classroom, library, musicRoom, "
-         "cafeteria, scienceLab, artRoom"},
+         "cafeteria, scienceLab, artRoom, principalsOffice"},
         {"an activity of no kind the game has", edited([](Json& f) {
              f["activity"] = {{"kind", "juggling"}, {"balls", 3}};
          }),
@@ -492,7 +494,8 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
          "CafeteriaCentre, TeacherDesk, SeatChair, LibraryShelfGap, ServingCounter, ShopCounter, "
          "BusyTable, EmptyTable, StageCentre, MusicStand, MusicCupboard, NoticeBoard, "
          "CorridorBench, ScienceLabDoorway, ArtRoomDoorway, ScienceLabCentre, ArtRoomCentre, "
-         "LabBench, ArtEasel, StillLifeTable"},
+         "LabBench, ArtEasel, StillLifeTable, PrincipalsOfficeDoorway, PrincipalsOfficeCentre, "
+         "PrincipalsDesk"},
         // The drawing board.
         {"a drawing without a picture",
          withActivity(DrawingBoard(), [](Json& a) { a.erase("picture"); }),
@@ -551,7 +554,8 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
         {"a hidden item nothing shows", edited([](Json& f) { f["items"][0]["hidden"] = true; }),
          "items[0].name \"Book\" is hidden and no zone or spot shows it"},
         {"no way to win", edited([](Json& f) { f["items"][0]["spot"]["completesLevel"] = false; }),
-         "has no way to win: no item's spot completes the level and there is no activity"},
+         "has no way to win: no item's spot completes the level, no talk does and there is no "
+         "activity"},
         {"a pose of a stranger", edited([](Json& f) {
              f["finishCutscene"] = {
                  {"duration", 2},
@@ -606,4 +610,179 @@ TEST(LevelFileTest, AMissingFileIsRefused) {
     EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + path +
                                              ", HIGHSCHOOL level 7: the file is missing; the "
                                              "level is refused"));
+}
+
+namespace {
+
+// The small level with people who talk in scripted dialogues: the teacher's opening puts the
+// book out, Mia talks by the door, and the principal's word wins.
+Json DialogueLevel() {
+    Json file = SmallLevel();
+    file["items"][0]["hidden"] = true;
+    file["people"] = Json::parse(R"([
+      {"name": "Teacher", "look": "teacher", "at": [-7, 0, 8.6], "yaw": 180},
+      {"name": "Mia", "look": "classmateBraids", "at": [-4, 0, 3]},
+      {"name": "Principal", "look": "principal", "at": [-9, 0, 6]}
+    ])");
+    file["dialogue"] = Json::parse(R"({
+      "speakers": [
+        {"speaker": "Teacher", "name": "Ms Hart", "person": "Teacher"},
+        {"speaker": "mia", "name": "Mia"},
+        {"speaker": "principal", "name": "Mrs Okafor", "person": "Principal"}
+      ],
+      "opening": {"file": "parents_evening_announcement.txt",
+                  "whenClosed": {"show": ["Book"], "toast": "The book is out."}},
+      "talks": [
+        {"person": "Mia", "file": "parents_evening_mia.txt"},
+        {"person": "Principal", "file": "principal_word.txt", "zoneRadius": 2.5,
+         "cameraFollow": {"distance": 3, "degrees": -20}, "completesLevel": true,
+         "whenTalkedTo": {"toast": "Well done!"}}
+      ]
+    })");
+    return file;
+}
+
+}  // namespace
+
+TEST(LevelFileTest, ADialogueIsReadWithItsSpeakersItsOpeningAndItsTalks) {
+    Json file = DialogueLevel();
+    // The principal's word wins, so the book's spot need not.
+    file["items"][0]["spot"]["completesLevel"] = false;
+    LogCapture log;
+    const std::optional<LevelDefinition> level = ParseLevelFile(file.dump(), kSource);
+    ASSERT_TRUE(level.has_value());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    ASSERT_TRUE(level->dialogue.has_value());
+    const content::LevelDialogue& d = *level->dialogue;
+    ASSERT_EQ(d.speakers.size(), 3u);
+    // Keys in lower case, as the dialogue system compares them.
+    EXPECT_EQ(d.speakers[0].speaker, "teacher");
+    EXPECT_EQ(d.speakers[0].name, "Ms Hart");
+    EXPECT_EQ(d.speakers[0].person, "Teacher");
+    EXPECT_EQ(d.speakers[1].person, "");
+    EXPECT_EQ(d.opening, "parents_evening_announcement.txt");
+    EXPECT_EQ(d.whenOpeningClosed.show, std::vector<std::string>{"Book"});
+    EXPECT_EQ(d.whenOpeningClosed.toast, "The book is out.");
+    ASSERT_EQ(d.talks.size(), 2u);
+    EXPECT_EQ(d.talks[0].person, "Mia");
+    EXPECT_FLOAT_EQ(d.talks[0].zoneRadius, 1.7f);
+    EXPECT_FALSE(d.talks[0].cameraFollow.has_value());
+    EXPECT_FALSE(d.talks[0].completesLevel);
+    EXPECT_FLOAT_EQ(d.talks[1].zoneRadius, 2.5f);
+    ASSERT_TRUE(d.talks[1].cameraFollow.has_value());
+    EXPECT_FLOAT_EQ(d.talks[1].cameraFollow->distance, 3);
+    EXPECT_FLOAT_EQ(d.talks[1].cameraFollow->degrees, -20);
+    EXPECT_FLOAT_EQ(d.talks[1].cameraFollow->rise, content::LevelFollowShot().rise);
+    EXPECT_TRUE(d.talks[1].completesLevel);
+    EXPECT_EQ(d.talks[1].whenTalkedTo.toast, "Well done!");
+}
+
+// Dialogue texts of a content folder made for the test, and the level's dialogue field pointed
+// at them: a text that plays, and one for each way a text is refused.
+TEST(LevelFileTest, ABrokenDialogueIsRefusedNamingTheFieldAndTheText) {
+    const testsupport::TestFolder folder("level-dialogue");
+    std::filesystem::create_directories(folder / "dialogue");
+    const std::pair<const char*, const char*> texts[] = {
+        {"good.txt", "Hello! #speaker:mia\nHi. #speaker:player\n"},
+        {"twice.txt", "Hello! #speaker:mia #mood:happy #mood:sad\n"},
+        {"stranger.txt", "Hello! #speaker:mia\nWho are you? #speaker:zed\n"},
+        {"untagged.txt", "Hello! #speaker:mia\nSomebody said this.\n"},
+        {"silent.txt", "#speaker:mia\n\n"},
+    };
+    for (const auto& [name, text] : texts) std::ofstream(folder / "dialogue" / name) << text;
+    engine::ContentFolder::SetOverride(folder.Path());
+
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        std::string error;
+    };
+    auto opening = [](const char* file) {
+        return [file](Json& d) { d["opening"]["file"] = file; };
+    };
+    const Case cases[] = {
+        {"a text that is not there", opening("nope.txt"),
+         "dialogue.opening.file \"nope.txt\" is not a dialogue text of content/dialogue: "
+         "good.txt, silent.txt, stranger.txt, twice.txt, untagged.txt"},
+        {"a text the reader refuses", opening("twice.txt"),
+         "dialogue.opening.file \"twice.txt\" line 1: the tag key \"mood\" appears more than "
+         "once"},
+        {"a line of a speaker the level lacks", opening("stranger.txt"),
+         "dialogue.opening.file \"stranger.txt\" line 2 names the speaker \"zed\", who is not "
+         "one of the level's speakers: player, mia"},
+        {"a line of nobody", opening("untagged.txt"),
+         "dialogue.opening.file \"untagged.txt\" line 2 has no #speaker: tag, so it would show "
+         "\"Unknown\""},
+        {"a text of no line", opening("silent.txt"),
+         "dialogue.opening.file \"silent.txt\" has no line to show"},
+        {"a talk of a stranger", [](Json& d) { d["talks"][0]["person"] = "Zed"; },
+         "dialogue.talks[0].person \"Zed\" is not one of the level's people: Teacher, Mia"},
+        {"a talk of someone with a conversation's lines",
+         [](Json& d) { d["talks"][0]["person"] = "Teacher"; },
+         "dialogue.talks[0].person \"Teacher\" has lines of a conversation already: a person "
+         "talks one way"},
+        {"two talks of one person",
+         [](Json& d) {
+             d["talks"][1] = {{"person", "Mia"}, {"file", "good.txt"}};
+         },
+         "dialogue.talks[1].person \"Mia\" has a talk already"},
+        {"a talk without a text", [](Json& d) { d["talks"][0].erase("file"); },
+         "dialogue.talks[0].file is missing"},
+        {"a zone too wide", [](Json& d) { d["talks"][0]["zoneRadius"] = 9; },
+         "dialogue.talks[0].zoneRadius is not a number from 0.5 to 5"},
+        {"a misspelt shot field",
+         [](Json& d) {
+             d["talks"][0]["cameraFollow"] = {{"far", 2}};
+         },
+         "dialogue.talks[0].cameraFollow.far is not a field the reader knows (distance, "
+         "degrees, rise, smoothSpeed)"},
+        {"a speaker of a stranger", [](Json& d) { d["speakers"][0]["person"] = "Zed"; },
+         "dialogue.speakers[0].person \"Zed\" is not one of the level's people: Teacher, Mia"},
+        {"the player as a speaker", [](Json& d) { d["speakers"][0]["speaker"] = "Player"; },
+         "dialogue.speakers[0].speaker \"Player\" is the player herself, always a speaker"},
+        {"a speaker's key the tag cannot hold",
+         [](Json& d) { d["speakers"][0]["speaker"] = "mrs-okafor"; },
+         "dialogue.speakers[0].speaker \"mrs-okafor\" is not a speaker's key: letters, digits "
+         "and underscores, as the #speaker: tag takes them"},
+        {"two speakers of one key",
+         [](Json& d) {
+             d["speakers"][1] = {{"speaker", "MIA"}, {"name", "Mia"}};
+         },
+         "dialogue.speakers[1].speaker \"MIA\" is another speaker's key"},
+        {"nothing to say", [](Json& d) { d = Json::object(); },
+         "dialogue has neither an opening nor a talk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json file = SmallLevel();
+        // Mia talks in a dialogue; the teacher has a conversation's lines.
+        file["people"] = Json::parse(R"([
+          {"name": "Teacher", "look": "teacher", "at": [-7, 0, 8.6], "lines": ["Hello", "Hi"]},
+          {"name": "Mia", "look": "classmateBraids", "at": [-4, 0, 3]}
+        ])");
+        file["dialogue"] = Json::parse(R"({
+          "speakers": [{"speaker": "mia", "name": "Mia", "person": "Mia"}],
+          "opening": {"file": "good.txt"},
+          "talks": [{"person": "Mia", "file": "good.txt"}]
+        })");
+        c.edit(file["dialogue"]);
+        LogCapture log;
+        EXPECT_FALSE(ParseLevelFile(file.dump(), kSource).has_value());
+        EXPECT_TRUE(log.Has(LogLevel::Error, kPrefix + c.error)) << [&] {
+            std::string lines;
+            for (const auto& entry : log.Entries()) lines += entry.text + "\n";
+            return lines;
+        }();
+    }
+    // The same level with the text that plays is taken.
+    {
+        Json file = SmallLevel();
+        file["people"] = {{{"name", "Mia"}, {"look", "classmateBraids"}, {"at", {-4, 0, 3}}}};
+        file["dialogue"] = {{"speakers", {{{"speaker", "mia"}, {"name", "Mia"}}}},
+                            {"talks", {{{"person", "Mia"}, {"file", "good.txt"}}}}};
+        LogCapture log;
+        EXPECT_TRUE(ParseLevelFile(file.dump(), kSource).has_value());
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
+    engine::ContentFolder::SetOverride({});
 }

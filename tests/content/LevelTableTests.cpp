@@ -73,7 +73,7 @@ TEST(LevelTableTest, TheShippedListReadsEveryLevelWithoutAnError) {
     EXPECT_EQ(Titles(table.career),
               (std::vector<std::string>{"Library helper", "Roll call", "Stage fright",
                                         "Lab assistant", "Quiz day", "Lost homework", "Art club",
-                                        "Class debate"}));
+                                        "Class debate", "Parents' evening"}));
     EXPECT_EQ(Titles(table.highSchool),
               (std::vector<std::string>{"Lunch duty", "School shop", "Tea for the teacher",
                                         "First chemistry lesson", "Pop quiz", "The new girl",

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/prefabs/DialoguePrefabs.h"
 #include "content/prefabs/MenuKit.h"
 #include "content/prefabs/Primitives.h"
 #include "content/prefabs/SettingsPanel.h"
@@ -19,6 +20,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFactory.h"
+#include "game/dialogue/ControlDisplayText.h"
 #include "game/level/GameplayController.h"
 #include "game/screens/CrossPrromotionAdHandler.h"
 #include "game/screens/RateUsManager.h"
@@ -218,14 +220,25 @@ void BuildHud(GameplayScreen& s, Transform* root) {
         MakeButton(hud, "FillSpeedButton", "Refill", kYellow, {1, 0}, {-40, 250}, {150, 150}, 28);
     refill->GetGameObject().SetActive(false);
     s.fillSpeedEnergyButton = &refill->GetGameObject();
+
+    // A scripted dialogue's panel takes the bottom of the screen: the touch controls make way
+    // for it (she stands still while it is open), and so do the talk prompt and the crosshair;
+    // the objective in the top bar gives the speakers the middle of the screen.
+    // Over the stick and the talk button, left of the action buttons.
+    s.talkPrompt = BuildTalkPrompt(*BuildTalkPrompts(*hud), "TalkPrompt", {-20, 530}, {300, 96});
+    GameObject* objective = FindDeep(*hud, "ObjectiveBacking");
+    for (GameObject* hidden : {s.touchControls, &s.crossHair->GetGameObject(), objective})
+        GameObject::Create(hidden->name + "Hider", hud)
+            ->AddComponent<game::ControlDisplayText>()
+            ->DisplayText = hidden;
 }
 
 // Where the screen is wider than tall the HUD is short (about 500 units at 16:9, less on longer
 // phones), too short for the portrait's columns: the energy bars join the counters in the left
 // column and the stick stands beside it; Super joins Run and Jump in the bottom row and the
 // action buttons stand over Run, clear of the pause and wardrobe buttons; the hairstyle video
-// offer stands between the stick and Super, on two lines, and the refill offer under the
-// objective.
+// offer stands between the stick and Super, on two lines, the talk prompt where the Talk button
+// is, and the refill offer under the objective.
 void ArrangeHudForLandscape(GameplayScreen& s) {
     struct Place {
         const char* name;
@@ -243,6 +256,9 @@ void ArrangeHudForLandscape(GameplayScreen& s) {
         {"PickupButton", {1, 0}, {-230, 230}, {170, 170}},
         {"PlaceButton", {1, 0}, {-230, 230}, {170, 170}},
         {"HairVideoButton", {0.5f, 0}, {-60, 60}, {240, 120}},
+        // Where the Talk button of a conversation stands: either is the way to talk to the
+        // person she stands by.
+        {"TalkPrompt", {0, 0}, {245, 262}, {200, 100}},
         {"EnergyRefillButton", {0.5f, 1}, {0, -260}, {380, 96}},
     };
     for (const Place& place : places) {
@@ -253,6 +269,8 @@ void ArrangeHudForLandscape(GameplayScreen& s) {
         }
         part->GetComponent<RectTransform>()->Place(place.anchor, place.position, place.size);
     }
+    if (s.talkPrompt != nullptr)
+        if (Text* label = s.talkPrompt->GetComponentInChildren<Text>()) label->fontSize = 24;
 }
 
 void BuildObjective(GameplayScreen& s, Transform* root) {

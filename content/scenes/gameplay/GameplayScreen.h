@@ -13,7 +13,8 @@
 // "SettingsPanel" (content/prefabs/SettingsPanel.h), "WardrobeButton" and "SelectionTheme"
 // (the in-level wardrobe, content/scenes/wardrobe/WardrobeScreen.h, with "DoneButton"), the
 // lessons' "QuizPanel" and "DebatePanel" (QuizPanel.h, DebatePanel.h), the conversation's and
-// the mystery gift's (ConversationPanel.h, MysteryGiftPanel.h), and on the rate-us dialog
+// the mystery gift's (ConversationPanel.h, MysteryGiftPanel.h), the scripted dialogues'
+// "TalkPrompts" with its "TalkPrompt", and on the rate-us dialog
 // "Star1" .. "Star5", "Submit", "Later".
 #pragma once
 
@@ -84,6 +85,9 @@ struct GameplayScreen {
     engine::Button* wardrobeButton = nullptr;
     engine::Button* wardrobeBack = nullptr;
     engine::Button* wardrobeDone = nullptr;
+    // The "Press I to talk" prompt the level's talk zones show (under "TalkPrompts", hidden
+    // while a dialogue is open, as the touch controls are).
+    engine::Button* talkPrompt = nullptr;
     // The lesson activities' panels, under the objective and the end screens.
     QuizPanel quiz;
     DebatePanel debate;

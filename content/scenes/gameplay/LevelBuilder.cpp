@@ -8,10 +8,12 @@
 //   Items and spots       the pickable, its spot with the ghost and the finished look
 //   Scenery, people, doors, zones, rewarded pickups
 //   Cutscenes             the camera track, the pose signals, the seat shot
-//   Effects               what zones and spots show, hide and say, wired once all exist
+//   Effects               what zones, spots and dialogues show, hide and say, wired once
+//                         all exist
 //   BuildLevel
 #include "content/scenes/gameplay/LevelBuilder.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@
 #include "content/prefabs/Primitives.h"
 #include "content/scenes/gameplay/DrawingBoardStage.h"
 #include "content/scenes/gameplay/FlaskPuzzleStage.h"
+#include "content/scenes/gameplay/LevelDialogueStage.h"
 #include "content/scenes/gameplay/School.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Cutscene.h"
@@ -410,6 +413,12 @@ game::LevelInfo BuildLevel(const LevelDefinition& level, const LevelScene& scene
         placement->actualObject->AddComponent<game::EnableDisableEventHandler>()
             ->onEnable.AddPersistentListener([targets, controller] { Apply(targets, controller); });
     }
+    if (level.dialogue)
+        BuildLevelDialogue(root, *level.dialogue, level, people, scene.talkPrompt, controller,
+                           [&](const LevelEffect& effect) -> std::function<void()> {
+                               EffectTargets targets = Resolve(effect, named, scene.env);
+                               return [targets, controller] { Apply(targets, controller); };
+                           });
     // Hidden objects last too, so that everything under them is built (and waits) hidden.
     auto hideIf = [&](const std::string& name, bool hidden) {
         if (hidden) named[name]->SetActive(false);

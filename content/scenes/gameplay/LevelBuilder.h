@@ -3,7 +3,8 @@
 // and number) holding its marks, cutscenes, scenery, people and doors, and its "LevelItems":
 // the pickable items (tagged "Pickable"), their placement spots (tagged "Placement"), the
 // trigger zones, the rewarded pickups and the lesson activity on its panel of the gameplay
-// screen (QuizPanel.h, DebatePanel.h), each object under the name the file gives it. The root
+// screen (QuizPanel.h, DebatePanel.h), and its scripted dialogues ("Dialogue",
+// LevelDialogueStage.h), each object under the name the file gives it. The root
 // is built hidden; the level controller shows the level it plays.
 #pragma once
 
@@ -30,6 +31,9 @@ struct LevelScene {
     engine::Ref<game::GameplayController> controller;
     // Where she sits after the finish of the seat level; its finish camera turns to it.
     engine::Transform* seat = nullptr;
+    // The gameplay screen's "Press I to talk" prompt, which the talk zones of a level's
+    // scripted dialogues show.
+    engine::Button* talkPrompt = nullptr;
     // The gameplay screen's panels the lesson activities are played on.
     QuizPanel quizPanel;
     DebatePanel debatePanel;

@@ -45,6 +45,7 @@ void BuildLevels(game::GameplayController& controller, const LevelTable& table,
     scene.offerButton = screen.hairVideoButton;
     scene.controller = &controller;
     scene.seat = seat;
+    scene.talkPrompt = screen.talkPrompt;
     scene.quizPanel = screen.quiz;
     scene.debatePanel = screen.debate;
     for (const LevelDefinition& level : table.career)

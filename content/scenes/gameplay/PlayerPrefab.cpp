@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/prefabs/DialoguePrefabs.h"
 #include "content/prefabs/Looks.h"
 #include "content/prefabs/Primitives.h"
 #include "engine/audio/AudioSource.h"
@@ -191,6 +192,8 @@ GameObject* BuildGirl(Ref<Camera> camera, int dressNumber, bool fixedDress) {
     controller->runFootsteps = Footsteps("footstep_run_");
     controller->idleState = "idle 1";
     if (Camera* c = camera.Get()) controller->cameraTransform = &c->GetTransform();
+    // She stands still while a scripted dialogue is open, and Space continues it.
+    HoldStillInDialogues(*controller);
 
     auto* animator = root->AddComponent<game::CharacterAnimator>();
     animator->controller = controller;
@@ -279,6 +282,16 @@ DressableBody BuildDressableBody(Transform* parent, int dressNumber) {
         made.glassesOptions.push_back(glasses);
     }
     return made;
+}
+
+HumanoidLook WornLook(int dress, int hair, int glasses) {
+    const Dress& d = kDresses[dress >= 0 && dress < kDressCount ? dress : 0];
+    HumanoidLook look;
+    look.hairStyle = hair >= 0 && hair < Humanoid::HairStyleCount ? hair : 0;
+    look.glasses = glasses >= 0 && glasses < Humanoid::GlassesCount ? glasses : 0;
+    look.dress = Color::Lerp(d.colour, Color::Black(), 0.25f);
+    look.ribbon = {0.95f, 0.3f, 0.45f};
+    return look;
 }
 
 std::shared_ptr<Texture> DressPattern(int number) {

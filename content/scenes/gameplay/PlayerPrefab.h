@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/character/Humanoid.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -44,6 +45,10 @@ struct DressableBody {
     engine::MeshRenderer* skirt = nullptr;
 };
 DressableBody BuildDressableBody(engine::Transform* parent, int dressNumber);
+
+// Her look as the wardrobe dresses her in dress `dress`, hairstyle `hair` and glasses
+// `glasses` (out-of-range numbers are the first of each), for a painted portrait of her.
+engine::HumanoidLook WornLook(int dress, int hair, int glasses);
 
 // `camera` is the follow camera whose yaw her controller walks by.
 PlayerTemplates MakePlayerTemplates(engine::Camera* camera);

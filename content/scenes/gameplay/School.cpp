@@ -391,7 +391,11 @@ void BuildEastWing(Transform* env) {
     const float t = kWallThickness / 2;
     WallAlongX(wing, "WingNorthWall", kNorthWall, x0 + t, kEastWingEnd + t, {}, outer);
     WallAlongX(wing, "WingSouthWall", kSouthWall, x0 + t, kEastWingEnd + t, {}, outer);
-    WallAlongZ(wing, "WingEastWall", kEastWingEnd + t, kSouthWall, kNorthWall, outer);
+    // The east wall has the doorway of the principal's office at the corridor's end.
+    WallAlongZ(wing, "WingEastWall", kEastWingEnd + t, kSouthWall, -kDoorwayHalfWidth, outer);
+    WallAlongZ(wing, "WingEastWall", kEastWingEnd + t, kDoorwayHalfWidth, kNorthWall, outer);
+    SolidBox("OfficeLintel", {kEastWingEnd + t, (kDoorwayHeight + kWallHeight) / 2, 0},
+             {kWallThickness, kWallHeight - kDoorwayHeight, 2 * kDoorwayHalfWidth}, corridor, wing);
     WallAlongX(wing, "WingCorridorNorthWall", kCorridorHalfWidth, x0, kEastWingEnd,
                {kScienceLabDoorway.x}, corridor);
     WallAlongX(wing, "WingCorridorSouthWall", -kCorridorHalfWidth, x0, kEastWingEnd,
@@ -407,7 +411,6 @@ void BuildEastWing(Transform* env) {
     BuildWindows(wing, {
                            {{eastX, 1.7f, 6.5f}, false},
                            {{eastX, 1.7f, -6.5f}, false},
-                           {{eastX, 1.7f, 0}, false},
                            {{15.0f, 1.8f, kSouthWall + t + 0.02f}, true},
                        });
 }
@@ -509,6 +512,74 @@ void BuildScienceLab(Transform* env) {
     Shape("SafetySign", PrimitiveType::Box,
           {15.6f, 1.7f, kCorridorHalfWidth + kWallThickness / 2 + 0.02f}, {0.6f, 0.6f, 0.03f},
           Tiled(Finished(sign), {1, 1}), room);
+}
+
+// The principal's office: a wooden floor, the desk across the far end with a chair behind it,
+// a bookcase, a rug, a plant, certificates on the wall and a sign over the door.
+void BuildPrincipalsOffice(Transform* env) {
+    Transform* room = &GameObject::Create("PrincipalsOffice", env)->GetTransform();
+    const float x0 = kEastWingEnd + kWallThickness / 2;
+    const float t = kWallThickness / 2;
+    const float mid = (kEastWingEnd + kOfficeEnd) / 2;
+    SolidBox(
+        "OfficeFloor", {mid, -0.5f, 0}, {kOfficeEnd - kEastWingEnd, 1, 2 * kOfficeHalfWidth},
+        Tiled(MakeStripesTexture(Color(0.66f, 0.45f, 0.3f), Color(0.6f, 0.4f, 0.26f), 6), {4, 4}),
+        room);
+    const Material wall = Plain(Color(0.93f, 0.9f, 0.98f));
+    WallAlongX(room, "OfficeNorthWall", kOfficeHalfWidth + t, x0, kOfficeEnd + 2 * t, {}, wall);
+    WallAlongX(room, "OfficeSouthWall", -kOfficeHalfWidth - t, x0, kOfficeEnd + 2 * t, {}, wall);
+    WallAlongZ(room, "OfficeEastWall", kOfficeEnd + t, -kOfficeHalfWidth, kOfficeHalfWidth, wall);
+
+    const Material wood = Plain(Color(0.5f, 0.3f, 0.2f));
+    SolidBox("PrincipalsDesk", kPrincipalsDesk + Vector3{0, kPrincipalsDeskTop / 2 - 0.03f, 0},
+             {0.9f, kPrincipalsDeskTop - 0.06f, 2.0f}, wood, room);
+    Shape("PrincipalsDeskTop", PrimitiveType::Box,
+          kPrincipalsDesk + Vector3{0, kPrincipalsDeskTop - 0.03f, 0}, {1.0f, 0.06f, 2.1f},
+          Plain(Color(0.36f, 0.22f, 0.15f)), room);
+    Shape("DeskLamp", PrimitiveType::Sphere,
+          kPrincipalsDesk + Vector3{0.15f, kPrincipalsDeskTop + 0.12f, 0.75f}, {0.2f, 0.2f, 0.2f},
+          Glowing(Color(1.0f, 0.92f, 0.6f), 0.6f), room);
+    Shape("Nameplate", PrimitiveType::Box,
+          kPrincipalsDesk + Vector3{-0.3f, kPrincipalsDeskTop + 0.05f, -0.6f}, {0.04f, 0.09f, 0.4f},
+          Plain(Color(0.95f, 0.78f, 0.3f)), room);
+    // Her chair behind the desk.
+    const Vector3 chair = kPrincipalsDesk + Vector3{1.05f, 0, 0.55f};
+    Shape("ChairSeat", PrimitiveType::Box, chair + Vector3{0, 0.46f, 0}, {0.5f, 0.08f, 0.5f},
+          Plain(Color(0.55f, 0.18f, 0.25f)), room);
+    Shape("ChairBack", PrimitiveType::Box, chair + Vector3{0.24f, 0.85f, 0}, {0.06f, 0.7f, 0.5f},
+          Plain(Color(0.55f, 0.18f, 0.25f)), room);
+
+    // A bookcase on the north wall and certificates on the south wall.
+    Transform* shelf = &GameObject::Create("OfficeBookcase", room)->GetTransform();
+    shelf->SetLocalPosition({kEastWingEnd + 2.4f, 0, kOfficeHalfWidth - 0.3f});
+    shelf->GetGameObject().AddComponent<BoxCollider>(Vector3{2.0f, 2.0f, 0.45f})->center = {0, 1,
+                                                                                            0};
+    Shape("Frame", PrimitiveType::Box, {0, 1, 0}, {2.0f, 2.0f, 0.45f}, wood, shelf);
+    for (int row = 0; row < 3; ++row)
+        Shape("Spines", PrimitiveType::Box, {0, 0.4f + 0.6f * row, -0.22f}, {1.8f, 0.45f, 0.04f},
+              Tiled(MakeSpinesTexture(11 + row), {2, 1}), shelf);
+    const float southZ = -kOfficeHalfWidth + 0.02f;
+    for (int i = 0; i < 2; ++i) {
+        Shape("CertificateFrame", PrimitiveType::Box,
+              {kEastWingEnd + 2.0f + 1.4f * i, 1.8f, southZ}, {0.8f, 0.6f, 0.03f},
+              Plain(Color(0.85f, 0.68f, 0.3f)), room);
+        Shape("Certificate", PrimitiveType::Box,
+              {kEastWingEnd + 2.0f + 1.4f * i, 1.8f, southZ + 0.02f}, {0.66f, 0.46f, 0.02f},
+              Tiled(MakeStripesTexture(Color(1.0f, 0.98f, 0.92f), Color(0.7f, 0.6f, 0.5f), 8),
+                    {1, 1}),
+              room);
+    }
+    BuildWindows(room, {{{kOfficeEnd - 0.02f, 1.7f, -1.9f}, false}});
+    Shape("OfficeRug", PrimitiveType::Cylinder, {kPrincipalsOfficeCentre.x - 0.4f, 0.005f, 0},
+          {3.2f, 0.005f, 2.6f}, Plain(Color(0.35f, 0.45f, 0.75f)), room);
+    SolidBox("OfficePlantPot", {kOfficeEnd - 0.45f, 0.25f, kOfficeHalfWidth - 0.45f},
+             {0.5f, 0.5f, 0.5f}, Plain(Color(0.86f, 0.5f, 0.34f)), room);
+    Shape("OfficePlant", PrimitiveType::Sphere,
+          {kOfficeEnd - 0.45f, 0.85f, kOfficeHalfWidth - 0.45f}, {0.8f, 0.75f, 0.8f},
+          Plain(Color(0.36f, 0.7f, 0.38f)), room);
+    // The sign over the door, on the corridor side.
+    Shape("OfficeSign", PrimitiveType::Box, {kEastWingEnd - 0.02f, 2.7f, 0}, {0.03f, 0.34f, 1.6f},
+          Plain(Color(0.55f, 0.18f, 0.25f)), room);
 }
 
 // A framed painting on an easel: `picture` on a canvas set on the easel look at `at`.
@@ -729,6 +800,8 @@ GameObject* BuildNavPoints() {
         {"ArtRoomDoorway", kArtRoomDoorway},
         {"ScienceLab", kScienceLabCentre},
         {"ArtRoom", kArtRoomCentre},
+        {"PrincipalsOfficeDoorway", kPrincipalsOfficeDoorway},
+        {"PrincipalsOffice", kPrincipalsOfficeCentre},
     };
     for (const Point& p : points)
         GameObject::Create(p.name, &root->GetTransform())->GetTransform().SetPosition(p.at);
@@ -769,6 +842,7 @@ School BuildSchool() {
     BuildEastWing(env);
     BuildScienceLab(env);
     BuildArtRoom(env);
+    BuildPrincipalsOffice(env);
     BuildDoors(env);
     BuildDecor(env);
     BuildSky(env);

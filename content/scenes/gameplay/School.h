@@ -2,7 +2,8 @@
 // board and a bench, and four rooms off it (classroom and library to the north, music room with
 // its stage and cafeteria with the school shop to the south); past the library and the
 // cafeteria the corridor runs on into the east wing, with the science lab to the north and the
-// art room to the south. The library has the tagged double
+// art room to the south, and ends at the door of the principal's office. The library has the
+// tagged double
 // door the door button opens, the cafeteria the walk-through door that opens by itself. Empty
 // objects under "NavPoints" mark every doorway centre and room centre, each in straight sight of
 // its neighbours, so a bot can walk between them.
@@ -45,6 +46,16 @@ inline constexpr engine::Vector3 kScienceLabDoorway{18, 0, 2};
 inline constexpr engine::Vector3 kArtRoomDoorway{18, 0, -2};
 inline constexpr engine::Vector3 kScienceLabCentre{18, 0, 6.5f};
 inline constexpr engine::Vector3 kArtRoomCentre{18, 0, -6};
+
+// The principal's office at the east end of the corridor, through a doorway in the wing's east
+// wall: 7 wide along X and 7 deep, the principal's desk across its far end (its front towards
+// the door, -X; the principal stands behind it).
+inline constexpr float kOfficeEnd = kEastWingEnd + 7.0f;
+inline constexpr float kOfficeHalfWidth = 3.5f;
+inline constexpr engine::Vector3 kPrincipalsOfficeDoorway{kEastWingEnd, 0, 0};
+inline constexpr engine::Vector3 kPrincipalsOfficeCentre{kEastWingEnd + 3.5f, 0, 0};
+inline constexpr engine::Vector3 kPrincipalsDesk{kEastWingEnd + 5.2f, 0, 0};  // top at 0.78
+inline constexpr float kPrincipalsDeskTop = 0.78f;
 
 // Furniture the levels use.
 inline constexpr engine::Vector3 kTeacherDesk{-6, 0, 9.2f};  // 2.2 x 0.8 x 0.9, top at 0.8
@@ -97,6 +108,7 @@ inline constexpr Room kRooms[] = {
     {"cafeteria", 0, kCorridorHalfLength, -kNorthWallZ, -kCorridorHalfWidth},
     {"scienceLab", kCorridorHalfLength, kEastWingEnd, kCorridorHalfWidth, kNorthWallZ},
     {"artRoom", kCorridorHalfLength, kEastWingEnd, -kNorthWallZ, -kCorridorHalfWidth},
+    {"principalsOffice", kEastWingEnd, kOfficeEnd, -kOfficeHalfWidth, kOfficeHalfWidth},
 };
 
 // A place of the school that a position in a level file may be given from.
@@ -132,6 +144,9 @@ inline constexpr Place kPlaces[] = {
     {"LabBench", kLabBench},
     {"ArtEasel", kArtEasel},
     {"StillLifeTable", kStillLifeTable},
+    {"PrincipalsOfficeDoorway", kPrincipalsOfficeDoorway},
+    {"PrincipalsOfficeCentre", kPrincipalsOfficeCentre},
+    {"PrincipalsDesk", kPrincipalsDesk},
 };
 
 // Objects of the school (under `env`) that a level may show or hide: the music cupboard's
