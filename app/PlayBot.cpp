@@ -363,6 +363,8 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
         if (LevelCompleteShown()) {
             StopMoving();
             Note("level-complete screen shown");
+            // A player watches the coin reward count up before going on.
+            for (int i = 0; i < options_.rewardWatchFrames && !stopped_; ++i) Frame();
             return true;
         }
         std::string reason;

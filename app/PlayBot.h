@@ -89,6 +89,9 @@ public:
         std::function<bool()> stopWhen;
         // Frames a dialogue or conversation line is read before the next one is asked for.
         int dialogueReadFrames = 45;
+        // Frames the level-complete screen is watched (its coins count up) before PlayLevel
+        // returns.
+        int rewardWatchFrames = 60;
         // In the wardrobe, the first time WalkFrontEnd passes it: buy Names::wardrobePurchases
         // that still show their lock, before going on.
         bool shopInWardrobe = false;
