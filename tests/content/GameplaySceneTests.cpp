@@ -868,3 +868,38 @@ TEST_F(GameplaySceneTest, ALessonsPanelGoesWithThePlayScreenWhileTheWardrobeIsOp
         EXPECT_TRUE(panel->ActiveInHierarchy());
     }
 }
+
+// On a wide screen the debate's speakers and a conversation's stand where the top bar's
+// objective is: it makes way while their panel shows and comes back when the panel goes. Upright
+// it stays, above them.
+TEST_F(GameplaySceneTest, OnAWideScreenTheObjectiveMakesWayForTheSpeakersOfADebateOrATalk) {
+    const content::LevelTable table = content::LevelTable::Defaults();
+    int debate = -1;
+    for (size_t i = 0; i < table.career.size(); ++i)
+        if (table.career[i].file.ends_with("class-debate.json")) debate = static_cast<int>(i);
+    ASSERT_GE(debate, 0);
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        const bool wide = width > height;
+        SCOPED_TRACE(wide ? "wide" : "upright");
+        Screen::SetSize(width, height);
+        for (const auto& [level, panelName] :
+             {std::pair{debate, "DebatePanel"}, std::pair{0, "ChatBubble"}}) {
+            SCOPED_TRACE(panelName);
+            StartLevel(GameMode::CAREER, level);
+            controller->HideObjective();
+            Run(2);
+            GameObject* hud = controller->gameplayCanvas.Get();
+            GameObject* objective = content::FindDeep(hud->GetTransform(), "ObjectiveBacking");
+            GameObject* panel = content::FindDeep(hud->GetTransform(), panelName);
+            ASSERT_NE(objective, nullptr);
+            ASSERT_NE(panel, nullptr);
+            panel->SetActive(true);  // the debate's is out already; a talk's shows its bubble
+            Run(1);
+            EXPECT_EQ(objective->ActiveInHierarchy(), !wide);
+            panel->SetActive(false);
+            Run(1);
+            EXPECT_TRUE(objective->ActiveInHierarchy());
+        }
+    }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+}

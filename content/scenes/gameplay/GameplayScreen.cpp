@@ -1,6 +1,7 @@
 #include "content/scenes/gameplay/GameplayScreen.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "content/prefabs/DialoguePrefabs.h"
@@ -28,6 +29,7 @@
 #include "game/state/GameManager.h"
 #include "game/world/ChangeDressPack.h"
 #include "game/world/DetectionManager.h"
+#include "game/world/EnableDisableEventHandler.h"
 
 namespace content::gameplay {
 namespace {
@@ -273,6 +275,22 @@ void ArrangeHudForLandscape(GameplayScreen& s) {
         if (Text* label = s.talkPrompt->GetComponentInChildren<Text>()) label->fontSize = 24;
 }
 
+// On a wide screen the speakers of a debate and of a conversation stand in the middle of the
+// short view, where the top bar's objective is: it makes way while their panel shows.
+void ObjectiveMakesWay(const GameplayScreen& s, std::initializer_list<GameObject*> panels) {
+    Ref<GameObject> objective = FindDeep(s.hud->GetTransform(), "ObjectiveBacking");
+    for (GameObject* panel : panels) {
+        if (panel == nullptr) continue;
+        auto* shown = panel->AddComponent<game::EnableDisableEventHandler>();
+        shown->onEnable.AddPersistentListener([objective] {
+            if (GameObject* o = objective.Get()) o->SetActive(false);
+        });
+        shown->onDisable.AddPersistentListener([objective] {
+            if (GameObject* o = objective.Get()) o->SetActive(true);
+        });
+    }
+}
+
 void BuildObjective(GameplayScreen& s, Transform* root) {
     Transform* box = nullptr;
     s.objectiveScreen = Panel(root, "ObjectiveScreen", {640, 600}, box);
@@ -453,6 +471,8 @@ GameplayScreen BuildGameplayScreen() {
     s.mysteryGift = BuildMysteryGiftPanel(&s.hud->GetTransform(), root,
                                           GiftList::Load(GiftList::DefaultPath()));
     BuildEndScreens(s, root);
+    if (Screen::Width() > Screen::Height())
+        ObjectiveMakesWay(s, {s.debate.panel, s.conversation.dialoguePanel});
     // Over the pause screen, which opens it.
     s.settingsPanel = BuildSettingsPanel(root);
     if (GameObject* settings = FindDeep(s.pauseScreen->GetTransform(), "Settings"))
