@@ -92,6 +92,7 @@ private:
     bool started_ = false;
     bool hasUpdate_ = false;
     bool hasLateUpdate_ = false;
+    bool sweeping_ = false;  // in the batch of components World is destroying
     int updateIndex_ = -1;
     int lateUpdateIndex_ = -1;
 };
