@@ -31,6 +31,7 @@ Engine::~Engine() {
     RoutineScheduler::Get().Clear();
     TweenManager::KillAll();
     MainThreadQueue::Clear();
+    UiSystem::ForgetLastLayout();
     Input::Reset();
     SceneManager::Reset();
     Time::Reset();

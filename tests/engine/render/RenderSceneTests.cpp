@@ -298,25 +298,19 @@ TEST_F(RenderSceneTest, LightsShineAlongTheirForwardAxisWithColourTimesIntensity
     EXPECT_EQ(draw.ambient, (Color{0.1f, 0.2f, 0.3f, 1}));
 }
 
-TEST_F(RenderSceneTest, NullRendererPassesTheOverlayThroughInOrder) {
+// Headless, nobody sees the overlay: the null renderer never asks for it.
+TEST_F(RenderSceneTest, NullRendererBuildsNoOverlay) {
     Screen::SetSize(480, 800);
-    int seenWidth = 0, seenHeight = 0;
-    Overlay2D::SetProvider([&](int w, int h, DrawList2D& out) {
-        seenWidth = w;
-        seenHeight = h;
-        for (int i = 0; i < 3; ++i) {
-            Quad2D q;
-            q.rect = {10.0f * i, 0, 5, 5};
-            out.quads.push_back(q);
-        }
+    int builds = 0;
+    Overlay2D::SetProvider([&](int, int, DrawList2D& out) {
+        ++builds;
+        out.quads.push_back(Quad2D{});
     });
     NullRenderer renderer;
     renderer.Render();
-    renderer.Render();  // the list is rebuilt, not appended to
-    EXPECT_EQ(seenWidth, 480);
-    EXPECT_EQ(seenHeight, 800);
-    ASSERT_EQ(renderer.LastOverlay().quads.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(renderer.LastOverlay().quads[i].rect.x, 10.0f * i);
+    renderer.Render();
+    EXPECT_EQ(builds, 0);
+    EXPECT_TRUE(renderer.LastOverlay().quads.empty());
     EXPECT_EQ(renderer.ReadPixels(), nullptr);
 }
 
