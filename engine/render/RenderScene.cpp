@@ -169,6 +169,41 @@ float CylinderHit(Vector3 o, Vector3 d, float y0, float y1) {
     return best;
 }
 
+// Half the size of the box around each unit primitive as PrimitiveHit sees it.
+Vector3 PrimitiveHalfExtents(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Capsule:
+        case PrimitiveType::Cylinder:
+            return {0.5f, 1, 0.5f};
+        case PrimitiveType::Plane:
+            return {5, 1e-3f, 5};
+        case PrimitiveType::Quad:
+            return {0.5f, 0.5f, 1e-3f};
+        default:
+            return {0.5f, 0.5f, 0.5f};
+    }
+}
+
+// Whether the ray passes through the box within `maxDistance` (a slab test).
+bool RayMeetsBox(const Ray& ray, Vector3 lo, Vector3 hi, float maxDistance) {
+    float near = 0, far = maxDistance;
+    const float os[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float ds[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    const float ls[3] = {lo.x, lo.y, lo.z}, hs[3] = {hi.x, hi.y, hi.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(ds[i]) < 1e-12f) {
+            if (os[i] < ls[i] || os[i] > hs[i]) return false;
+            continue;
+        }
+        float a = (ls[i] - os[i]) / ds[i], b = (hs[i] - os[i]) / ds[i];
+        if (a > b) std::swap(a, b);
+        near = std::max(near, a);
+        far = std::min(far, b);
+        if (near > far) return false;
+    }
+    return true;
+}
+
 float PrimitiveHit(PrimitiveType type, Vector3 o, Vector3 d) {
     switch (type) {
         case PrimitiveType::Box:
@@ -196,12 +231,20 @@ DrawnMeshes::DrawnMeshes(Vector3 centre, float radius, const Transform* skip) {
     for (const MeshRenderer* r : detail::EnabledMeshRenderers()) {
         if (!r->IsActiveAndEnabled() || r->material.IsTransparent()) continue;
         const Transform& t = r->GetTransform();
-        if (skip != nullptr && (&t == skip || t.IsChildOf(skip))) continue;
         const Matrix4x4 m = t.LocalToWorldMatrix();
         const Vector3 at{m.m[12], m.m[13], m.m[14]};
         const float bound = PrimitiveBoundingRadius(r->mesh) * LargestAxisScale(m);
         if (Vector3::Distance(at, centre) > radius + bound) continue;
-        entries_.push_back({r, at, bound});
+        if (skip != nullptr && (&t == skip || t.IsChildOf(skip))) continue;
+        // The primitive's box in world space, grown by a margin far above the rounding that
+        // separates this matrix from the exact test's own transform, so it never leaves out
+        // a mesh the exact test would hit.
+        const Vector3 h = PrimitiveHalfExtents(r->mesh);
+        Vector3 e{std::fabs(m.m[0]) * h.x + std::fabs(m.m[4]) * h.y + std::fabs(m.m[8]) * h.z,
+                  std::fabs(m.m[1]) * h.x + std::fabs(m.m[5]) * h.y + std::fabs(m.m[9]) * h.z,
+                  std::fabs(m.m[2]) * h.x + std::fabs(m.m[6]) * h.y + std::fabs(m.m[10]) * h.z};
+        e = e * 1.001f + Vector3{1e-3f, 1e-3f, 1e-3f};
+        entries_.push_back({r, at, bound, at - e, at + e});
     }
 }
 
@@ -214,6 +257,8 @@ bool DrawnMeshes::Raycast(const Ray& ray, float maxDistance, MeshHit& hit) const
         const float along = Vector3::Dot(toCentre, ray.direction);
         if (along < -e.radius || along - e.radius > best) continue;
         if ((toCentre - ray.direction * along).SqrMagnitude() > e.radius * e.radius) continue;
+        // Then its box, which leaves out the floor and walls beside the ray.
+        if (!RayMeetsBox(ray, e.lo, e.hi, best)) continue;
         const Transform& t = e.renderer->GetTransform();
         const Vector3 o = t.InverseTransformPoint(ray.origin);
         const Vector3 d = t.InverseTransformPoint(ray.origin + ray.direction) - o;

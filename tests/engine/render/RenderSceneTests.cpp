@@ -267,6 +267,50 @@ TEST_F(RenderSceneTest, DrawnMeshesMeetRaysAtTheirSurfaces) {
     EXPECT_EQ(hit.distance, 0.0f);
 }
 
+// A ray aimed, from any side, at a point just inside a mesh's outermost parts meets the mesh
+// before that point, whatever turns and stretches it and the object above it: no quick test
+// on the way leaves a mesh out that the ray touches at its very edge.
+TEST_F(RenderSceneTest, DrawnMeshesMeetRaysAtTheEdgesOfTurnedAndStretchedMeshes) {
+    struct Case {
+        PrimitiveType mesh;
+        Vector3 edge;  // in the unit primitive, just inside its outermost part
+    };
+    const Case cases[] = {
+        {PrimitiveType::Box, {0.499f, 0.499f, 0.499f}},
+        {PrimitiveType::Sphere, {0, 0.499f, 0}},
+        {PrimitiveType::Capsule, {0, 0.999f, 0}},
+        {PrimitiveType::Cylinder, {0.35f, 0.999f, 0.35f}},
+        {PrimitiveType::Cone, {0.35f, 0.499f, 0.35f}},
+        {PrimitiveType::Plane, {4.99f, 0, -4.99f}},
+        {PrimitiveType::Quad, {-0.499f, 0.499f, 0}},
+    };
+    const Vector3 sides[] = {
+        {1, 0.2f, 0.1f}, {-0.3f, 1, 0.2f}, {0.1f, -0.4f, -1}, {0.6f, 0.6f, 0.5f}};
+    GameObject* holder = GameObject::Create("Holder");
+    holder->GetTransform().SetPosition({2, 1, 3});
+    holder->GetTransform().SetEulerAngles({10, 35, -20});
+    holder->GetTransform().SetLocalScale({1.5f, 0.7f, 1.2f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mesh));
+        MeshRenderer* r = MakeItem("Prop", {}, Color::Red(), &holder->GetTransform());
+        r->mesh = c.mesh;
+        r->GetTransform().SetLocalPosition({0.5f, -0.2f, 0.3f});
+        r->GetTransform().SetLocalEulerAngles({25, -40, 60});
+        r->GetTransform().SetLocalScale({0.6f, 2.0f, 0.9f});
+        const Vector3 target = r->GetTransform().TransformPoint(c.edge);
+        for (const Vector3& side : sides) {
+            const Vector3 from = target + side.Normalized() * 10;
+            MeshHit hit;
+            ASSERT_TRUE(
+                DrawnMeshes(target, 1).Raycast({from, (target - from).Normalized()}, 20, hit))
+                << side.x << " " << side.y << " " << side.z;
+            EXPECT_EQ(hit.renderer, r);
+            EXPECT_LE(hit.distance, 10.001f);
+        }
+        r->GetGameObject().SetActive(false);
+    }
+}
+
 TEST_F(RenderSceneTest, WithoutACameraNothingIsCollected) {
     MakeItem("box", {0, 0, 0});
     SceneDraw draw;
