@@ -44,14 +44,18 @@ bool LimitReached(const Options& o, int64_t framesRun, double startRealTime) {
     return engine::Application::QuitRequested();
 }
 
-// Lets the play-through bot play on from the level the run starts in: each level to its
-// complete screen, then Next, or the next-mode button on the last career level, until the last
-// high-school level is done, a level cannot be finished, or the run's limit or a quit stops it.
-// The run then goes on as usual, so a window stays open on the last screen for the player.
+// Lets the play-through bot play on from the screen the run starts on. From the front end it
+// taps its way into a level, shopping in the wardrobe on the way (an item bought with coins, one
+// unlocked by a video); the first level it reaches so is followed by the end screen's "Main
+// menu" and the walk from the main menu into the next level. Then each level is played to its
+// complete screen and followed by Next, or the next-mode button on the last career level,
+// until the last high-school level is done, a level cannot be finished, or the run's limit or
+// a quit stops it. The run then goes on as usual, so a window stays open on the last screen.
 void Autoplay(engine::Engine& engine, const Options& options, int64_t& frames, double start) {
     const int64_t first = engine::Time::FrameCount() - frames;
     auto framesRun = [first] { return engine::Time::FrameCount() - first; };
     PlayBot::Options botOptions;
+    botOptions.shopInWardrobe = true;
     botOptions.stopWhen = [&] { return LimitReached(options, framesRun(), start); };
     PlayBot bot(engine, botOptions);
     auto finish = [&](const std::string& why) {
@@ -70,6 +74,7 @@ void Autoplay(engine::Engine& engine, const Options& options, int64_t& frames, d
         return finish("stopped");
     }
     // The front end (consent, splash, menus) comes before a level is in play.
+    bool backToTheMenu = game::GameplayController::Instance.Get() == nullptr;
     if (!bot.WalkFrontEnd()) {
         if (bot.Stopped()) return finish("the run ended before a level was in play");
         engine::Log::Error("Autoplay: no level was reached. " + bot.Failure());
@@ -92,6 +97,24 @@ void Autoplay(engine::Engine& engine, const Options& options, int64_t& frames, d
             played != nullptr && played->currentLvl + 1 >= static_cast<int>(played->levels.size());
         if (lastOfMode && session.currentGameMode == game::GameMode::HIGHSCHOOL)
             return finish("every level was played");
+        if (backToTheMenu) {
+            // Once, as a player back from the first level: the main menu and the front end again.
+            backToTheMenu = false;
+            if (!bot.Tap("MainMenu") || !bot.WaitForScene("MainMenu")) {
+                if (bot.Stopped()) return finish("the run ended on the way to the main menu");
+                engine::Log::Error("Autoplay: the main menu was not reached. " + bot.Failure());
+                return finish("stopped");
+            }
+            engine::Log::Info("Autoplay: back on the main menu at frame " +
+                              std::to_string(framesRun()));
+            if (!bot.WalkFrontEnd()) {
+                if (bot.Stopped()) return finish("the run ended before a level was in play");
+                engine::Log::Error("Autoplay: no level was reached from the main menu. " +
+                                   bot.Failure());
+                return finish("stopped");
+            }
+            continue;
+        }
         const bool next = bot.Tap(lastOfMode ? "NextMode" : "Next");
         if (!next || !bot.WaitForNextLevel()) {
             if (bot.Stopped()) return finish("the run ended between levels");
@@ -111,6 +134,10 @@ void FeedTaps(const std::vector<Tap>& taps, int64_t frame) {
 }
 
 int RunGame(const Options& options) {
+    return RunGame(options, {});
+}
+
+int RunGame(const Options& options, const RunDriver& drive) {
     // First, so that a stop signal ends even a start-up that blocks.
     StopSignals::Install();
     const RunEndedOnExit runEnded;
@@ -202,8 +229,14 @@ int RunGame(const Options& options) {
             engine::SceneManager::LoadScene(first);
         // The load happens at the end of the first frame.
         int64_t frames = 0;
+        const int64_t firstFrame = engine::Time::FrameCount();
         const double start = engine::Time::RealTimeAsDouble();
-        if (options.autoplay) Autoplay(engine, options, frames, start);
+        if (drive) {
+            drive(engine);
+            frames = engine::Time::FrameCount() - firstFrame;
+        } else if (options.autoplay) {
+            Autoplay(engine, options, frames, start);
+        }
         while (!LimitReached(options, frames, start)) {
             FeedTaps(options.taps, frames);
             engine.RunFrame();

@@ -27,6 +27,7 @@
 #include "game/dialogue/DialogueManager.h"
 #include "game/dialogue/DialogueTrigger.h"
 #include "game/level/GameplayController.h"
+#include "game/screens/DressHairSelection.h"
 #include "game/screens/LevelSelection.h"
 #include "game/state/GameManager.h"
 #include "game/world/ChangeDressPack.h"
@@ -127,7 +128,7 @@ Button* FirstButtonNamed(GameObject* root, std::initializer_list<std::string_vie
     return nullptr;
 }
 
-bool ButtonShown(Button* button) {
+bool ButtonShown(Selectable* button) {
     if (button == nullptr || !button->IsInteractable()) return false;
     const RectTransform* rt = button->GetGameObject().GetComponent<RectTransform>();
     if (rt == nullptr) return false;
@@ -165,9 +166,13 @@ PlayBot::PlayBot(engine::Engine& engine) : PlayBot(engine, Options{}, Names{}) {
 PlayBot::PlayBot(engine::Engine& engine, Options options)
     : PlayBot(engine, std::move(options), Names{}) {}
 PlayBot::PlayBot(engine::Engine& engine, Options options, Names names)
-    : engine_(engine), options_(std::move(options)), names_(std::move(names)) {}
+    : engine_(engine), options_(std::move(options)), names_(std::move(names)) {
+    sceneLoadedToken_ =
+        SceneManager::SceneLoaded().Add([this](Scene&) { sceneLoadedAt_ = frames_; });
+}
 
 PlayBot::~PlayBot() {
+    SceneManager::SceneLoaded().Remove(sceneLoadedToken_);
     StopMoving();
 }
 
@@ -213,7 +218,11 @@ void PlayBot::Swipe(Vector2 from, Vector2 to, int frames) {
     Frame();
 }
 
-bool PlayBot::TapButton(Button& button, std::string_view why) {
+bool PlayBot::ControlShown(Selectable* control) {
+    return ButtonShown(control);
+}
+
+bool PlayBot::TapButton(Selectable& button, std::string_view why) {
     const Rect r = button.GetGameObject().GetComponent<RectTransform>()->ScreenRect();
     const Vector2 c = Centre(r);
     StopMoving();
@@ -237,7 +246,9 @@ bool PlayBot::PressKey(KeyCode key, std::string_view why) {
 bool PlayBot::Tap(std::string_view name, int frames) {
     trying_ = "tap " + std::string(name);
     for (int i = 0; i < frames && !stopped_; ++i) {
-        if (Button* b = VisibleButton(name)) return TapButton(*b, "");
+        if (Button* b = SceneStarted() ? VisibleButton(name) : nullptr) return TapButton(*b, "");
+        // A full-screen ad over the button is closed (a rewarded video watched first).
+        if (HandleAdScreen()) continue;
         Frame();
     }
     GameObject* go = GameObject::Find(name);
@@ -327,9 +338,11 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
     controller_ = game::GameplayController::Instance;
     carrying_ = false;
     picked_.Reset();
+    reading_.clear();
     beforeDone_ = afterDone_ = 0;
     zonesVisited_.clear();
     dressVideoTries_ = 0;
+    activity_.Reset();
     lastDressVideoTap_ = -1000;
     lastEnergyVideoTap_ = -1000;
     path_.clear();
@@ -356,6 +369,8 @@ bool PlayBot::PlayLevel(const LevelPlan& plan) {
 
 void PlayBot::Step(const LevelPlan& plan) {
     if (HandlePanels()) return;
+    // An activity holds her still while it is played: it is played before she is looked at.
+    if (HandleActivities() || HandleQuiz() || HandleDebate()) return;
     ThirdPersonController* ch = Character();
     if (ch == nullptr || !ch->GetGameObject().ActiveInHierarchy() || ch->IsInCutscene) {
         // A cutscene, a screen fade or the finish: nothing to do but watch.
@@ -917,6 +932,18 @@ bool PlayBot::WalkFrontEnd(int frames) {
             return true;
         }
         if (HandleAdScreen()) continue;
+        if (!SceneStarted()) {
+            Frame();
+            continue;
+        }
+        if (options_.shopInWardrobe && !shopped_ && level == nullptr &&
+            FindObjectOfType<game::DressHairSelection>() != nullptr) {
+            shopped_ = true;
+            const std::vector<std::string> bought = ShopInWardrobe();
+            Note("shopped in the wardrobe: " + std::to_string(bought.size()) + " of " +
+                 std::to_string(names_.wardrobePurchases.size()) + " bought");
+            continue;
+        }
         Button* next = FurthestOpenLevelCard();
         if (next != nullptr) {
             // Off its row, the card is brought in as a player does, with a swipe along the row.
@@ -946,6 +973,87 @@ bool PlayBot::WalkFrontEnd(int frames) {
     }
     if (stopped_) return false;
     return Fail("no level was in play within " + std::to_string(frames) + " frames, on scene " +
+                SceneManager::GetActiveScene().Name());
+}
+
+// ---- The wardrobe ----
+
+namespace {
+
+// The descendant of `root` of that name is shown.
+bool ChildShown(const GameObject* root, std::string_view name) {
+    if (root == nullptr) return false;
+    for (Transform* t : root->GetComponentsInChildren<Transform>(true))
+        if (t->GetGameObject().name == name) return t->GetGameObject().ActiveInHierarchy();
+    return false;
+}
+
+}  // namespace
+
+bool PlayBot::Buy(const Names::WardrobePurchase& purchase) {
+    if (!Tap(purchase.tab) || !Tap(purchase.item)) {
+        Note("could not open " + purchase.item + " to buy it");
+        return false;
+    }
+    auto locked = [&] { return ChildShown(GameObject::Find(purchase.item), names_.lockBadge); };
+    if (!locked()) {
+        Note(purchase.item + " is owned already");
+        return false;
+    }
+    trying_ = "buy " + purchase.item + " with " + purchase.pay;
+    // A video that is not ready yet toasts a warning; a person asks again a little later.
+    constexpr int kTries = 5, kRetryFrames = 120;
+    int tries = 0;
+    int64_t lastTap = -kRetryFrames;
+    for (int i = 0; i < 60 * 30 && !stopped_; ++i) {
+        if (!locked()) {
+            Note("bought " + purchase.item);
+            return true;
+        }
+        if (HandleAdScreen()) continue;
+        for (const std::string& name : names_.shortagePanels)
+            if (GameObject* panel = GameObject::Find(name)) {
+                Note("not enough to pay for " + purchase.item + "; closing " + name);
+                if (Button* close = FirstButtonNamed(panel, {"close"}); ButtonShown(close))
+                    TapButton(*close, "close the shortage panel");
+                return false;
+            }
+        if (frames_ - lastTap >= kRetryFrames) {
+            if (tries == kTries) break;
+            Button* pay = VisibleButton(purchase.pay);
+            if (pay == nullptr) break;
+            ++tries;
+            lastTap = frames_;
+            TapButton(*pay, "pay for " + purchase.item);
+            continue;
+        }
+        Frame();
+    }
+    Note(purchase.item + " stays locked after " + std::to_string(tries) + " taps on " +
+         purchase.pay);
+    return false;
+}
+
+std::vector<std::string> PlayBot::ShopInWardrobe() {
+    std::vector<std::string> bought;
+    for (const Names::WardrobePurchase& purchase : names_.wardrobePurchases)
+        if (Buy(purchase)) bought.push_back(purchase.item);
+    // A missing button is a note here, not the walk's failure.
+    failure_.clear();
+    return bought;
+}
+
+bool PlayBot::WaitForScene(std::string_view name, int frames) {
+    trying_ = "wait for the scene " + std::string(name);
+    // Built at the end of one frame, started in the next.
+    int started = -1;
+    for (int i = 0; i < frames && !stopped_; ++i) {
+        if (SceneManager::GetActiveScene().Name() == name && ++started >= 1) return true;
+        if (HandleAdScreen()) continue;
+        Frame();
+    }
+    return Fail("the scene " + std::string(name) + " was not shown within " +
+                std::to_string(frames) + " frames, on scene " +
                 SceneManager::GetActiveScene().Name());
 }
 

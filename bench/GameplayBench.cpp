@@ -1,16 +1,21 @@
 // Gameplay costs: one frame of career level 1 while the character walks (keys held, turning
 // back every 1.5 s so she never stops at a wall), headless with every component, physics,
 // tweens and UI but no drawing (target 0.17 ms), and the same offscreen with drawing at
+// Gameplay costs: one frame of career level 1 while the character walks (keys held, turning
+// back every 1.5 s so she never stops at a wall), headless with every component, physics,
+// tweens and UI but no drawing (target 0.17 ms), and the same offscreen with drawing at
 // 720x1280, waiting for the drawing (target 4 ms), and with the level's objective dialog open
-// (target 6 ms); then the built executable itself, spawned as a separate process: its peak
-// resident memory over a 600-frame headless level run (target 120 MB), the time from its start
-// to the first drawn frame of the level (see BM_ExecutableStartToFirstGameplayFrame), and the
-// frame times and memory of the whole slice played offscreen (see
-// BM_ExecutableAutoplayAllLevelsOffscreen).
+// (target 6 ms); one headless frame of the chemistry level while its flasks pour, one after
+// another, each tapped on the screen (target 0.083 ms); then the built executable itself,
+// spawned as a separate process: its peak resident memory over a 600-frame headless level run
+// (target 120 MB), the time from its start to the first drawn frame of the level (see
+// BM_ExecutableStartToFirstGameplayFrame), and the frame times and memory of the whole slice
+// played offscreen (see BM_ExecutableAutoplayAllLevelsOffscreen).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +27,7 @@
 #include "app/PlayBot.h"
 #include "bench/OffscreenRenderer.h"
 #include "content/BuildList.h"
+#include "content/levels/LevelTable.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -30,8 +36,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/UiSystem.h"
+#include "game/activities/ScienceLabPuzzle.h"
 #include "game/level/GameplayController.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
@@ -44,11 +52,13 @@ using namespace engine;
 // Frames of walking one way before turning back.
 constexpr int kLegFrames = 90;
 
-// A fresh data folder and session, the engine's back-ends as the app installs them, and career
-// level 1 loaded, its objective closed by a tap and the character given control.
+// A fresh data folder and session, the engine's back-ends as the app installs them, and a level
+// (career level 1 unless told) loaded, its objective closed by a tap and the character given
+// control.
 class GameplayRun {
 public:
-    explicit GameplayRun(const char* name)
+    explicit GameplayRun(const char* name, game::GameMode mode = game::GameMode::CAREER,
+                         int levelIndex = 0)
         : folder_(std::filesystem::temp_directory_path() /
                   (std::string("schoolday-bench-") + name + "-" + std::to_string(::getpid()))) {
         Log::SetConsoleEnabled(false);
@@ -56,8 +66,8 @@ public:
         DataFolder::SetOverride(folder_);
         game::GameDataManager::ResetForTests();
         game::GameManager::ResetForNewSession();
-        game::GameManager::Instance().currentGameMode = game::GameMode::CAREER;
-        game::GameManager::Instance().selectedLevelIndex = 0;
+        game::GameManager::Instance().currentGameMode = mode;
+        game::GameManager::Instance().selectedLevelIndex = levelIndex;
         Application::SetHeadless(true);
         engine_ = std::make_unique<Engine>();
         UiSystem::Install();
@@ -171,6 +181,63 @@ BENCHMARK(BM_GameplayFrameOffscreenObjectiveOpen720x1280)
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The chemistry level: the high-school flask puzzle, found in the level list by its file.
+void BM_ChemistryFrameHeadless(benchmark::State& state) {
+    const content::LevelTable table = content::LevelTable::Load(content::LevelTable::DefaultPath());
+    int index = -1;
+    for (size_t i = 0; i < table.highSchool.size(); ++i)
+        if (table.highSchool[i].file.ends_with("first-chemistry-lesson.json"))
+            index = static_cast<int>(i);
+    if (index < 0) {
+        state.SkipWithError("no first-chemistry-lesson.json in the level list");
+        return;
+    }
+    GameplayRun run("chemistry", game::GameMode::HIGHSCHOOL, index);
+    std::string failure;
+    if (!run.Settle(failure)) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    Ref<game::ScienceLabPuzzle> puzzle = FindObjectOfType<game::ScienceLabPuzzle>();
+    if (!puzzle || !puzzle->cam) {
+        state.SkipWithError("the chemistry level has no flask puzzle");
+        return;
+    }
+    // The wrong flasks, tapped in turn as each pour ends: pours without end, the puzzle never
+    // solved, the level never over.
+    std::vector<Vector2> taps;
+    for (size_t i = 0; i < puzzle->flasks.size(); ++i) {
+        const auto& right = puzzle->correctFlaskIndexes;
+        if (std::find(right.begin(), right.end(), static_cast<int>(i)) != right.end()) continue;
+        const Vector3 at =
+            puzzle->cam->WorldToScreenPoint(puzzle->flasks[i]->Position() + Vector3{0, 0.12f, 0});
+        taps.push_back({at.x, at.y});
+    }
+    size_t next = 0;
+    bool down = false;
+    int pours = 0;
+    auto frame = [&] {
+        if (down) {
+            Input::FeedPointer(taps[next % taps.size()], false);
+            down = false;
+            ++next;
+        } else if (!puzzle->isAnimating) {
+            Input::FeedPointer(taps[next % taps.size()], true);
+            down = true;
+        }
+        const bool pouring = puzzle->isAnimating;
+        run.Frames().RunFrame();
+        pours += !pouring && puzzle->isAnimating;
+    };
+    for (int i = 0; i < 240; ++i) frame();  // first-use costs stay out
+    const int before = pours;
+    for (auto _ : state) frame();
+    // Shows the frames measured were frames of pouring.
+    state.counters["pours_per_s"] = (pours - before) / (state.iterations() / 60.0);
+    state.counters["solved"] = puzzle->isFinished ? 1 : 0;
+}
+BENCHMARK(BM_ChemistryFrameHeadless)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 std::vector<std::string> LevelArgs(const std::filesystem::path& folder, int frames) {
     return {"--headless",           "--mode",     "career",       "--level", "1", "--frames",

@@ -14,7 +14,11 @@
 #include <variant>
 #include <vector>
 
+#include "content/levels/DrawingBoardActivity.h"
+#include "content/levels/FlaskPuzzleActivity.h"
 #include "engine/core/Math.h"
+#include "game/activities/DebateClassLevel.h"
+#include "game/activities/QuizClassLevel.h"
 #include "game/state/GameManager.h"
 #include "game/world/ItemType.h"
 
@@ -136,9 +140,37 @@ struct LevelCutscene {
     std::vector<LevelPose> poses;
 };
 
+// Where a camera of an activity stands and what it looks at.
+struct LevelView {
+    engine::Vector3 at;
+    engine::Vector3 lookAt;
+};
+
+// "quiz": the questions, asked in order, and how many must be answered right to pass; the
+// camera shows the class behind the quiz panel.
+struct QuizActivity {
+    std::vector<game::QuizQuestion> questions;
+    int requiredCorrectAnswers = game::QuizClassLevel::DefaultRequiredCorrectAnswers;
+    std::optional<LevelView> camera;
+};
+
+// "debate" and "introduction": the lines, in order, and the two camera set-ups (on her, and
+// on whoever she speaks with). `opponent` and `teacher` name people of the level (optional);
+// in an introduction she stands at `playerPos`.
+struct DebateActivity {
+    bool introduction = false;
+    std::vector<game::DebateInfo> lines;
+    std::string opponent;
+    std::string teacher;
+    LevelMark playerPos;
+    LevelView playerCamera;
+    LevelView opponentCamera;
+};
+
 // The class activity a level is played through, read by the reader of its kind (LevelFile.cpp
 // lists them). Each kind adds its record to ActivityData.
-using ActivityData = std::variant<std::monostate>;
+using ActivityData =
+    std::variant<std::monostate, FlaskPuzzleData, DrawingBoardData, QuizActivity, DebateActivity>;
 struct LevelActivity {
     std::string kind;
     ActivityData data;

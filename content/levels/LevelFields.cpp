@@ -40,6 +40,13 @@ std::optional<Vector3> ReadVector(const Json& v) {
     return Vector3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
+std::optional<engine::Vector2> ReadPoint(const Json& v, double low, double high) {
+    if (!v.is_array() || v.size() != 2 || !FiniteNumber(v[0], low, high) ||
+        !FiniteNumber(v[1], low, high))
+        return std::nullopt;
+    return engine::Vector2{v[0].get<float>(), v[1].get<float>()};
+}
+
 }  // namespace
 
 void LevelErrors::Add(const std::string& field, const std::string& what) {
@@ -203,6 +210,64 @@ void Fields::List(const char* key, const std::function<void(Fields&)>& read) {
         Fields fields((*v)[i], item, errors_);
         read(fields);
     }
+}
+
+engine::Color Fields::Colour(const char* key, std::optional<engine::Color> fallback) {
+    const Json* v = Find(key, !fallback);
+    if (v == nullptr) return fallback.value_or(engine::Color::White());
+    if (v->is_array() && v->size() == 3 &&
+        std::all_of(v->begin(), v->end(), [](const Json& n) { return FiniteNumber(n, 0, 1); }))
+        return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), 1};
+    Report(key, "is not a colour: [r, g, b], each from 0 to 1");
+    return fallback.value_or(engine::Color::White());
+}
+
+engine::Vector2 Fields::Point(const char* key, float low, float high) {
+    const Json* v = Find(key, true);
+    if (v == nullptr) return {low, low};
+    if (std::optional<engine::Vector2> read = ReadPoint(*v, low, high)) return *read;
+    Report(key, "is not [x, y]: two numbers from " + content::Number(low) + " to " +
+                    content::Number(high));
+    return {low, low};
+}
+
+std::vector<engine::Vector2> Fields::Points(const char* key, float low, float high) {
+    std::vector<engine::Vector2> points;
+    const Json* v = Find(key, false);
+    if (v == nullptr) return points;
+    if (!v->is_array()) {
+        Report(key, "is not a list of [x, y] points");
+        return points;
+    }
+    for (size_t i = 0; i < v->size(); ++i) {
+        if (std::optional<engine::Vector2> read = ReadPoint((*v)[i], low, high))
+            points.push_back(*read);
+        else
+            Report(std::string(key) + "[" + std::to_string(i) + "]",
+                   "is not [x, y]: two numbers from " + content::Number(low) + " to " +
+                       content::Number(high));
+    }
+    return points;
+}
+
+std::vector<int> Fields::Wholes(const char* key, int low, int high) {
+    std::vector<int> numbers;
+    const Json* v = Find(key, false);
+    if (v == nullptr) return numbers;
+    if (!v->is_array()) {
+        Report(key, "is not a list of whole numbers");
+        return numbers;
+    }
+    for (size_t i = 0; i < v->size(); ++i) {
+        const Json& n = (*v)[i];
+        if (n.is_number_integer() && n.get<int64_t>() >= low && n.get<int64_t>() <= high)
+            numbers.push_back(static_cast<int>(n.get<int64_t>()));
+        else
+            Report(std::string(key) + "[" + std::to_string(i) + "]",
+                   "is not a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high));
+    }
+    return numbers;
 }
 
 void Fields::Finish() {

@@ -69,6 +69,16 @@ public:
     // An optional list of objects: `read` gets the fields of each.
     void List(const char* key, const std::function<void(Fields&)>& read);
 
+    // ---- Getters the class activities use ----
+    // [r, g, b], each from 0 to 1.
+    engine::Color Colour(const char* key, std::optional<engine::Color> fallback = std::nullopt);
+    // [x, y], each from `low` to `high`.
+    engine::Vector2 Point(const char* key, float low, float high);
+    // An optional list of [x, y] points, each coordinate from `low` to `high`.
+    std::vector<engine::Vector2> Points(const char* key, float low, float high);
+    // An optional list of whole numbers from `low` to `high`.
+    std::vector<int> Wholes(const char* key, int low, int high);
+
     // Reports a problem of field `key` beyond its type ("is the name of another object").
     void Report(std::string_view key, const std::string& what);
     // Reports every field of the object that no getter asked for.

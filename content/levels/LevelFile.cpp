@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "content/levels/LessonActivities.h"
 #include "content/levels/LevelFields.h"
 #include "content/prefabs/Looks.h"
 #include "content/scenes/gameplay/School.h"
@@ -36,15 +37,30 @@ using gameplay::Room;
 // ---- Activity kinds ----
 
 // The class activities a level file may name in "activity": {"kind": ...}, each with the reader
-// of the rest of that object into its record of ActivityData. The activities add their kinds
-// here; a kind that is not listed is refused.
+// of the rest of that object into its record of ActivityData. A reader gets the level read so
+// far (its people and scenery: the activity comes last) and the points its positions may be
+// given from. The activities add their kinds here; a kind that is not listed is refused.
 struct ActivityKind {
     const char* name;
-    void (*read)(Fields& fields, LevelActivity& activity);
+    void (*read)(Fields& fields, const LevelDefinition& level, const Anchors& anchors,
+                 LevelActivity& activity);
 };
-const std::vector<ActivityKind> kActivityKinds = {};
+const std::vector<ActivityKind> kActivityKinds = {
+    {"quiz", ReadQuizActivity},
+    {"debate", ReadDebateActivity},
+    {"introduction", ReadIntroductionActivity},
+    {"flaskPuzzle",
+     [](Fields& f, const LevelDefinition&, const Anchors&, LevelActivity& a) {
+         a.data = ReadFlaskPuzzle(f);
+     }},
+    {"drawingBoard",
+     [](Fields& f, const LevelDefinition&, const Anchors&, LevelActivity& a) {
+         a.data = ReadDrawingBoard(f);
+     }},
+};
 
-void ReadActivity(Fields& f, LevelActivity& activity) {
+void ReadActivity(Fields& f, const LevelDefinition& level, const Anchors& anchors,
+                  LevelActivity& activity) {
     activity.kind = f.Text("kind");
     auto kind = std::find_if(kActivityKinds.begin(), kActivityKinds.end(),
                              [&](const ActivityKind& k) { return activity.kind == k.name; });
@@ -57,7 +73,7 @@ void ReadActivity(Fields& f, LevelActivity& activity) {
                                  (known.empty() ? "none yet" : known));
         return;  // the fields of an unknown kind are not judged
     }
-    kind->read(f, activity);
+    kind->read(f, level, anchors, activity);
     f.Finish();
 }
 
@@ -139,7 +155,7 @@ public:
         cutscene("alternativeFinishCutscene", level_.alternativeFinishCutscene);
         f.Object("activity", false, [&](Fields& a) {
             level_.activity.emplace();
-            ReadActivity(a, *level_.activity);
+            ReadActivity(a, level_, anchors_, *level_.activity);
         });
         f.Finish();
         Check(f);

@@ -111,6 +111,115 @@ void BowStandLook(Transform* m) {
           Glowing(Color(1.0f, 0.45f, 0.65f), 0.4f), &pedestal->GetTransform());
 }
 
+// ---- Science lab and art room ----
+
+// A see-through glass of a flask or a beaker.
+Material Glass() {
+    Material glass = Plain(Color(0.85f, 0.95f, 1.0f, 0.35f));
+    glass.emission = {0.08f, 0.1f, 0.12f};
+    return glass;
+}
+
+// The liquid of a flask: the level's colour is given to the child called "Liquid".
+Material Liquid() {
+    return Plain(Color(0.6f, 0.8f, 1.0f));
+}
+
+// A conical flask, its foot at the origin and its mouth at 0.26.
+void FlaskLook(Transform* m) {
+    Shape("Liquid", PrimitiveType::Cone, {0, 0.075f, 0}, {0.14f, 0.15f, 0.14f}, Liquid(), m);
+    Shape("Body", PrimitiveType::Cone, {0, 0.1f, 0}, {0.17f, 0.2f, 0.17f}, Glass(), m);
+    Shape("Neck", PrimitiveType::Cylinder, {0, 0.22f, 0}, {0.05f, 0.04f, 0.05f}, Glass(), m);
+}
+
+// A tall measuring flask on a foot, its mouth at 0.26.
+void TallFlaskLook(Transform* m) {
+    Shape("Foot", PrimitiveType::Cylinder, {0, 0.006f, 0}, {0.13f, 0.006f, 0.13f}, Glass(), m);
+    Shape("Liquid", PrimitiveType::Cylinder, {0, 0.095f, 0}, {0.075f, 0.085f, 0.075f}, Liquid(), m);
+    Shape("Body", PrimitiveType::Cylinder, {0, 0.135f, 0}, {0.09f, 0.125f, 0.09f}, Glass(), m);
+}
+
+// A round-bottomed flask, its mouth at 0.26.
+void RoundFlaskLook(Transform* m) {
+    Shape("Liquid", PrimitiveType::Sphere, {0, 0.08f, 0}, {0.145f, 0.13f, 0.145f}, Liquid(), m);
+    Shape("Body", PrimitiveType::Sphere, {0, 0.09f, 0}, {0.18f, 0.18f, 0.18f}, Glass(), m);
+    Shape("Neck", PrimitiveType::Cylinder, {0, 0.21f, 0}, {0.045f, 0.05f, 0.045f}, Glass(), m);
+}
+
+// The mixing beaker, its foot at the origin: the mixture (the child called "Mixture") fills it
+// to 0.17.
+void BeakerLook(Transform* m) {
+    Shape("Mixture", PrimitiveType::Cylinder, {0, 0.088f, 0}, {0.2f, 0.08f, 0.2f},
+          Plain(Color(0.85f, 0.92f, 1.0f)), m);
+    Shape("Body", PrimitiveType::Cylinder, {0, 0.13f, 0}, {0.23f, 0.13f, 0.23f}, Glass(), m);
+    Shape("Marks", PrimitiveType::Box, {0.08f, 0.15f, 0.09f}, {0.05f, 0.12f, 0.005f},
+          Plain(Color(0.95f, 0.95f, 1.0f, 0.6f)), m);
+}
+
+// A paintbrush, the tip of its bristles at the origin and its handle up and back (towards -Z),
+// so that it trails behind its tip as it paints along +Z; the paint is the "Bristles" child's.
+void BrushLook(Transform* m) {
+    Transform* stick = &GameObject::Create("Stick", m)->GetTransform();
+    stick->SetLocalRotation(Quaternion::Euler(-35, 0, 0));
+    Shape("Bristles", PrimitiveType::Sphere, {0, 0.035f, 0}, {0.045f, 0.08f, 0.045f},
+          Plain(Color(0.25f, 0.5f, 0.95f)), stick);
+    Shape("Ferrule", PrimitiveType::Cylinder, {0, 0.095f, 0}, {0.04f, 0.025f, 0.04f},
+          Plain(Color(0.8f, 0.8f, 0.85f)), stick);
+    Shape("Handle", PrimitiveType::Cylinder, {0, 0.25f, 0}, {0.028f, 0.14f, 0.028f},
+          Plain(Color(0.85f, 0.25f, 0.3f)), stick);
+}
+
+// A glowing arrow pointing down at the origin: a hint marker over something to tap.
+void HintArrowLook(Transform* m) {
+    const Material glow = Glowing(Color(1.0f, 0.85f, 0.3f), 0.6f);
+    GameObject* head =
+        Shape("Head", PrimitiveType::Cone, {0, 0.05f, 0}, {0.1f, 0.1f, 0.1f}, glow, m);
+    head->GetTransform().SetLocalRotation(Quaternion::Euler(180, 0, 0));
+    Shape("Shaft", PrimitiveType::Cylinder, {0, 0.14f, 0}, {0.035f, 0.05f, 0.035f}, glow, m);
+}
+
+// A white drawing board with a wooden frame, standing on an easel's ledge: its face is towards
+// +Z at z 0.095, 1.22 wide and 0.9 high around (0, 1.335).
+void DrawingBoardLook(Transform* m) {
+    Shape("Frame", PrimitiveType::Box, {0, 1.335f, 0.07f}, {1.3f, 0.98f, 0.04f},
+          Plain(Color(0.62f, 0.42f, 0.26f)), m);
+    // A little glow keeps the paper white on whichever side of the light the board faces.
+    Shape("Paper", PrimitiveType::Box, {0, 1.335f, 0.09f}, {1.22f, 0.9f, 0.01f},
+          Glowing(Color(0.99f, 0.98f, 0.95f), 0.3f), m);
+}
+
+// The teacher's lab bench: a cabinet with a black top at 0.9, its doors at the front (+Z), and
+// a sink and a tap at the back of its +X end.
+void LabBenchLook(Transform* m) {
+    SolidBox("Cabinet", {0, 0.43f, 0}, {2.6f, 0.86f, 0.8f}, Plain(Color(0.9f, 0.92f, 0.94f)), m);
+    Shape("Top", PrimitiveType::Box, {0, 0.88f, 0}, {2.7f, 0.04f, 0.9f},
+          Plain(Color(0.18f, 0.2f, 0.22f)), m);
+    for (float x : {-0.85f, 0.0f, 0.85f})
+        Shape("Door", PrimitiveType::Box, {x, 0.43f, 0.405f}, {0.78f, 0.68f, 0.02f},
+              Plain(Color(0.6f, 0.86f, 0.72f)), m);
+    Shape("Sink", PrimitiveType::Box, {1.05f, 0.902f, -0.12f}, {0.45f, 0.01f, 0.4f},
+          Plain(Color(0.55f, 0.6f, 0.65f)), m);
+    const Material steel = Plain(Color(0.78f, 0.8f, 0.84f));
+    Shape("Tap", PrimitiveType::Cylinder, {1.05f, 1.02f, -0.37f}, {0.04f, 0.12f, 0.04f}, steel, m);
+    Shape("Spout", PrimitiveType::Box, {1.05f, 1.13f, -0.3f}, {0.04f, 0.03f, 0.16f}, steel, m);
+}
+
+// A wooden easel: two front legs, a back leg, the ledge a board stands on (its top at 0.885)
+// and the clamp above it; the front is towards +Z.
+void EaselLook(Transform* m) {
+    const Material wood = Plain(Color(0.78f, 0.56f, 0.34f));
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* leg = SolidBox("Leg", {0.36f * side, 0.97f, 0}, {0.05f, 1.95f, 0.05f}, wood, m);
+        leg->GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 4 * side));
+    }
+    GameObject* back =
+        Shape("BackLeg", PrimitiveType::Box, {0, 0.88f, -0.32f}, {0.05f, 1.8f, 0.05f}, wood, m);
+    back->GetTransform().SetLocalRotation(Quaternion::Euler(-18, 0, 0));
+    Shape("Crossbar", PrimitiveType::Box, {0, 0.5f, 0}, {0.8f, 0.04f, 0.04f}, wood, m);
+    Shape("Ledge", PrimitiveType::Box, {0, 0.86f, 0.07f}, {1.1f, 0.05f, 0.14f}, wood, m);
+    Shape("Clamp", PrimitiveType::Box, {0, 1.86f, 0.05f}, {0.22f, 0.06f, 0.1f}, wood, m);
+}
+
 constexpr Look kLooks[] = {
     {"book", false, BookLook},
     {"cash", false, CashLook},
@@ -124,6 +233,15 @@ constexpr Look kLooks[] = {
     {"returnsCart", true, ReturnsCartLook},
     {"sideTable", true, SideTableLook},
     {"bowStand", true, BowStandLook},
+    {"flask", false, FlaskLook},
+    {"tallFlask", false, TallFlaskLook},
+    {"roundFlask", false, RoundFlaskLook},
+    {"beaker", false, BeakerLook},
+    {"brush", false, BrushLook},
+    {"hintArrow", false, HintArrowLook},
+    {"drawingBoard", false, DrawingBoardLook},
+    {"labBench", true, LabBenchLook},
+    {"easel", true, EaselLook},
 };
 
 struct NamedPerson {
@@ -140,7 +258,15 @@ const std::vector<NamedPerson>& People() {
         teacher.ribbon = {0.3f, 0.35f, 0.5f};
         teacher.hairStyle = 4;
         teacher.glasses = 1;
-        return std::vector<NamedPerson>{{"teacher", teacher}};
+        // The class captain of the debate: short dark hair, the school's blue blazer colours.
+        HumanoidLook classCaptain;
+        classCaptain.skin = {0.87f, 0.68f, 0.52f};
+        classCaptain.hair = {0.12f, 0.08f, 0.06f};
+        classCaptain.blouse = {0.95f, 0.97f, 1.0f};
+        classCaptain.dress = {0.2f, 0.32f, 0.62f};
+        classCaptain.ribbon = {0.95f, 0.75f, 0.2f};
+        classCaptain.hairStyle = 6;
+        return std::vector<NamedPerson>{{"teacher", teacher}, {"classCaptain", classCaptain}};
     }();
     return people;
 }

@@ -279,6 +279,23 @@ PanelParts Panel(Transform* parent, const std::string& name, Vector2 size, const
     return parts;
 }
 
+PanelParts BottomPanel(Transform* parent, const std::string& name, Vector2 size, float bottom) {
+    PanelParts parts;
+    RectTransform* holder = UiFactory::CreateRect(parent, name);
+    holder->FillParent();
+    Image* face = UiFactory::CreateImage(&holder->GetTransform(), "Box", kPanel);
+    face->sprite = RoundedFace(size, 36);
+    UiFactory::RectOf(*face).Place({0.5f, 0}, {0, bottom}, size);
+    parts.panel = &holder->GetGameObject();
+    parts.box = &face->GetTransform();
+    parts.panel->SetActive(false);
+    return parts;
+}
+
+void BringToFront(GameObject* panel) {
+    if (panel != nullptr) panel->GetTransform().SetAsLastSibling();
+}
+
 LoadingScreen BuildLoadingScreen(Transform* parent, const std::string& caption,
                                  const std::string& name) {
     LoadingScreen parts;

@@ -132,6 +132,16 @@ struct PanelParts {
 };
 PanelParts Panel(engine::Transform* parent, const std::string& name, engine::Vector2 size,
                  const std::string& title = {}, bool closeButton = true, float dim = 0.6f);
+// A hidden panel without a backdrop: a holder filling `parent` (it takes no touches) with a
+// rounded box ("Box") of `size` standing `bottom` units above the parent's bottom edge, so the
+// screen above it stays in sight and its other controls within reach.
+PanelParts BottomPanel(engine::Transform* parent, const std::string& name, engine::Vector2 size,
+                       float bottom);
+
+// Moves `panel` (if any) to the last place among its siblings, so it is drawn over everything
+// built under its parent before it: the opener builders call it, so an open panel covers its
+// own button.
+void BringToFront(engine::GameObject* panel);
 
 // The shared loading screen, hidden: an opaque full-screen face ("LoadingScreen") with a
 // caption, the bar (`loadingBarFg`, a horizontal fill starting at 0 on its track) and the

@@ -3,6 +3,7 @@
 #include "content/prefabs/SettingsPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -240,6 +241,27 @@ void PlayClick() {
     if (auto* sound = game::SoundController::instance.Get()) sound->PlayButtonClickSound();
 }
 
+// A white cog with eight teeth and a hole, for the gear button's face: the font's gear sign is
+// drawn small and thin, and a player looks for a gear of the buttons' own weight.
+std::shared_ptr<Texture> GearIcon() {
+    static std::shared_ptr<Texture> icon = [] {
+        Painter p(64, 64);
+        p.Shape(
+            {0, 0}, {64, 64},
+            [](Vector2 at) {
+                const Vector2 d = at - Vector2{32, 32};
+                const float r = d.Magnitude();
+                // A tooth stands over each eighth of the turn, a little narrower than the gap.
+                const float turn = std::atan2(d.y, d.x) / (2 * Mathf::PI) * 8;
+                const bool tooth = std::fabs(turn - std::round(turn)) < 0.22f;
+                return r >= 9 && (r <= 21 || (tooth && r <= 29));
+            },
+            Color::White());
+        return p.Finish();
+    }();
+    return icon;
+}
+
 }  // namespace
 
 GameObject* BuildSettingsPanel(Transform* root) {
@@ -323,8 +345,14 @@ void OpensSettings(Button& button, GameObject* settingsPanel) {
 
 Button* SettingsButton(Transform* parent, GameObject* settingsPanel, Vector2 anchor,
                        Vector2 position) {
-    Button* button = IconButton(parent, "SettingsButton", "\u2699", kPurple, anchor, position);
+    Button* button = IconButton(parent, "SettingsButton", "", kPurple, anchor, position);
+    Image* icon = UiFactory::CreateImage(&button->GetTransform(), "Icon");
+    icon->sprite = GearIcon();
+    icon->raycastTarget = false;
+    UiFactory::RectOf(*icon).Place({0.5f, 0.5f}, {0, 3}, {64, 64});
     OpensSettings(*button, settingsPanel);
+    // Open settings cover their button.
+    BringToFront(settingsPanel);
     return button;
 }
 

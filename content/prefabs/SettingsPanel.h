@@ -23,7 +23,8 @@ namespace content {
 engine::GameObject* BuildSettingsPanel(engine::Transform* root);
 
 // A round gear button ("SettingsButton") at `position` from `anchor` of `parent`, opening
-// `settingsPanel`.
+// `settingsPanel`; the panel is brought to the front of its siblings, so it covers the button
+// when open.
 engine::Button* SettingsButton(engine::Transform* parent, engine::GameObject* settingsPanel,
                                engine::Vector2 anchor, engine::Vector2 position);
 

@@ -139,6 +139,8 @@ Button* StoreButton(Transform* parent, GameObject* storePanel, Vector2 anchor, V
     icon->raycastTarget = false;
     UiFactory::RectOf(*icon).Place({0.5f, 0.5f}, {0, 3}, {64, 64});
     OpensStore(*button, storePanel);
+    // An open store covers its button.
+    BringToFront(storePanel);
     return button;
 }
 

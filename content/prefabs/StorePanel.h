@@ -28,7 +28,8 @@ inline constexpr int kStoreVideoGems = 2;
 engine::GameObject* BuildStorePanel(engine::Transform* root);
 
 // A round shop button ("StoreButton") at `position` from `anchor` of `parent`, opening
-// `storePanel` with a click.
+// `storePanel` with a click; the panel is brought to the front of its siblings, so it covers
+// the button when open.
 engine::Button* StoreButton(engine::Transform* parent, engine::GameObject* storePanel,
                             engine::Vector2 anchor, engine::Vector2 position);
 

@@ -203,9 +203,6 @@ void BuildMenuPanels() {
     GameObject* settings = BuildSettingsPanel(root);
     StoreButton(root, store, {0, 1}, {24, -24});
     SettingsButton(root, settings, {1, 1}, {-24, -24});
-    // The buttons under the panels, so an open panel covers them.
-    store->GetTransform().SetAsLastSibling();
-    settings->GetTransform().SetAsLastSibling();
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ void ThirdPersonController::Awake() {
         footstepSource = source != nullptr ? source : go.AddComponent<AudioSource>();
     }
     if (!animator) animator = go.GetComponentInChildren<Animator>(true);
+    if (const Animator* anim = animator.Get()) startState_ = anim->CurrentStateName();
 }
 
 void ThirdPersonController::Update() {
@@ -260,6 +261,12 @@ void ThirdPersonController::UpdateAnimation() {
         anim->speed = std::clamp(speed / kWalkCycleSpeed, 0.6f, 1.8f);
     else if (wanted == "Run")
         anim->speed = std::clamp(speed / kRunCycleSpeed, 0.8f, 2.6f);
+    if (wantedState_.empty() && wanted == idleState && anim->CurrentStateName() != startState_) {
+        // Her first frame, standing still: a state the game has played on her since she woke
+        // ("Sitting" for a lesson starting with her) stays, as it would on any later frame.
+        wantedState_ = wanted;
+        return;
+    }
     if (wanted == wantedState_) return;
     wantedState_ = wanted;
     if (wanted != "Walk" && wanted != "Run") anim->speed = 1;

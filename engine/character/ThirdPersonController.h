@@ -146,6 +146,8 @@ private:
     float airTime_ = 0;
     float stepTimer_ = 0;
     std::string wantedState_;
+    // The Animator's state when she woke.
+    std::string startState_;
 };
 
 }  // namespace engine

@@ -184,6 +184,20 @@ const MeshData& PrimitiveMesh(PrimitiveType type, int detail) {
     return levels[static_cast<size_t>(std::clamp(detail, 0, MeshDetailLevels - 1))];
 }
 
+Vector3 PrimitiveHalfExtents(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Capsule:
+        case PrimitiveType::Cylinder:
+            return {0.5f, 1.0f, 0.5f};
+        case PrimitiveType::Plane:
+            return {5.0f, 0.0f, 5.0f};
+        case PrimitiveType::Quad:
+            return {0.5f, 0.5f, 0.0f};
+        default:
+            return {0.5f, 0.5f, 0.5f};
+    }
+}
+
 float PrimitiveBoundingRadius(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Box:

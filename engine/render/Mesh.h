@@ -49,6 +49,9 @@ inline constexpr bool HasDetailLevels(PrimitiveType type) {
 const MeshData& PrimitiveMesh(PrimitiveType type, int detail = MeshDetailLevels - 1);
 // The radius of the sphere around the unit mesh's centre that holds all of it.
 float PrimitiveBoundingRadius(PrimitiveType type);
+// Half the unit mesh's extent along each of its own axes (the box around its centre that holds
+// all of it).
+Vector3 PrimitiveHalfExtents(PrimitiveType type);
 // The level that keeps a round outline within about a pixel of a circle of this radius on
 // screen (in pixels).
 int DetailForScreenRadius(float radiusPixels);

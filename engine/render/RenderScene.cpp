@@ -169,21 +169,6 @@ float CylinderHit(Vector3 o, Vector3 d, float y0, float y1) {
     return best;
 }
 
-// Half the size of the box around each unit primitive as PrimitiveHit sees it.
-Vector3 PrimitiveHalfExtents(PrimitiveType type) {
-    switch (type) {
-        case PrimitiveType::Capsule:
-        case PrimitiveType::Cylinder:
-            return {0.5f, 1, 0.5f};
-        case PrimitiveType::Plane:
-            return {5, 1e-3f, 5};
-        case PrimitiveType::Quad:
-            return {0.5f, 0.5f, 1e-3f};
-        default:
-            return {0.5f, 0.5f, 0.5f};
-    }
-}
-
 // Whether the ray passes through the box within `maxDistance` (a slab test).
 bool RayMeetsBox(const Ray& ray, Vector3 lo, Vector3 hi, float maxDistance) {
     float near = 0, far = maxDistance;

@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "game/ads/ZentariAds.h"
 #include "game/level/LevelServices.h"
+#include "game/screens/BackKeyCloser.h"
 #include "game/screens/StorePages.h"
 #include "game/services/SoundController.h"
 #include "game/services/Toaster.h"
@@ -32,8 +33,9 @@ void MainMenu::Start() {
 }
 
 void MainMenu::Update() {
-    // Once per press: a held key must not re-open the dialog and click on every frame.
-    if (Input::GetKeyDown(KeyCode::Escape)) ShowExitDialog();
+    // Once per press: a held key must not re-open the dialog and click on every frame. A panel
+    // open over the menu (the store, the settings) takes the press itself and closes.
+    if (Input::GetKeyDown(KeyCode::Escape) && !BackKeyCloser::AnyShown()) ShowExitDialog();
 }
 
 void MainMenu::PlayBtnClick() {

@@ -35,7 +35,8 @@ public:
     // Fade from dark, the counters, the MREC of the previous loading screen removed, the menu
     // music, then the music cap.
     void Start() override;
-    // The back key (Escape) opens the quit dialog once per press.
+    // The back key (Escape) opens the quit dialog once per press, unless a panel with a
+    // back-key closer is open, which the press closes instead.
     void Update() override;
     void OnDestroy() override;
 

@@ -11,25 +11,6 @@
 
 namespace game {
 
-namespace {
-
-// Half the extent of a unit primitive along its own axes (engine/render/Mesh.h).
-Vector3 HalfExtent(PrimitiveType mesh) {
-    switch (mesh) {
-        case PrimitiveType::Capsule:
-        case PrimitiveType::Cylinder:
-            return {0.5f, 1.0f, 0.5f};
-        case PrimitiveType::Plane:
-            return {5.0f, 0.0f, 5.0f};
-        case PrimitiveType::Quad:
-            return {0.5f, 0.5f, 0.0f};
-        default:
-            return {0.5f, 0.5f, 0.5f};
-    }
-}
-
-}  // namespace
-
 void CarryGrip::Hold(Transform& marker, const GameObject& carried, Vector3 carriedEuler,
                      Vector3 carriedScale) {
     const Transform& item = carried.GetTransform();
@@ -37,7 +18,7 @@ void CarryGrip::Hold(Transform& marker, const GameObject& carried, Vector3 carri
     constexpr float big = std::numeric_limits<float>::max();
     Vector3 low{big, big, big}, high{-big, -big, -big};
     for (const MeshRenderer* r : carried.GetComponentsInChildren<MeshRenderer>()) {
-        const Vector3 half = HalfExtent(r->mesh);
+        const Vector3 half = PrimitiveHalfExtents(r->mesh);
         for (int corner = 0; corner < 8; ++corner) {
             const Vector3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
                                 corner & 4 ? half.z : -half.z};

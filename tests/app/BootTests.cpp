@@ -1,9 +1,10 @@
 // Running the game headless, end to end: the first run of a fresh data folder opens on the
 // consent, creates the save and the log; a tap on the consent's accept button leads through the
 // splash, which starts the ad-mediation controller without an error; --autoplay walks a fresh
-// player through the front end into the first level, and from --mode and --level plays on; a
-// run clears what killed runs left and refuses a folder another copy holds; and the built game
-// run offscreen as a whole process.
+// player through the front end (buying in the wardrobe) into the first level and back through
+// the main menu into the next, and from --mode and --level plays on; a run clears what killed
+// runs left and refuses a folder another copy holds; and the built game run offscreen as a
+// whole process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,7 +15,11 @@
 #include <string>
 
 #include "app/Boot.h"
+#include "app/PlayBot.h"
+#include "content/levels/LevelTable.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -22,9 +27,15 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Random.h"
 #include "engine/render/OffscreenSupport.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ads/MaxMediationManager.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
+#include "sdk/common/TestAdScreens.h"
 #include "support/GameProcess.h"
+#include "support/StandInAds.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -91,22 +102,36 @@ TEST(BootTest, AFreshRunOpensOnTheConsentAndItsAcceptLeadsThroughTheSplashToTheA
     engine::Application::SetReachabilityOverride(std::nullopt);
 }
 
-TEST(BootTest, AutoplayWalksAFreshPlayerThroughTheFrontEndIntoTheFirstLevel) {
+TEST(BootTest, AutoplayShopsInTheWardrobePlaysTheFirstLevelAndComesBackThroughTheMainMenu) {
     FreshFolder folder("boot-front-end");
     engine::LogCapture log;
     app::Options options;
     options.headless = true;
     options.autoplay = true;
-    // The first level is completed at about frame 1500: the wardrobe's three screens and its
-    // 2.5-second loading come before the level selection.
-    options.frames = 1800;
+    // The first level is completed at about frame 1800 (the wardrobe's purchases, its video
+    // and the loading screens come before it), the main menu is back about 200 frames later,
+    // the second level is in play at about 2900 and completed at about 4100.
+    options.frames = 3500;
     options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
     // High School waits for two Career levels, so a fresh player's first level is Career's.
     EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: career level 1 completed"))
         << "consent, splash, main menu and the screens after it were not walked";
+    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: back on the main menu"));
+    // From the main menu on into the next level, as the bot plays on.
+    EXPECT_TRUE(
+        log.HasFragment(engine::LogLevel::Info, "Autoplay: the run ended during career level 2"));
     EXPECT_FALSE(log.HasFragment(engine::LogLevel::Error, "Autoplay"));
-    EXPECT_EQ(game::GameDataManager::Instance().gameData.unlockedCareerModeLevels, 2);
+
+    // The save as the next launch reads it.
+    FreshFolder::Reset();
+    const game::GameData& saved = game::GameDataManager::Instance().gameData;
+    const content::LevelDefinition first = content::LevelTable::Defaults().career.at(0);
+    EXPECT_TRUE(saved.unlockedHairs.at(1)) << "bought with the fresh save's 100 coins";
+    EXPECT_TRUE(saved.unlockedGlasses.at(3)) << "unlocked by a video";
+    EXPECT_EQ(saved.coins, 100 - 100 + first.coinsReward);
+    EXPECT_EQ(saved.gems, first.gemsReward);
+    EXPECT_EQ(saved.unlockedCareerModeLevels, 2);
 }
 
 // The bot plays on from the last career level through the next-mode button into high school,
@@ -114,26 +139,164 @@ TEST(BootTest, AutoplayWalksAFreshPlayerThroughTheFrontEndIntoTheFirstLevel) {
 TEST(BootTest, AutoplayPlaysOnFromTheChosenLevelUntilTheRunEnds) {
     FreshFolder folder("boot-autoplay");
     engine::LogCapture log;
+    const int last = static_cast<int>(content::LevelTable::Defaults().career.size());
 
     app::Options options;
     options.headless = true;
     options.autoplay = true;
     options.mode = game::GameMode::CAREER;
-    options.level = 3;
-    options.frames = 1200;
+    options.level = last;
+    options.frames = 1400;
     options.dataDir = folder.Path().string();
     EXPECT_EQ(app::RunGame(options), 0);
 
-    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info, "Autoplay: career level 3 completed"));
+    EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info,
+                                "Autoplay: career level " + std::to_string(last) + " completed"));
     EXPECT_TRUE(log.HasFragment(engine::LogLevel::Info,
                                 "Autoplay: the run ended during highschool level 1"));
     EXPECT_FALSE(log.HasFragment(engine::LogLevel::Error, "Autoplay"));
     const game::GameData& saved = game::GameDataManager::Instance().gameData;
-    // Completing level 3 opens every level up to the one after it, although only the first
-    // was open when the run began.
-    EXPECT_EQ(saved.unlockedCareerModeLevels, 4);
+    // Completing the last level opens every level up to the one after it, although only the
+    // first was open when the run began.
+    EXPECT_EQ(saved.unlockedCareerModeLevels, last + 1);
     EXPECT_EQ(saved.unlockedHighSchoolLevels, 1);
     EXPECT_EQ(game::GameManager::Instance().currentGameMode, game::GameMode::HIGHSCHOOL);
+}
+
+namespace {
+
+using engine::GameObject;
+
+// A finger down and up on the named slider at `fraction` of its width, as a player sets it.
+void SetSlider(engine::Engine& engine, const char* name, float fraction) {
+    GameObject* slider = GameObject::Find(name);
+    ASSERT_NE(slider, nullptr) << name;
+    const engine::Rect r = slider->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Vector2 at{r.x + r.width * fraction, r.y + r.height / 2};
+    engine::Input::FeedPointer(at, true);
+    engine.RunFrame();
+    engine::Input::FeedPointer(at, false);
+    engine.RunFrame();
+}
+
+// The back key pressed and released.
+void PressBack(engine::Engine& engine) {
+    engine::Input::FeedKey(engine::KeyCode::Escape, true);
+    engine.RunFrame();
+    engine::Input::FeedKey(engine::KeyCode::Escape, false);
+    engine.RunFrame();
+}
+
+// The volume the sound device plays the first voice of `source` at (-1 when none plays).
+float DeviceVolume(const std::string& source) {
+    for (const engine::AudioVoiceInfo& voice : engine::AudioDevice::Current().Voices())
+        if (voice.source == source) return voice.volume;
+    return -1;
+}
+
+// The item's lock shows on its button in the wardrobe.
+bool Locked(const char* item) {
+    GameObject* button = GameObject::Find(item);
+    if (button == nullptr) return false;
+    for (engine::Transform* t : button->GetComponentsInChildren<engine::Transform>(true))
+        if (t->GetGameObject().name == "LockBadge") return t->GetGameObject().ActiveSelf();
+    return false;
+}
+
+}  // namespace
+
+// Two runs on one data folder, as a player launches the game twice: in the first she sets the
+// volumes and the graphics in the main menu's settings, earns coins in its store and buys
+// glasses in the wardrobe; the second opens with the sound device playing at her volumes, the
+// renderer at her quality level, her coins on the counters and her glasses owned.
+TEST(BootTest, APlayersChoicesSurviveARestart) {
+    FreshFolder folder("boot-restart");
+    // The ad stand-ins as a new process has them, whatever tests ran before.
+    testsupport::standinads::ResetSdks();
+    engine::Application::SetReachabilityOverride(
+        engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::LogCapture log;
+    app::Options options;
+    options.headless = true;
+    options.frames = 60 * 120;
+    options.dataDir = folder.Path().string();
+
+    float soundVolume = -1, musicVolume = -1;
+    int coins = -1;
+    EXPECT_EQ(
+        app::RunGame(
+            options,
+            [&](engine::Engine& engine) {
+                app::PlayBot bot(engine);
+                ASSERT_TRUE(bot.Tap("AcceptButton")) << bot.Failure();
+                ASSERT_TRUE(bot.WaitForScene("MainMenu")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("SettingsButton")) << bot.Failure();
+                SetSlider(engine, "SoundSlider", 0.4f);
+                SetSlider(engine, "MusicSlider", 0.2f);
+                ASSERT_TRUE(bot.Tap("QualityLow")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("SaveButton")) << bot.Failure();
+                // The store's video, once MAX has one.
+                for (int i = 0;
+                     i < 600 && !game::MaxMediationManager::Instance().IsRewardedVideoLoaded(); ++i)
+                    engine.RunFrame();
+                ASSERT_TRUE(bot.Tap("StoreButton")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("WatchVideoCoins")) << bot.Failure();
+                for (int i = 0; i < 60 && sdk::common::TestAdScreen::Showing() == nullptr; ++i)
+                    engine.RunFrame();
+                testsupport::standinads::WatchShowingVideo(engine);
+                PressBack(engine);  // the store closes
+                ASSERT_TRUE(bot.Tap("PlayButton")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
+                ASSERT_TRUE(bot.WaitForScene("PlayerSelection")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("GlassesTab")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("GlassesItem1")) << bot.Failure();
+                ASSERT_TRUE(bot.Tap("BuyWithCoinsButton")) << bot.Failure();
+                engine.RunFrame();
+                const game::GameData& d = game::GameDataManager::Instance().gameData;
+                soundVolume = d.soundVolume;
+                musicVolume = d.musicVolume;
+                coins = d.coins;
+                engine::Application::Quit();
+            }),
+        0);
+    // What she chose: no longer the fresh save's.
+    EXPECT_NEAR(soundVolume, 0.4f, 0.05f);
+    EXPECT_NEAR(musicVolume, 0.2f, 0.05f);
+    EXPECT_EQ(coins, 100 + 100 - 60);
+
+    // A new launch: nothing of the first run is left in memory.
+    engine::Application::CancelQuit();
+    FreshFolder::Reset();
+    engine::PlayerPrefs::SetPath({});
+    engine::QualitySettings::SetQualityLevel(2);
+    testsupport::standinads::ResetSdks();
+    EXPECT_EQ(app::RunGame(
+                  options,
+                  [&](engine::Engine& engine) {
+                      app::PlayBot bot(engine);
+                      // The consent is remembered: the splash comes by itself.
+                      ASSERT_TRUE(bot.WaitForScene("MainMenu")) << bot.Failure();
+                      EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
+                      EXPECT_FLOAT_EQ(DeviceVolume("MusicAudioSource"), musicVolume);
+                      EXPECT_EQ(GameObject::Find("CoinsText")->GetComponent<engine::Text>()->text,
+                                std::to_string(coins));
+                      // A click of the store's button is heard at her sound volume.
+                      ASSERT_TRUE(bot.Tap("StoreButton")) << bot.Failure();
+                      EXPECT_FLOAT_EQ(DeviceVolume("ShortAudioSource"), soundVolume);
+                      PressBack(engine);
+                      ASSERT_TRUE(bot.Tap("PlayButton")) << bot.Failure();
+                      ASSERT_TRUE(bot.Tap("NextButton")) << bot.Failure();
+                      ASSERT_TRUE(bot.WaitForScene("PlayerSelection")) << bot.Failure();
+                      ASSERT_TRUE(bot.Tap("GlassesTab")) << bot.Failure();
+                      EXPECT_FALSE(Locked("GlassesItem1"));
+                      EXPECT_TRUE(Locked("GlassesItem2"));
+                      engine::Application::Quit();
+                  }),
+              0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    engine::Application::CancelQuit();
+    engine::QualitySettings::SetQualityLevel(2);
+    testsupport::standinads::Restore();
 }
 
 // A fresh data folder for one headless run of five frames; the save record and the data

@@ -97,6 +97,12 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
     const std::string LatencyError = "--ad-latency needs a number of seconds, 0 or more";
     const std::string NotAFolder =
         "is not a folder: it should hold the game's levels/, ads/ and sounds/";
+    // The shipped levels, and the first number past each mode's last.
+    const content::LevelTable shipped = content::LevelTable::Defaults();
+    const std::string careerLevels = std::to_string(shipped.career.size());
+    const std::string pastCareer = std::to_string(shipped.career.size() + 1);
+    const std::string highSchoolLevels = std::to_string(shipped.highSchool.size());
+    const std::string pastHighSchool = std::to_string(shipped.highSchool.size() + 1);
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -155,9 +161,12 @@ TEST(CommandLineTest, WrongFlagsAreRefusedWithAReason) {
         {{"--level", "-2"}, "--level needs a level number, 1 or more"},
         {{"--level", "two"}, "--level needs a level number, 1 or more"},
         {{"--level", "1.5"}, "--level needs a level number, 1 or more"},
-        {{"--mode", "career", "--level", "4"},
-         "--level 4 is past the last level: career has 3 levels"},
-        {{"--level", "9"}, "--level 9 is past the last level: highschool has 3 levels"},
+        {{"--mode", "career", "--level", pastCareer},
+         "--level " + pastCareer + " is past the last level: career has " + careerLevels +
+             " levels"},
+        {{"--level", pastHighSchool},
+         "--level " + pastHighSchool + " is past the last level: highschool has " +
+             highSchoolLevels + " levels"},
         {{"--content-dir"}, "--content-dir needs a folder"},
         {{"--content-dir", ""}, "--content-dir needs a folder"},
         {{"--content-dir", "/no/such/folder"}, "--content-dir /no/such/folder " + NotAFolder},

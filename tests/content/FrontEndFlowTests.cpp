@@ -1,17 +1,21 @@
 // The front end as a player walks it, headless, from a fresh data folder, only by tapping what
 // the screens show: consent, the splash and its first ads, the main menu with its counters,
-// Play, the mode choice, the wardrobe's stand-in, the level row, and the level; the level's
+// Play, the mode choice, the wardrobe, the level row, and the level; the level's
 // "Main menu" button back to the real main menu. Also: a player without network meets the
 // no-network panel on the splash and plays on after Retry; the main menu's free coins are paid
-// only for a video watched to its end; on the level row the bot plays the furthest open level.
+// only for a video watched to its end; in the wardrobe the bot buys the locked items it is asked
+// to and passes over what is owned or too dear; on the level row the bot plays the furthest open
+// level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/PlayBot.h"
 #include "content/BuildList.h"
+#include "content/levels/LevelTable.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -182,17 +186,51 @@ TEST_F(FrontEndFlowTest, FreeCoinsArePaidOnlyForAVideoWatchedToItsEnd) {
     EXPECT_EQ(game::GameDataManager::Instance().gameData.coins, 200);
 }
 
+TEST_F(FrontEndFlowTest, InTheWardrobeTheBotBuysWhatIsLockedAndPassesOverWhatItCannotOrNeedNot) {
+    struct Case {
+        const char* what;
+        int coins;
+        bool glassesOwned;
+        std::vector<std::string> bought;
+    };
+    const Case cases[] = {
+        {"a fresh save", 100, false, {"HairItem1", "GlassesItem3"}},
+        // Too few coins: the shortage panel is closed again; owned glasses are not paid for.
+        {"short of coins, the glasses owned", 50, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::GameData& data = game::GameDataManager::Instance().gameData;
+        data.coins = c.coins;
+        data.unlockedHairs.assign(data.unlockedHairs.size(), false);
+        data.unlockedHairs[0] = true;
+        data.unlockedGlasses.assign(data.unlockedGlasses.size(), false);
+        data.unlockedGlasses[0] = true;
+        data.unlockedGlasses[3] = c.glassesOwned;
+        SceneManager::LoadScene("PlayerSelection");
+        // Past the MAX manager's start-up, so a video is ready.
+        Frames().RunSeconds(3.5);
+        PlayBot bot(Frames());
+        EXPECT_EQ(bot.ShopInWardrobe(), c.bought);
+        EXPECT_EQ(data.coins, c.coins - (c.bought.empty() ? 0 : 100));
+        EXPECT_TRUE(data.unlockedHairs[1] == !c.bought.empty());
+        EXPECT_TRUE(data.unlockedGlasses[3]);
+        EXPECT_EQ(GameObject::Find("NotEnoughCoins"), nullptr);
+    }
+}
+
 TEST_F(FrontEndFlowTest, OnTheLevelRowTheBotPlaysTheFurthestOpenLevelOfTheMode) {
     struct Case {
         game::GameMode mode;
         int open;
         int index;
     };
+    const int careerLevels = static_cast<int>(content::LevelTable::Defaults().career.size());
     const Case cases[] = {
         {game::GameMode::CAREER, 2, 1},
         {game::GameMode::HIGHSCHOOL, 1, 0},
         // More open than the mode has (every level done): its last level.
-        {game::GameMode::CAREER, 9, 2},
+        {game::GameMode::CAREER, 99, careerLevels - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.open);

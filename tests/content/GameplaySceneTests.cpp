@@ -45,6 +45,7 @@
 #include "game/world/HumanoidIKController.h"
 #include "game/world/Pickable.h"
 #include "game/world/Placement.h"
+#include "sdk/common/TestAdScreens.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -188,7 +189,7 @@ TEST_F(GameplaySceneTest, EachLevelIsBuiltWithItsFlagsItemsAndSpotsAndPlaysAlone
     for (const Case& c : cases) {
         SCOPED_TRACE(c.root);
         StartLevel(c.mode, c.index);
-        ASSERT_EQ(controller->levels.size(), 3u);
+        ASSERT_EQ(controller->levels.size(), table.Levels(c.mode).size());
         EXPECT_EQ(controller->currentLvl, c.index);
         const game::LevelInfo& info = controller->currentLevelRef;
         ASSERT_NE(info.levelObject.Get(), nullptr);
@@ -476,6 +477,97 @@ TEST_F(GameplaySceneTest, NothingOfTheHeadsUpDisplaySitsUnderTheBanners) {
     Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
 }
 
+// Every control and counter of the heads-up display that may show while she walks stands clear of
+// the others and of the banners, in portrait, in landscape (where the HUD is 500 units high) and
+// in landscape on a long phone (shorter still): one of the action buttons (they share a place),
+// the touch controls, the video offer, the bars, the counters and the objective with its text.
+TEST_F(GameplaySceneTest, TheHeadsUpDisplaysPartsStandClearOfEachOtherOnEveryScreenShape) {
+    const std::pair<int, int> screens[] = {{720, 1280}, {1280, 720}, {2400, 1080}};
+    const char* parts[] = {"Coins",
+                           "Gems",
+                           "StepsBox",
+                           "EnergyLabel",
+                           "EnergyFillBack",
+                           "SpeedLabel",
+                           "SpeedEnergyFillBack",
+                           "PauseButton",
+                           "WardrobeButton",
+                           "ObjectiveBacking",
+                           "MoveStick",
+                           "RunButton",
+                           "SuperSpeedButton",
+                           "JumpButton",
+                           "DoorButton",
+                           "HairVideoButton"};
+    for (const auto& [width, height] : screens) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen::SetSize(width, height);
+        StartLevel(GameMode::CAREER, 0);
+        GameObject* hud = controller->gameplayCanvas.Get();
+        ASSERT_NE(hud, nullptr);
+        // The action and video buttons, hidden while nothing is offered, are measured where
+        // they show.
+        controller->ObjectiveText_2->text =
+            "A returned book is waiting on the returns cart in the corridor. Pick it up, open "
+            "the library door and put the book back in its gap on the shelf.";
+        Run(1);
+        const float band = 50.0f * std::min(width, height) / 360.0f;
+        std::vector<std::pair<std::string, Rect>> rects;
+        for (const char* name : parts) {
+            GameObject* part = content::FindDeep(hud->GetTransform(), name);
+            ASSERT_NE(part, nullptr) << name;
+            const Rect r = part->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GE(r.x, -0.5f) << name;
+            EXPECT_LE(r.x + r.width, width + 0.5f) << name;
+            EXPECT_GE(r.y, band - 0.5f) << name;
+            EXPECT_LE(r.y + r.height, height - band + 0.5f) << name;
+            rects.emplace_back(name, r);
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const Rect& a = rects[i].second;
+                const Rect& b = rects[j].second;
+                EXPECT_FALSE(a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f &&
+                             a.y < b.y + b.height - 0.5f && b.y < a.y + a.height - 0.5f)
+                    << rects[i].first << " and " << rects[j].first;
+            }
+    }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+}
+
+// The pause, level-complete and level-failed screens show the menus' MREC at the top of the
+// screen; in portrait, on a phone and a long phone, every part of their boxes (the title, the
+// rewards, the buttons) shows below it and above the bottom banner.
+TEST_F(GameplaySceneTest, ThePauseAndEndScreensShowBelowTheMrecInPortrait) {
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen::SetSize(width, height);
+        StartLevel(GameMode::CAREER, 0);
+        sdk::common::TestAdBox* mrec = sdk::common::TestAdBox::Open(
+            "Test MREC 300x250", 300, 250, sdk::common::BoxAnchor::TopCenter);
+        Run(1);
+        const Rect ad = mrec->Body()->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+        ASSERT_GT(ad.height, 100);
+        const float band = 50.0f * width / 360.0f;
+        for (GameObject* screen :
+             {controller->pauseScreen.Get(), controller->levelCompleteScreen.Get(),
+              controller->levelFailedScreen.Get()}) {
+            SCOPED_TRACE(screen->name);
+            screen->SetActive(true);
+            Run(1);
+            const Rect box = content::FindDeep(screen->GetTransform(), "Box")
+                                 ->GetComponent<RectTransform>()
+                                 ->ScreenRect();
+            EXPECT_GE(box.y, ad.y + ad.height);
+            EXPECT_LE(box.y + box.height, height - band);
+            screen->SetActive(false);
+        }
+        mrec->Close();
+        Run(1);
+    }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+}
+
 // A frame of 2,000 primitives is already at the renderer's budget; the school with any one level
 // and the character stays far below it.
 TEST_F(GameplaySceneTest, EveryLevelDrawsFarFewerPrimitivesThanTheRenderBudget) {
@@ -740,5 +832,31 @@ TEST_F(GameplaySceneTest, TheFirstFrameAfterAMenuShowsTheSavedCountersAndNoEmpty
         EXPECT_EQ(timerBox->ActiveInHierarchy(), c.timed);
         if (c.timed) EXPECT_NE(controller->levelTimer->text, "00:00");
         EXPECT_LT(fader->_image->color.a, 1.0f) << "fading in";
+    }
+}
+
+// A lesson's panel belongs to the play screen: the in-level wardrobe, which takes the play
+// screen away while it is open, takes the panel too, and closing it brings both back.
+TEST_F(GameplaySceneTest, ALessonsPanelGoesWithThePlayScreenWhileTheWardrobeIsOpen) {
+    const content::LevelTable table = content::LevelTable::Defaults();
+    for (const auto& [file, panelName] :
+         {std::pair{"quiz-day.json", "QuizPanel"}, {"class-debate.json", "DebatePanel"}}) {
+        SCOPED_TRACE(file);
+        int index = -1;
+        for (size_t i = 0; i < table.career.size(); ++i)
+            if (table.career[i].file.ends_with(file)) index = static_cast<int>(i);
+        ASSERT_GE(index, 0);
+        StartLevel(GameMode::CAREER, index);
+        controller->HideObjective();
+        Run(2);
+        GameObject* panel = content::FindDeep(controller->canvas->GetTransform(), panelName);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->ActiveInHierarchy());
+        controller->OpenSelection();
+        Run(2);
+        EXPECT_FALSE(panel->ActiveInHierarchy());
+        controller->CloseSelection();
+        Run(2);
+        EXPECT_TRUE(panel->ActiveInHierarchy());
     }
 }

@@ -15,7 +15,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Cutscene.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+#include "game/activities/AutoTypeMessage.h"
+#include "game/activities/DebateClassLevel.h"
+#include "game/activities/QuizClassLevel.h"
 #include "game/level/GameplayController.h"
 #include "game/services/Toaster.h"
 #include "game/world/CollissionAndTriggerEnter.h"
@@ -97,6 +102,8 @@ protected:
         scene.offerButton = offer_;
         scene.controller = controller_;
         scene.seat = seat_;
+        scene.quizPanel = quizPanel_;
+        scene.debatePanel = debatePanel_;
         return BuildLevel(*level, scene);
     }
     GameObject* In(const game::LevelInfo& info, const char* name) {
@@ -107,6 +114,8 @@ protected:
     Transform* seat_ = nullptr;
     Button* offer_ = nullptr;
     Ref<game::GameplayController> controller_;
+    content::gameplay::QuizPanel quizPanel_;
+    content::gameplay::DebatePanel debatePanel_;
 };
 
 size_t CameraParts(const CutscenePlayer& cutscene) {
@@ -245,6 +254,90 @@ TEST_F(LevelBuilderTest, ZonesAndSpotsShowHideAndSayWhatTheirFileNames) {
     EXPECT_EQ(toaster->toastText->text, "Paid!");
 }
 
+// A lesson is built under the level's items on the gameplay screen's panel: the quiz with its
+// questions and its camera on the class, the introduction with its typed line, its two camera
+// set-ups (hidden until a line shows one), the teacher's animations and her place, which stays
+// out of the items the completion hides; the debate panel shows while its lesson is out.
+TEST_F(LevelBuilderTest, LessonsAreBuiltUnderTheItemsOnTheScreensPanels) {
+    Canvas* canvas = UiFactory::CreateCanvas("Screen", 0, {720, 1280});
+    quizPanel_ = content::gameplay::BuildQuizPanel(&canvas->GetTransform());
+    debatePanel_ = content::gameplay::BuildDebatePanel(&canvas->GetTransform());
+    Json file = EveryObject();
+    file.erase("startCutscene");
+    file.erase("startCutscenePosition");
+    file["activity"] = Json::parse(R"({
+      "kind": "quiz", "requiredCorrectAnswers": 1,
+      "camera": {"at": [2, 1.5, -1], "lookAt": {"from": "Clerk"}},
+      "questions": [{"question": "How much?", "options": ["1", "2", "3"], "correctOption": 2}]
+    })");
+    const game::LevelInfo quizLevel = Build(file, 4);
+    GameObject* quizObject = In(quizLevel, "QuizClass");
+    ASSERT_NE(quizObject, nullptr);
+    EXPECT_TRUE(quizObject->GetTransform().IsChildOf(&quizLevel.levelItems->GetTransform()));
+    auto* quiz = quizObject->GetComponent<game::QuizClassLevel>();
+    ASSERT_NE(quiz, nullptr);
+    ASSERT_EQ(quiz->questions.size(), 1u);
+    EXPECT_EQ(quiz->questions[0].optionC, "3");
+    EXPECT_EQ(quiz->requiredCorrectAnswers, 1);
+    EXPECT_EQ(quiz->bGCanvas.Get(), quizPanel_.panel);
+    EXPECT_EQ(quiz->questionText.Get(), quizPanel_.question);
+    EXPECT_EQ(quiz->optionB.Get(), quizPanel_.options[1]);
+    EXPECT_EQ(quiz->optionCText.Get(), quizPanel_.optionTexts[2]);
+    EXPECT_EQ(quiz->onLevelComplete.ListenerCount(), 1u);
+    EXPECT_EQ(quiz->onLevelFailed.ListenerCount(), 1u);
+    GameObject* eye = In(quizLevel, "QuizCamera");
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(eye->GetTransform().Position(), (Vector3{2, 1.5f, -1}));
+    const Vector3 toClerk = (Vector3{7.5f, 0, -10.6f} - Vector3{2, 1.5f, -1}).Normalized();
+    EXPECT_GT(Vector3::Dot(eye->GetTransform().Forward(), toClerk), 0.999f);
+    const Camera* quizCamera = eye->GetComponent<Camera>();
+    ASSERT_NE(quizCamera, nullptr);
+    EXPECT_LT(quizCamera->depth, FindDeep(quizLevel.finishCutscene->GetTransform(), "ShotCamera")
+                                     ->GetComponent<Camera>()
+                                     ->depth)
+        << "the finish cutscene's camera shows over it";
+    EXPECT_FALSE(quizPanel_.panel->ActiveSelf());
+
+    file["activity"] = Json::parse(R"({
+      "kind": "introduction", "teacher": "Clerk",
+      "playerPos": {"at": [7.5, 0, -9], "yaw": 180},
+      "playerCamera": {"at": [7, 1.5, -6], "lookAt": [7.5, 1, -9]},
+      "opponentCamera": {"at": [7, 1.5, -7], "lookAt": {"from": "Clerk"}},
+      "lines": [{"text": "Welcome!"}, {"isPlayer": true, "text": "Hello!"}]
+    })");
+    const game::LevelInfo introLevel = Build(file, 5);
+    GameObject* introObject = In(introLevel, "DebateClass");
+    ASSERT_NE(introObject, nullptr);
+    EXPECT_TRUE(introObject->GetTransform().IsChildOf(&introLevel.levelItems->GetTransform()));
+    auto* intro = introObject->GetComponent<game::DebateClassLevel>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->introduction);
+    ASSERT_EQ(intro->debateList.size(), 2u);
+    EXPECT_TRUE(intro->debateList[1].isPlayer);
+    EXPECT_EQ(introObject->GetComponent<game::AutoTypeMessage>()->uiText.Get(), debatePanel_.line);
+    EXPECT_EQ(intro->questionText.Get(), debatePanel_.line);
+    EXPECT_EQ(intro->nextBtn.Get(), debatePanel_.next);
+    EXPECT_EQ(intro->teacherAnimator.Get(),
+              In(introLevel, "Clerk")->GetComponentInChildren<Animator>(true));
+    EXPECT_EQ(intro->opponentAnimator.Get(), nullptr);
+    for (const Ref<GameObject>* camera : {&intro->playerCamera, &intro->opponentCamera}) {
+        ASSERT_NE(camera->Get(), nullptr);
+        EXPECT_FALSE((*camera)->ActiveSelf());
+        EXPECT_NE((*camera)->GetComponent<Camera>(), nullptr);
+    }
+    ASSERT_NE(intro->playerPos.Get(), nullptr);
+    EXPECT_EQ(intro->playerPos->Position(), (Vector3{7.5f, 0, -9}));
+    EXPECT_NEAR(intro->playerPos->EulerAngles().y, 180, 1e-3f);
+    EXPECT_FALSE(intro->playerPos->IsChildOf(&introLevel.levelItems->GetTransform()));
+    EXPECT_TRUE(intro->playerPos->IsChildOf(&introLevel.levelObject->GetTransform()));
+
+    EXPECT_FALSE(debatePanel_.panel->ActiveSelf());
+    introLevel.levelObject->SetActive(true);
+    EXPECT_TRUE(debatePanel_.panel->ActiveSelf());
+    introLevel.levelItems->SetActive(false);
+    EXPECT_FALSE(debatePanel_.panel->ActiveSelf());
+}
+
 // The places, rooms and switchable objects level files name are those of the school as built.
 TEST_F(LevelBuilderTest, TheSchoolsTablesNameWhatTheSchoolHas) {
     for (const char* name : content::gameplay::kSwitchableObjects)
@@ -257,8 +350,8 @@ TEST_F(LevelBuilderTest, TheSchoolsTablesNameWhatTheSchoolHas) {
         EXPECT_TRUE(inARoom) << place.name;
     }
     // The rooms tile the building: the doorways between them lie on two rooms' edges.
-    for (const char* doorway :
-         {"ClassroomDoorway", "LibraryDoorway", "MusicRoomDoorway", "CafeteriaDoorway"}) {
+    for (const char* doorway : {"ClassroomDoorway", "LibraryDoorway", "MusicRoomDoorway",
+                                "CafeteriaDoorway", "ScienceLabDoorway", "ArtRoomDoorway"}) {
         int rooms = 0;
         for (const content::gameplay::Place& place : content::gameplay::kPlaces)
             if (std::string(place.name) == doorway)

@@ -50,6 +50,36 @@ Json SmallLevel() {
     })");
 }
 
+// A flask puzzle of two flasks, the first of them right.
+Json FlaskPuzzle() {
+    return Json::parse(R"({
+      "kind": "flaskPuzzle", "at": {"from": "LabBench", "offset": [0, 0, 0.1]}, "yaw": 180,
+      "view": {"at": [0, 2.3, 3.6], "lookAt": [0, 1.2, -0.2]},
+      "mixture": {"at": [0, 0.9, 0.12]},
+      "pourPosition": {"at": [0.27, 1.45, 0.12], "rotation": [0, 0, 115]},
+      "flasks": [
+        {"look": "flask", "at": [-0.75, 0.9, 0.2], "flaskLiquidColor": [0.25, 0.45, 1], "pointer": true},
+        {"look": "roundFlask", "at": [0.38, 0.9, 0.25], "flaskLiquidColor": [1, 0.45, 0.65]}
+      ],
+      "correctFlaskIndexes": [0]
+    })");
+}
+
+// A drawing of one shape of each kind.
+Json DrawingBoard() {
+    return Json::parse(R"({
+      "kind": "drawingBoard", "at": {"from": "ArtEasel"},
+      "view": {"at": [0, 2, 3.8], "lookAt": [0, 1.2, 0], "fieldOfView": 55},
+      "picture": {"shapes": [
+        {"shape": "rect", "from": [0, 0.7], "to": [1, 1], "color": [0.5, 0.8, 0.4]},
+        {"shape": "circle", "at": [0.8, 0.2], "radius": 0.1, "color": [1, 0.8, 0.2]},
+        {"shape": "ellipse", "at": [0.3, 0.5], "radii": [0.2, 0.1], "color": [1, 0.6, 0.4]},
+        {"shape": "polygon", "points": [[0, 0], [0.1, 0], [0.05, 0.1]], "color": [0, 0, 1]}
+      ]},
+      "brushPath": [[0.1, 0.2], [0.9, 0.8]]
+    })");
+}
+
 void ExpectNear(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f);
     EXPECT_NEAR(actual.y, expected.y, 1e-5f);
@@ -183,6 +213,56 @@ TEST(LevelFileTest, AFileWithEveryPartIsReadWithItsPositionsResolved) {
     EXPECT_FALSE(level.activity.has_value());
 }
 
+TEST(LevelFileTest, AFlaskPuzzleAndADrawingBoardAreReadIntoTheirData) {
+    Json file = SmallLevel();
+    file["activity"] = FlaskPuzzle();
+    LogCapture log;
+    std::optional<LevelDefinition> level = ParseLevelFile(file.dump(), kSource);
+    ASSERT_TRUE(level && level->activity) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    EXPECT_EQ(level->activity->kind, "flaskPuzzle");
+    const auto* puzzle = std::get_if<content::FlaskPuzzleData>(&level->activity->data);
+    ASSERT_NE(puzzle, nullptr);
+    ExpectNear(puzzle->stage.at, content::gameplay::kLabBench + Vector3{0, 0, 0.1f});
+    EXPECT_FLOAT_EQ(puzzle->stage.yaw, 180);
+    EXPECT_FLOAT_EQ(puzzle->stage.fieldOfView, 60);
+    ASSERT_EQ(puzzle->flasks.size(), 2u);
+    EXPECT_EQ(puzzle->flasks[1].look, "roundFlask");
+    EXPECT_TRUE(puzzle->flasks[0].pointer);
+    EXPECT_FALSE(puzzle->flasks[1].pointer);
+    EXPECT_EQ(puzzle->flasks[0].flaskLiquidColor, engine::Color(0.25f, 0.45f, 1, 1));
+    ExpectNear(puzzle->pourRotation, {0, 0, 115});
+    EXPECT_EQ(puzzle->correctFlaskIndexes, std::vector<int>{0});
+    // The defaults of the fields left out.
+    EXPECT_EQ(puzzle->targetColor, engine::Color(1, 0, 1, 1));
+    EXPECT_FLOAT_EQ(puzzle->moveDuration, 0.5f);
+    EXPECT_FLOAT_EQ(puzzle->waitDuration, 1);
+    EXPECT_FLOAT_EQ(puzzle->duration, 1.5f);
+
+    file["activity"] = DrawingBoard();
+    level = ParseLevelFile(file.dump(), kSource);
+    ASSERT_TRUE(level && level->activity);
+    const auto* drawing = std::get_if<content::DrawingBoardData>(&level->activity->data);
+    ASSERT_NE(drawing, nullptr);
+    ExpectNear(drawing->stage.at, content::gameplay::kArtEasel);
+    EXPECT_FLOAT_EQ(drawing->stage.fieldOfView, 55);
+    EXPECT_EQ(drawing->background, engine::Color::White());
+    ASSERT_EQ(drawing->shapes.size(), 4u);
+    using Kind = content::PictureShape::Kind;
+    EXPECT_EQ(drawing->shapes[0].kind, Kind::Rect);
+    EXPECT_EQ(drawing->shapes[1].kind, Kind::Circle);
+    EXPECT_FLOAT_EQ(drawing->shapes[1].radii.x, 0.1f);
+    EXPECT_EQ(drawing->shapes[2].kind, Kind::Ellipse);
+    EXPECT_FLOAT_EQ(drawing->shapes[2].radii.y, 0.1f);
+    EXPECT_EQ(drawing->shapes[3].points.size(), 3u);
+    EXPECT_EQ(drawing->brushPath.size(), 2u);
+    EXPECT_FLOAT_EQ(drawing->drawDuration, 5);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    // A path of one point is a drawing the brush does not move in, not a broken file.
+    file["activity"]["brushPath"] = {{0.5, 0.5}};
+    EXPECT_TRUE(ParseLevelFile(file.dump(), kSource).has_value());
+}
+
 TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
     struct Case {
         const char* what;
@@ -197,6 +277,15 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
         };
     };
     auto text = [](const char* raw) { return [raw] { return std::string(raw); }; };
+    // The small level played through an activity, edited.
+    auto withActivity = [](Json activity, std::function<void(Json&)> edit) {
+        return [activity, edit] {
+            Json file = SmallLevel();
+            file["activity"] = activity;
+            edit(file["activity"]);
+            return file.dump();
+        };
+    };
     const std::string itemLooks = content::LookNames(false);
     const Case cases[] = {
         // The file itself.
@@ -271,7 +360,7 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
         {"an unknown person's look", edited([](Json& f) {
              f["people"] = {{{"name", "Pat"}, {"look", "janitor"}, {"at", {-5, 0, 5}}}};
          }),
-         "people[0].look \"janitor\" is not a person's look: teacher"},
+         "people[0].look \"janitor\" is not a person's look: teacher, classCaptain"},
         {"an unknown kind of item", edited([](Json& f) { f["items"][0]["kind"] = "Pencil"; }),
          "items[0].kind \"Pencil\" is not a kind of item: Book, Cup, Key, Receipt, Tray, Cash"},
         {"an unknown place", edited([](Json& f) {
@@ -281,17 +370,119 @@ TEST(LevelFileTest, ABrokenFileIsRefusedNamingTheFileTheLevelAndTheField) {
          "MusicRoomDoorway, CafeteriaDoorway, ClassroomCentre, LibraryCentre, MusicRoomCentre, "
          "CafeteriaCentre, TeacherDesk, SeatChair, LibraryShelfGap, ServingCounter, ShopCounter, "
          "BusyTable, EmptyTable, StageCentre, MusicStand, MusicCupboard, NoticeBoard, "
-         "CorridorBench, spawnPosition, finishCutscenePosition"},
+         "CorridorBench, ScienceLabDoorway, ArtRoomDoorway, ScienceLabCentre, ArtRoomCentre, "
+         "LabBench, ArtEasel, StillLifeTable, spawnPosition, finishCutscenePosition"},
         {"an unknown room", edited([](Json& f) { f["rooms"] = {"gym"}; }),
          "rooms[0] \"gym\" is not a room of the school: corridor, classroom, library, musicRoom, "
-         "cafeteria"},
-        {"an activity not built yet", edited([](Json& f) {
-             f["activity"] = {{"kind", "quiz"}, {"questions", Json::array()}};
+         "cafeteria, scienceLab, artRoom"},
+        {"an activity of no kind the game has", edited([](Json& f) {
+             f["activity"] = {{"kind", "juggling"}, {"balls", 3}};
          }),
-         "activity.kind \"quiz\" is not an activity kind this game has: none yet"},
+         "activity.kind \"juggling\" is not an activity kind this game has: quiz, debate, "
+         "introduction, flaskPuzzle, drawingBoard"},
         {"a misspelt field", edited([](Json& f) { f["items"][0]["colour"] = "red"; }),
          "items[0].colour is not a field the reader knows (name, hidden, kind, look, at, volume, "
          "model, modelRotation, carriedRotation, spot)"},
+        // The flask puzzle.
+        {"a flask puzzle without right flasks",
+         withActivity(FlaskPuzzle(), [](Json& a) { a.erase("correctFlaskIndexes"); }),
+         "activity.correctFlaskIndexes is missing"},
+        {"a flask puzzle with no right flask",
+         withActivity(FlaskPuzzle(), [](Json& a) { a["correctFlaskIndexes"] = Json::array(); }),
+         "activity.correctFlaskIndexes names no right flask: a puzzle without one can never be "
+         "solved"},
+        {"a right flask past the last",
+         withActivity(FlaskPuzzle(),
+                      [](Json& a) {
+                          a["correctFlaskIndexes"] = {0, 2};
+                      }),
+         "activity.correctFlaskIndexes[1] is not a whole number from 0 to 1"},
+        {"a right flask named twice",
+         withActivity(FlaskPuzzle(),
+                      [](Json& a) {
+                          a["correctFlaskIndexes"] = {1, 1};
+                      }),
+         "activity.correctFlaskIndexes[1] names flask 1 again: each right flask is named once"},
+        {"right flasks not a list",
+         withActivity(FlaskPuzzle(), [](Json& a) { a["correctFlaskIndexes"] = 0; }),
+         "activity.correctFlaskIndexes is not a list of whole numbers"},
+        {"a puzzle with no flask",
+         withActivity(FlaskPuzzle(), [](Json& a) { a["flasks"] = Json::array(); }),
+         "activity.flasks has no flask: the puzzle needs one to pour"},
+        {"a flask colour as text",
+         withActivity(FlaskPuzzle(), [](Json& a) { a["flasks"][0]["flaskLiquidColor"] = "blue"; }),
+         "activity.flasks[0].flaskLiquidColor is not a colour: [r, g, b], each from 0 to 1"},
+        {"a colour brighter than white",
+         withActivity(FlaskPuzzle(),
+                      [](Json& a) {
+                          a["targetColor"] = {1.5, 0, 1};
+                      }),
+         "activity.targetColor is not a colour: [r, g, b], each from 0 to 1"},
+        {"a flask of a look that is no flask",
+         withActivity(FlaskPuzzle(), [](Json& a) { a["flasks"][1]["look"] = "cup"; }),
+         "activity.flasks[1].look \"cup\" is not a flask look: flask, tallFlask, roundFlask"},
+        {"a puzzle with no pour position",
+         withActivity(FlaskPuzzle(), [](Json& a) { a.erase("pourPosition"); }),
+         "activity.pourPosition is missing"},
+        {"a pour that takes no time",
+         withActivity(FlaskPuzzle(), [](Json& a) { a["moveDuration"] = 0; }),
+         "activity.moveDuration is not a number from 0.05 to 10"},
+        // The view, which both kinds have.
+        {"an activity without a view",
+         withActivity(FlaskPuzzle(), [](Json& a) { a.erase("view"); }), "activity.view is missing"},
+        {"a view looking at its own place",
+         withActivity(DrawingBoard(), [](Json& a) { a["view"]["lookAt"] = a["view"]["at"]; }),
+         "activity.view.lookAt is where the camera is: the view needs a direction"},
+        {"a view too wide",
+         withActivity(DrawingBoard(), [](Json& a) { a["view"]["fieldOfView"] = 120; }),
+         "activity.view.fieldOfView is not a number from 20 to 90"},
+        {"an activity at an unknown place",
+         withActivity(FlaskPuzzle(),
+                      [](Json& a) {
+                          a["at"] = {{"from", "Greenhouse"}};
+                      }),
+         "activity.at.from \"Greenhouse\" is not a place: ClassroomDoorway, LibraryDoorway, "
+         "MusicRoomDoorway, CafeteriaDoorway, ClassroomCentre, LibraryCentre, MusicRoomCentre, "
+         "CafeteriaCentre, TeacherDesk, SeatChair, LibraryShelfGap, ServingCounter, ShopCounter, "
+         "BusyTable, EmptyTable, StageCentre, MusicStand, MusicCupboard, NoticeBoard, "
+         "CorridorBench, ScienceLabDoorway, ArtRoomDoorway, ScienceLabCentre, ArtRoomCentre, "
+         "LabBench, ArtEasel, StillLifeTable"},
+        // The drawing board.
+        {"a drawing without a picture",
+         withActivity(DrawingBoard(), [](Json& a) { a.erase("picture"); }),
+         "activity.picture is missing"},
+        {"a shape the painter does not know",
+         withActivity(DrawingBoard(), [](Json& a) { a["picture"]["shapes"][1]["shape"] = "star"; }),
+         "activity.picture.shapes[1].shape \"star\" is not a shape: rect, circle, ellipse, "
+         "polygon"},
+        {"a polygon of two corners",
+         withActivity(DrawingBoard(),
+                      [](Json& a) {
+                          a["picture"]["shapes"][3]["points"] = {{0, 0}, {1, 1}};
+                      }),
+         "activity.picture.shapes[3].points has 2 corners: a polygon needs at least 3"},
+        {"a circle without a radius",
+         withActivity(DrawingBoard(), [](Json& a) { a["picture"]["shapes"][1].erase("radius"); }),
+         "activity.picture.shapes[1].radius is missing"},
+        {"a brush point off the picture",
+         withActivity(DrawingBoard(),
+                      [](Json& a) {
+                          a["brushPath"][1] = {0.5, 1.2};
+                      }),
+         "activity.brushPath[1] is not [x, y]: two numbers from 0 to 1"},
+        {"a brush path that is not a list",
+         withActivity(DrawingBoard(), [](Json& a) { a["brushPath"] = "zigzag"; }),
+         "activity.brushPath is not a list of [x, y] points"},
+        {"a drawing that takes no time",
+         withActivity(DrawingBoard(), [](Json& a) { a["drawDuration"] = 0; }),
+         "activity.drawDuration is not a number from 0.5 to 60"},
+        {"a misspelt field of the drawing",
+         withActivity(DrawingBoard(),
+                      [](Json& a) {
+                          a["brushColour"] = {1, 0, 0};
+                      }),
+         "activity.brushColour is not a field the reader knows (kind, at, yaw, view, picture, "
+         "brushPath, brushColor, drawDuration)"},
         // What one field cannot tell.
         {"outside the level's rooms", edited([](Json& f) {
              f["items"][0]["at"] = {6, 0, -6};

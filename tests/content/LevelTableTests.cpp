@@ -71,9 +71,13 @@ TEST(LevelTableTest, TheShippedListReadsEveryLevelWithoutAnError) {
     const LevelTable table = LevelTable::Load(LevelTable::DefaultPath());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(Titles(table.career),
-              (std::vector<std::string>{"Library helper", "Roll call", "Stage fright"}));
+              (std::vector<std::string>{"Library helper", "Roll call", "Stage fright",
+                                        "Lab assistant", "Quiz day", "Art club",
+                                        "Class debate"}));
     EXPECT_EQ(Titles(table.highSchool),
-              (std::vector<std::string>{"Lunch duty", "School shop", "Tea for the teacher"}));
+              (std::vector<std::string>{"Lunch duty", "School shop", "Tea for the teacher",
+                                        "First chemistry lesson", "Pop quiz", "The new girl",
+                                        "Art class"}));
     for (GameMode mode : {GameMode::CAREER, GameMode::HIGHSCHOOL})
         for (size_t i = 0; i < table.Levels(mode).size(); ++i) {
             EXPECT_EQ(table.Levels(mode)[i].mode, mode);

@@ -1,7 +1,8 @@
 // Play-throughs: the bot plays levels headless through taps, the stick and the keys, as a person
 // would. First on a small room of its own (a wall with a doorway between the character and the
 // item, a stand-in detector showing the action buttons), so the bot's walking, path finding and
-// tapping are proven apart from the game; then the gameplay scene: the whole slice in order with
+// tapping are proven apart from the game, and on the school itself (a walk into its east wing
+// and out); then the gameplay scene: every shipped level in order with
 // the save file and the analytics journal checked afterwards, an energy bar running dry on the
 // way, the timed level lost on the way (the bot says why) and lost by standing still; last, the
 // ad start-up of a launch from the boot scene (the mediation controller built there from the ad
@@ -19,6 +20,7 @@
 #include "content/BuildList.h"
 #include "content/GameplaySliceFixture.h"
 #include "content/levels/LevelTable.h"
+#include "content/scenes/gameplay/School.h"
 #include "engine/anim/Animator.h"
 #include "engine/character/FollowCamera.h"
 #include "engine/character/ThirdPersonController.h"
@@ -96,6 +98,19 @@ public:
     }
 };
 
+// A character the bot can walk, at `at`, with a follow camera behind her.
+GameObject* WalkingPlayer(Vector3 at) {
+    GameObject* player = GameObject::Create("Player");
+    player->tag = "Player";
+    player->GetTransform().SetPosition(at);
+    auto* controller = player->AddComponent<ThirdPersonController>();
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->AddComponent<Camera>();
+    eye->AddComponent<FollowCamera>()->target = &player->GetTransform();
+    controller->cameraTransform = &eye->GetTransform();
+    return player;
+}
+
 GameObject* Block(const char* name, Vector3 position, Vector3 size, const char* tag = nullptr) {
     GameObject* go = GameObject::Create(name);
     go->GetTransform().SetPosition(position);
@@ -124,14 +139,7 @@ void BuildRoom(bool walledIn) {
     for (Vector3 p : {Vector3{4.2f, 0, -1.2f}, Vector3{4.2f, 0, 1.2f}, Vector3{0, 0, 3}})
         GameObject::Create("Nav", &nav->GetTransform())->GetTransform().SetPosition(p);
 
-    GameObject* player = GameObject::Create("Player");
-    player->tag = "Player";
-    player->GetTransform().SetPosition({-3, 0, -4});
-    auto* controller = player->AddComponent<ThirdPersonController>();
-    GameObject* eye = GameObject::Create("Main Camera");
-    eye->AddComponent<Camera>();
-    eye->AddComponent<FollowCamera>()->target = &player->GetTransform();
-    controller->cameraTransform = &eye->GetTransform();
+    GameObject* player = WalkingPlayer({-3, 0, -4});
 
     GameObject* item = Block("Book", {-3, 0.4f, 4}, {0.3f, 0.1f, 0.4f}, "Pickable");
     GameObject* spot = Block("Shelf", {3, 0.4f, -4}, {0.6f, 0.1f, 0.6f}, "Placement");
@@ -247,6 +255,56 @@ TEST_F(PlayBotRoomTest, AnUnreachableItemRunsOutTheBudgetWithWhereAndWhat) {
     EXPECT_EQ(TouchControls::Stick().Magnitude(), 0.0f);
 }
 
+// Shows `done` once `walker` has stood at each mark in turn.
+class MarksVisited final : public Component {
+public:
+    Ref<Transform> walker;
+    std::vector<Vector3> marks;
+    Ref<GameObject> done;
+    size_t reached = 0;
+
+    void Update() override {
+        if (reached < marks.size()) {
+            Vector3 d = walker->Position() - marks[reached];
+            d.y = 0;
+            if (d.Magnitude() < 0.7f) ++reached;
+        }
+        if (reached == marks.size()) done->SetActive(true);
+    }
+};
+
+// The school's east wing is joined to the corridor: the bot walks from the middle of the
+// corridor to the lab's bench, on to the art room's easel and back out into the corridor, by
+// the school's doorways and nav points.
+TEST_F(PlayBotRoomTest, TheEastWingIsWalkedIntoFromTheCorridorAndOutAgain) {
+    using namespace content::gameplay;
+    BuildSchool();
+    GameObject* player = WalkingPlayer({0, 0, 0});
+    Canvas* canvas = UiFactory::CreateCanvas("Screen", 0, {720, 1280});
+    TouchControls::Build(*canvas);
+    Image* done = UiFactory::CreateImage(&canvas->GetTransform(), "LevelComplete");
+    done->GetGameObject().SetActive(false);
+    const std::vector<Vector3> marks = {
+        kLabBench + Vector3{0, 0, -1.4f}, kArtEasel + Vector3{0, 0, 1.6f}, {6, 0, 0}};
+    app::LevelPlan plan;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const std::string name = "WalkMark" + std::to_string(i);
+        GameObject::Create(name)->GetTransform().SetPosition(marks[i]);
+        plan.before.push_back(name);
+    }
+    auto* visited = GameObject::Create("Visits")->AddComponent<MarksVisited>();
+    visited->walker = &player->GetTransform();
+    visited->marks = marks;
+    visited->done = &done->GetGameObject();
+    Run(2);
+
+    PlayBot::Options options;
+    options.levelFrameBudget = 60 * 60;
+    PlayBot bot(Frames(), options);
+    ASSERT_TRUE(bot.PlayLevel(plan)) << bot.Failure();
+    EXPECT_EQ(visited->reached, marks.size());
+}
+
 // ---- The gameplay scene ----
 
 using game::GameMode;
@@ -272,11 +330,18 @@ class GameplaySliceByPlayerTest : public GameplaySliceTest,
                                   public ::testing::WithParamInterface<Player> {};
 
 TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould) {
-    const std::vector<SliceStage> slice = {
-        {GameMode::CAREER, 0, "Next"},     {GameMode::CAREER, 1, "Next"},
-        {GameMode::CAREER, 2, "NextMode"}, {GameMode::HIGHSCHOOL, 0, "Next"},
-        {GameMode::HIGHSCHOOL, 1, "Next"}, {GameMode::HIGHSCHOOL, 2, ""},
-    };
+    // Every shipped level in order: Next through each mode, the next-mode button on Career's
+    // last level, and High School's last level the end.
+    const content::LevelTable table = content::LevelTable::Load(content::LevelTable::DefaultPath());
+    std::vector<SliceStage> slice;
+    for (GameMode mode : {GameMode::CAREER, GameMode::HIGHSCHOOL}) {
+        const int count = static_cast<int>(table.Levels(mode).size());
+        for (int i = 0; i < count; ++i)
+            slice.push_back({mode, i,
+                             i + 1 < count              ? "Next"
+                             : mode == GameMode::CAREER ? "NextMode"
+                                                        : ""});
+    }
     ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, 0));
     PlayBot::Options options;
     options.levelFrameBudget = 60 * 120;
@@ -311,27 +376,29 @@ TEST_P(GameplaySliceByPlayerTest, TheBotPlaysTheWholeSliceInOrderAsAPlayerWould)
         // Every fourth Next meets the rate-us dialog before the level loads.
         EXPECT_EQ(bot.RateUsAnswered(), nextPresses / 4) << "after " << nextPresses << " Next";
     }
-    EXPECT_EQ(bot.RateUsAnswered(), 1);
+    EXPECT_EQ(bot.RateUsAnswered(), nextPresses / 4);
 
     const auto [coins, gems] = FileRewards();
     const nlohmann::json save = SaveFile();
-    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), 4);
-    EXPECT_EQ(save.value("unlockedHighSchoolLevels", 0), 4);
+    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), static_cast<int>(table.career.size()) + 1);
+    EXPECT_EQ(save.value("unlockedHighSchoolLevels", 0),
+              static_cast<int>(table.highSchool.size()) + 1);
     EXPECT_EQ(save.value("coins", 0), 100 + coins);
     EXPECT_EQ(save.value("gems", -1), gems);
     EXPECT_GT(save.value("footStepsCount", 0), 0);
     EXPECT_EQ(save.value("gameplaySessionCount", 0), static_cast<int>(slice.size()));
 
-    std::vector<std::string> expected = {
-        "career_level_1_started",     "career_level_1_completed",
-        "career_level_2_started",     "career_level_2_completed",
-        "career_level_3_started",     "career_level_3_completed",
-        "highschool_level_1_started", "highschool_level_1_completed",
-        "highschool_level_2_started", "highschool_level_2_completed",
-        "highschool_level_3_started", "highschool_level_3_completed",
-    };
-    // A submitted rating is reported between the level it followed and the next one.
-    if (GetParam().submitRating) expected.insert(expected.begin() + 10, "5_star_review_submitted");
+    std::vector<std::string> expected;
+    int presses = 0;
+    for (const SliceStage& stage : slice) {
+        const std::string name =
+            game::ModeNameLower(stage.mode) + "_level_" + std::to_string(stage.levelIndex + 1);
+        expected.push_back(name + "_started");
+        expected.push_back(name + "_completed");
+        // A submitted rating is reported between the level it followed and the next one.
+        if (stage.next == "Next" && ++presses % 4 == 0 && GetParam().submitRating)
+            expected.push_back("5_star_review_submitted");
+    }
     EXPECT_EQ(LevelEvents(), expected);
     // The dress offer was answered as asked: a video watched to its end, which closes the
     // panel, or the panel closed by hand.
@@ -407,6 +474,58 @@ TEST_F(GameplaySliceTest, ALevelLostOnTheWayEndsThePlayWithTheReasonShown) {
     EXPECT_NE(bot.Failure().find("the level failed: \"" + table.levelFailReasons[0] + "\""),
               std::string::npos)
         << bot.Failure();
+}
+
+// The place of the career level of that file in the shipped list, or -1.
+int CareerLevelOf(const content::LevelTable& table, std::string_view file) {
+    for (size_t i = 0; i < table.career.size(); ++i)
+        if (table.career[i].file.ends_with(file)) return static_cast<int>(i);
+    return -1;
+}
+
+// The quiz passed: her character, switched off for the quiz, is back in sight for the finish.
+TEST_F(GameplaySliceTest, APassedQuizShowsHerAgainForTheFinishCutscene) {
+    const content::LevelTable table = content::LevelTable::Defaults();
+    const int index = CareerLevelOf(table, "quiz-day.json");
+    ASSERT_GE(index, 0) << "no quiz day in the career levels";
+    ASSERT_TRUE(table.career[static_cast<size_t>(index)].finishCutscene.has_value());
+    ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, index));
+    PlayBot bot(Frames());
+    ASSERT_TRUE(bot.PlayLevel()) << bot.Failure();
+    const Transform& her = game::GameplayController::Instance->spawnedPlayer->GetTransform();
+    for (int child = 0; child < 2; ++child)
+        EXPECT_TRUE(her.GetChild(child)->GetGameObject().ActiveSelf()) << child;
+    EXPECT_EQ(LevelEvents().back(), "career_level_" + std::to_string(index + 1) + "_completed");
+}
+
+// The quiz answered wrongly: fewer right answers than the quiz needs fail the level with the
+// wrong-answer reason, and nothing is paid.
+TEST_F(GameplaySliceTest, AQuizAnsweredWronglyFailsTheLevelWithTheWrongAnswerReason) {
+    const content::LevelTable table = content::LevelTable::Defaults();
+    const int index = CareerLevelOf(table, "quiz-day.json");
+    ASSERT_GE(index, 0) << "no quiz day in the career levels";
+    const auto quiz = table.career.begin() + index;
+    ASSERT_NO_FATAL_FAILURE(StartGameplay(GameMode::CAREER, index));
+    PlayBot::Options options;
+    options.answerQuizWrongly = true;
+    PlayBot bot(Frames(), options);
+    EXPECT_FALSE(bot.PlayLevel());
+    EXPECT_NE(bot.Failure().find("the level failed: \"" + table.levelFailReasons[2] + "\""),
+              std::string::npos)
+        << bot.Failure();
+    EXPECT_EQ(table.levelFailReasons[2], "That was not right!");
+    // Every question was answered by a tap on a toggle of the quiz panel, each a wrong one.
+    int taps = 0;
+    for (const std::string& line : bot.Journal())
+        taps += line.find(" (wrong)") != std::string::npos;
+    EXPECT_EQ(taps, static_cast<int>(
+                        std::get<content::QuizActivity>(quiz->activity->data).questions.size()));
+    EXPECT_EQ(game::GameManager::Instance().currentGameState, game::GameState::Failed);
+    const nlohmann::json save = SaveFile();
+    EXPECT_EQ(save.value("coins", 0), 100);
+    EXPECT_EQ(save.value("unlockedCareerModeLevels", 0), 1);
+    const std::string name = "career_level_" + std::to_string(index + 1);
+    EXPECT_EQ(LevelEvents(), (std::vector<std::string>{name + "_started", name + "_failed"}));
 }
 
 // ---- The ad start-up on the splash ----

@@ -152,7 +152,8 @@ TEST_F(SelectionScenesTest, EachModeCardNamesItsNumberOfLevels) {
     std::vector<std::string> counts;
     for (Text* text : FindObjectsOfType<Text>())
         if (text->GetGameObject().name == "LevelCount") counts.push_back(text->text);
-    EXPECT_EQ(counts, (std::vector<std::string>{"4 levels", "3 levels"}));
+    EXPECT_EQ(counts, (std::vector<std::string>{
+                          "4 levels", std::to_string(levels.highSchool.size()) + " levels"}));
 }
 
 // ---- Level selection -----------------------------------------------------------------------
@@ -183,21 +184,23 @@ TEST_F(SelectionScenesTest, AFreshSavesRowOpensLevelOneOfTheSessionsModeAndLocks
 }
 
 TEST_F(SelectionScenesTest, ALevelAddedToTheLevelTableGetsItsCard) {
-    LevelText quiz = levels.career.back();
-    quiz.title = "Quiz day";
-    levels.career.push_back(quiz);
+    const size_t shipped = levels.career.size();
+    LevelText added = levels.career.back();
+    added.title = "Science fair";
+    levels.career.push_back(added);
     GameManager::Instance().currentGameMode = GameMode::CAREER;
-    Saved().unlockedCareerModeLevels = 4;
+    Saved().unlockedCareerModeLevels = static_cast<int>(shipped) + 1;
     auto* screen = Open<game::LevelSelection>("LevelSelection");
     ASSERT_NE(screen, nullptr);
-    ASSERT_EQ(screen->levelButtons_CareerMode.size(), 4u);
-    EXPECT_EQ(screen->levelButtons_HighSchoolMode.size(), 3u);
-    const Transform& fourth = screen->levelButtons.back()->GetTransform();
-    EXPECT_EQ(fourth.Find("Face/Caption")->GetGameObject().GetComponent<Text>()->text, "LEVEL 4");
-    EXPECT_EQ(fourth.Find("Face/LevelTitle")->GetGameObject().GetComponent<Text>()->text,
-              "Quiz day");
+    ASSERT_EQ(screen->levelButtons_CareerMode.size(), shipped + 1);
+    EXPECT_EQ(screen->levelButtons_HighSchoolMode.size(), levels.highSchool.size());
+    const Transform& last = screen->levelButtons.back()->GetTransform();
+    EXPECT_EQ(last.Find("Face/Caption")->GetGameObject().GetComponent<Text>()->text,
+              "LEVEL " + std::to_string(shipped + 1));
+    EXPECT_EQ(last.Find("Face/LevelTitle")->GetGameObject().GetComponent<Text>()->text,
+              "Science fair");
     EXPECT_TRUE(screen->levelButtons.back()->interactable);
-    EXPECT_EQ(fourth.GetChild(0)->GetGameObject().GetComponent<Image>()->sprite, screen->selected);
+    EXPECT_EQ(last.GetChild(0)->GetGameObject().GetComponent<Image>()->sprite, screen->selected);
 }
 
 TEST_F(SelectionScenesTest, TheCurrentCardIsWhollyInViewWhereverTheRowIsScrolledTo) {
@@ -224,6 +227,7 @@ TEST_F(SelectionScenesTest, TheCurrentCardIsWhollyInViewWhereverTheRowIsScrolled
 }
 
 TEST_F(SelectionScenesTest, ATappedCardPlaysItsLevelAndADraggedRowScrollsWithoutPlaying) {
+    levels = WithCareerLevels(3);
     GameManager::Instance().currentGameMode = GameMode::CAREER;
     Saved().unlockedCareerModeLevels = 2;
     auto* screen = Open<game::LevelSelection>("LevelSelection");

@@ -26,6 +26,7 @@
 #include "game/level/GameplayController.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/GameManager.h"
+#include "sdk/android/ANRSupervisor.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "support/EngineFixture.h"
 #include "support/StandInAds.h"
@@ -47,6 +48,10 @@ protected:
         standinads::Prepare(standinads::Quick());
         game::ZentariStudio::AdmobAdsController::Register();
         game::GameplayController::rateUsCount = 0;
+        // The front end starts the stall watchdog, which reports a frame over 5 s of wall time;
+        // a sanitizer build on a loaded machine can take that long to build a scene, so these
+        // tests, which prove the flow and not the watchdog, give it far longer.
+        sdk::android::ANRSupervisor::SetStallThreshold(std::chrono::minutes(2));
         wasHeadless_ = engine::Application::Headless();
         engine::Application::SetHeadless(true);
         engine::Input::Reset();
@@ -63,6 +68,7 @@ protected:
         engine::Overlay2D::SetProvider(nullptr);
         standinads::Restore();
         engine::Application::SetHeadless(wasHeadless_);
+        sdk::android::ANRSupervisor::ResetForTests();
         game::GameplayController::rateUsCount = 0;
         game::GameDataManager::ResetForTests();
         game::GameManager::ResetForNewSession();

@@ -12,6 +12,7 @@
 #include "content/wardrobe/WardrobeOffers.h"
 #include "engine/audio/SynthClips.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/render/ProceduralTextures.h"
@@ -219,6 +220,41 @@ void BuildHud(GameplayScreen& s, Transform* root) {
     s.fillSpeedEnergyButton = &refill->GetGameObject();
 }
 
+// Where the screen is wider than tall the HUD is short (about 500 units at 16:9, less on longer
+// phones), too short for the portrait's columns: the energy bars join the counters in the left
+// column and the stick stands beside it; Super joins Run and Jump in the bottom row and the
+// action buttons stand over Run, clear of the pause and wardrobe buttons; the hairstyle video
+// offer stands between the stick and Super, on two lines, and the refill offer under the
+// objective.
+void ArrangeHudForLandscape(GameplayScreen& s) {
+    struct Place {
+        const char* name;
+        Vector2 anchor, position, size;
+    };
+    const Place places[] = {
+        {"EnergyLabel", {0, 1}, {20, -288}, {200, 30}},
+        {"EnergyFillBack", {0, 1}, {20, -322}, {200, 30}},
+        {"SpeedLabel", {0, 1}, {20, -354}, {200, 30}},
+        {"SpeedEnergyFillBack", {0, 1}, {20, -388}, {200, 24}},
+        {"MoveStick", {0, 0}, {240, 40}, {210, 210}},
+        {"SuperSpeedButton", {1, 0}, {-420, 60}, {150, 150}},
+        {"FillSpeedButton", {1, 0}, {-420, 60}, {150, 150}},
+        {"DoorButton", {1, 0}, {-230, 230}, {170, 170}},
+        {"PickupButton", {1, 0}, {-230, 230}, {170, 170}},
+        {"PlaceButton", {1, 0}, {-230, 230}, {170, 170}},
+        {"HairVideoButton", {0.5f, 0}, {-60, 60}, {240, 120}},
+        {"EnergyRefillButton", {0.5f, 1}, {0, -260}, {380, 96}},
+    };
+    for (const Place& place : places) {
+        GameObject* part = FindDeep(s.hud->GetTransform(), place.name);
+        if (part == nullptr) {
+            Log::Error(std::string("Gameplay screen: no HUD part named ") + place.name);
+            continue;
+        }
+        part->GetComponent<RectTransform>()->Place(place.anchor, place.position, place.size);
+    }
+}
+
 void BuildObjective(GameplayScreen& s, Transform* root) {
     Transform* box = nullptr;
     s.objectiveScreen = Panel(root, "ObjectiveScreen", {640, 600}, box);
@@ -284,47 +320,60 @@ void BuildCrossPromotion(Transform* parent) {
     handler->urlOpenerBtn = open;
 }
 
+// The pause and end screens show the menus' MREC, which stands at the top of the screen: 250
+// units of 1/360 of its shorter side, 500 canvas units of a 720-wide portrait phone. In portrait
+// their boxes (at most 640 units high) stand on the bottom banner's band instead of in the
+// middle, so their titles, rewards and buttons show below the ad; in landscape they stay in the
+// middle of the 720-unit-high canvas.
+void BelowTheTopAd(const GameplayScreen& s, Transform* box) {
+    if (Screen::Width() > Screen::Height()) return;
+    RectTransform& rect = *box->GetGameObject().GetComponent<RectTransform>();
+    rect.Place({0.5f, 0}, {0, menukit::AdBand(*s.canvas) + 10}, rect.sizeDelta);
+}
+
 void BuildEndScreens(GameplayScreen& s, Transform* root) {
     Transform* box = nullptr;
-    // At most 720 units high, so the whole box shows on the landscape canvas too.
-    s.pauseScreen = Panel(root, "PauseScreen", {620, 690}, box);
-    Label(box, "Title", "Paused", 48, {0.5f, 1}, {0, -24}, {540, 70});
-    MakeButton(box, "Resume", "Resume", kGreen, {0.5f, 1}, {0, -112}, {360, 88});
-    MakeButton(box, "Settings", "Settings", menukit::kPurple, {0.5f, 1}, {0, -216}, {360, 88});
-    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -320}, {360, 88});
-    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -424}, {360, 88});
+    s.pauseScreen = Panel(root, "PauseScreen", {620, 640}, box);
+    BelowTheTopAd(s, box);
+    Label(box, "Title", "Paused", 48, {0.5f, 1}, {0, -20}, {540, 70});
+    MakeButton(box, "Resume", "Resume", kGreen, {0.5f, 1}, {0, -100}, {360, 88});
+    MakeButton(box, "Settings", "Settings", menukit::kPurple, {0.5f, 1}, {0, -196}, {360, 88});
+    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -292}, {360, 88});
+    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -388}, {360, 88});
     BuildCrossPromotion(box);
 
-    s.levelCompleteScreen = Panel(root, "LevelComplete", {620, 760}, box);
-    Label(box, "Title", "Level complete!", 48, {0.5f, 1}, {0, -40}, {560, 70});
-    Label(box, "CoinsLabel", "Coins", 28, {0.5f, 1}, {-120, -140}, {200, 50});
-    Text* coins = Label(box, "CoinsReward", "0", 56, {0.5f, 1}, {-120, -200}, {220, 70},
+    s.levelCompleteScreen = Panel(root, "LevelComplete", {620, 620}, box);
+    BelowTheTopAd(s, box);
+    Label(box, "Title", "Level complete!", 48, {0.5f, 1}, {0, -28}, {560, 70});
+    Label(box, "CoinsLabel", "Coins", 28, {0.5f, 1}, {-120, -106}, {200, 50});
+    Text* coins = Label(box, "CoinsReward", "0", 56, {0.5f, 1}, {-120, -156}, {220, 70},
                         Color(0.85f, 0.6f, 0.1f));
     coins->GetGameObject().AddComponent<game::DelayedCounter>();
-    Label(box, "GemsLabel", "Gems", 28, {0.5f, 1}, {120, -140}, {200, 50});
+    Label(box, "GemsLabel", "Gems", 28, {0.5f, 1}, {120, -106}, {200, 50});
     s.gemsTextOnLevelComplete = Label(box, "gemsTextOnlevelComplete", "0", 56, {0.5f, 1},
-                                      {120, -200}, {220, 70}, Color(0.3f, 0.6f, 0.95f));
-    MakeButton(box, "Next", "Next level", kGreen, {0.5f, 1}, {0, -320}, {360, 96});
+                                      {120, -156}, {220, 70}, Color(0.3f, 0.6f, 0.95f));
+    MakeButton(box, "Next", "Next level", kGreen, {0.5f, 1}, {0, -258}, {360, 96});
     // The next-mode button leads to the furthest open high-school level: from a career level
     // that is a new mode; from the last high-school level it is that level once more.
     const bool inHighSchool =
         game::GameManager::Instance().currentGameMode == game::GameMode::HIGHSCHOOL;
     Button* nextMode =
         MakeButton(box, "NextMode", inHighSchool ? "High School again" : "Try High School!",
-                   kYellow, {0.5f, 1}, {0, -320}, {360, 96}, 30);
+                   kYellow, {0.5f, 1}, {0, -258}, {360, 96}, 30);
     nextMode->GetGameObject().SetActive(false);
     s.nextModButton = &nextMode->GetGameObject();
-    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -436}, {360, 96});
-    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -552}, {360, 96});
+    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -368}, {360, 96});
+    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -478}, {360, 96});
 
-    s.levelFailedScreen = Panel(root, "LevelFailed", {620, 700}, box);
-    Label(box, "Title", "Level failed", 48, {0.5f, 1}, {0, -40}, {560, 70},
+    s.levelFailedScreen = Panel(root, "LevelFailed", {620, 620}, box);
+    BelowTheTopAd(s, box);
+    Label(box, "Title", "Level failed", 48, {0.5f, 1}, {0, -28}, {560, 70},
           Color(0.8f, 0.25f, 0.3f));
-    Label(box, "LevelFailReason", "", 32, {0.5f, 1}, {0, -130}, {560, 80},
+    Label(box, "LevelFailReason", "", 32, {0.5f, 1}, {0, -110}, {560, 80},
           Color(0.2f, 0.2f, 0.25f));
-    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -250}, {360, 96});
-    MakeButton(box, "Skip", "Skip level (video)", kYellow, {0.5f, 1}, {0, -366}, {360, 96}, 28);
-    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -482}, {360, 96});
+    MakeButton(box, "Replay", "Replay", kBlue, {0.5f, 1}, {0, -214}, {360, 96});
+    MakeButton(box, "Skip", "Skip level (video)", kYellow, {0.5f, 1}, {0, -324}, {360, 96}, 28);
+    MakeButton(box, "MainMenu", "Main menu", kPink, {0.5f, 1}, {0, -434}, {360, 96});
 
     const menukit::LoadingScreen loading = menukit::BuildLoadingScreen(root);
     s.loadingScreen = loading.loadingScreen;
@@ -376,8 +425,11 @@ GameplayScreen BuildGameplayScreen() {
     s.levelCompleteSfx = Sound(&s.canvas->GetGameObject(), "notification");
     s.levelFailSfx = Sound(&s.canvas->GetGameObject(), "quiz_wrong");
     BuildHud(s, root);
+    s.quiz = BuildQuizPanel(&s.hud->GetTransform());
+    s.debate = BuildDebatePanel(&s.hud->GetTransform());
     BuildObjective(s, root);
     BuildEconomyPanels(s, root);
+    if (Screen::Width() > Screen::Height()) ArrangeHudForLandscape(s);
     BuildDressPanel(s, root);
     BuildEndScreens(s, root);
     // Over the pause screen, which opens it.

@@ -11,12 +11,15 @@
 // "NextMode"), "LevelFailed" (with "LevelFailReason", "Replay", "Skip", "MainMenu"),
 // "PauseButton", "PauseScreen" (with "Resume", "Settings", "Replay", "MainMenu"),
 // "SettingsPanel" (content/prefabs/SettingsPanel.h), "WardrobeButton" and "SelectionTheme"
-// (the in-level wardrobe, content/scenes/wardrobe/WardrobeScreen.h, with "DoneButton"), and on
-// the rate-us dialog "Star1" .. "Star5", "Submit", "Later".
+// (the in-level wardrobe, content/scenes/wardrobe/WardrobeScreen.h, with "DoneButton"), the
+// lessons' "QuizPanel" and "DebatePanel" (QuizPanel.h, DebatePanel.h), and on the rate-us
+// dialog "Star1" .. "Star5", "Submit", "Later".
 #pragma once
 
 #include <vector>
 
+#include "content/scenes/gameplay/DebatePanel.h"
+#include "content/scenes/gameplay/QuizPanel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -76,6 +79,9 @@ struct GameplayScreen {
     engine::Button* wardrobeButton = nullptr;
     engine::Button* wardrobeBack = nullptr;
     engine::Button* wardrobeDone = nullptr;
+    // The lesson activities' panels, under the objective and the end screens.
+    QuizPanel quiz;
+    DebatePanel debate;
 };
 
 GameplayScreen BuildGameplayScreen();

@@ -16,10 +16,13 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "content/prefabs/Looks.h"
 #include "content/prefabs/Primitives.h"
+#include "content/scenes/gameplay/DrawingBoardStage.h"
+#include "content/scenes/gameplay/FlaskPuzzleStage.h"
 #include "content/scenes/gameplay/School.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Cutscene.h"
@@ -325,6 +328,16 @@ game::LevelInfo BuildLevel(const LevelDefinition& level, const LevelScene& scene
     for (const LevelRewardedPickup& pickup : level.rewardedPickups)
         named[pickup.name] = BuildRewardedPickup(&items->GetTransform(), pickup, scene.offerButton);
 
+    if (level.activity) {
+        const ActivityData& activity = level.activity->data;
+        if (const auto* quiz = std::get_if<QuizActivity>(&activity))
+            BuildQuizClass(&items->GetTransform(), *quiz, scene.quizPanel, scene.controller,
+                           level.finishCutscene.has_value());
+        if (const auto* debate = std::get_if<DebateActivity>(&activity))
+            BuildDebateClass(root, &items->GetTransform(), *debate, scene.debatePanel, people,
+                             scene.controller);
+    }
+
     if (level.startCutscene)
         info.startCutscene =
             BuildCutscene(root, "StartCutscene", *level.startCutscene, people, scene.controller);
@@ -339,6 +352,14 @@ game::LevelInfo BuildLevel(const LevelDefinition& level, const LevelScene& scene
         info.alternativeFinishCutscene =
             BuildCutscene(root, "AlternativeFinishCutscene", *level.alternativeFinishCutscene,
                           people, scene.controller);
+
+    if (level.activity) {
+        const ActivityData& activity = level.activity->data;
+        if (const auto* flasks = std::get_if<FlaskPuzzleData>(&activity))
+            BuildFlaskPuzzle(root, *flasks, scene.controller);
+        if (const auto* drawing = std::get_if<DrawingBoardData>(&activity))
+            BuildDrawingBoard(root, *drawing, scene.controller);
+    }
 
     // Effects last: they may name anything of the level. A spot's effect runs when its finished
     // look is shown, that is when the item is in place.

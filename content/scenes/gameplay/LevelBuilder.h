@@ -2,11 +2,14 @@
 // content/levels/LevelFile.h): the level's root ("CareerLevel1" ... "HighSchoolLevel3", by mode
 // and number) holding its marks, cutscenes, scenery, people and doors, and its "LevelItems":
 // the pickable items (tagged "Pickable"), their placement spots (tagged "Placement"), the
-// trigger zones and the rewarded pickups, each object under the name the file gives it. The
-// root is built hidden; the level controller shows the level it plays.
+// trigger zones, the rewarded pickups and the lesson activity on its panel of the gameplay
+// screen (QuizPanel.h, DebatePanel.h), each object under the name the file gives it. The root
+// is built hidden; the level controller shows the level it plays.
 #pragma once
 
 #include "content/levels/LevelDefinition.h"
+#include "content/scenes/gameplay/DebatePanel.h"
+#include "content/scenes/gameplay/QuizPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/level/LevelInfo.h"
@@ -27,6 +30,9 @@ struct LevelScene {
     engine::Ref<game::GameplayController> controller;
     // Where she sits after the finish of the seat level; its finish camera turns to it.
     engine::Transform* seat = nullptr;
+    // The gameplay screen's panels the lesson activities are played on.
+    QuizPanel quizPanel;
+    DebatePanel debatePanel;
 };
 
 // Builds the level and returns its record for the controller's level list. The definition has

@@ -45,6 +45,8 @@ void BuildLevels(game::GameplayController& controller, const LevelTable& table,
     scene.offerButton = screen.hairVideoButton;
     scene.controller = &controller;
     scene.seat = seat;
+    scene.quizPanel = screen.quiz;
+    scene.debatePanel = screen.debate;
     for (const LevelDefinition& level : table.career)
         controller.careerModeLevels.push_back(BuildLevel(level, scene));
     for (const LevelDefinition& level : table.highSchool)

@@ -1,9 +1,13 @@
 #include "content/scenes/gameplay/School.h"
 
+#include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "content/prefabs/Looks.h"
+#include "content/prefabs/Painter.h"
 #include "content/prefabs/Primitives.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipLibrary.h"
@@ -42,6 +46,23 @@ void WallAlongX(Transform* parent, const std::string& name, float z, float x0, f
         from = gap + kDoorwayHalfWidth;
     }
     segment(from, x1);
+}
+
+// A window in a wall, framed: its centre, and whether the wall runs along X (north or south)
+// or along Z (east or west).
+struct Window {
+    Vector3 at;
+    bool alongX;
+};
+
+void BuildWindows(Transform* parent, std::initializer_list<Window> windows) {
+    for (const Window& w : windows) {
+        const Vector3 size = w.alongX ? Vector3{1.8f, 1.2f, 0.05f} : Vector3{0.05f, 1.2f, 1.8f};
+        const Vector3 frame = w.alongX ? Vector3{2.0f, 1.4f, 0.04f} : Vector3{0.04f, 1.4f, 2.0f};
+        Shape("WindowFrame", PrimitiveType::Box, w.at, frame, Plain(Color::White()), parent);
+        Shape("WindowPane", PrimitiveType::Box, w.at, size,
+              Glowing(Color(0.62f, 0.84f, 1.0f), 0.4f), parent);
+    }
 }
 
 void WallAlongZ(Transform* parent, const std::string& name, float x, float z0, float z1,
@@ -94,7 +115,14 @@ void BuildShell(Transform* env) {
     WallAlongX(shell, "NorthWall", kNorthWall, -edge, edge, {}, outer);
     WallAlongX(shell, "SouthWall", kSouthWall, -edge, edge, {}, outer);
     WallAlongZ(shell, "WestWall", -halfX - kWallThickness / 2, kSouthWall, kNorthWall, outer);
-    WallAlongZ(shell, "EastWall", halfX + kWallThickness / 2, kSouthWall, kNorthWall, outer);
+    // The east wall is open where the corridor goes on into the east wing.
+    WallAlongZ(shell, "EastWall", halfX + kWallThickness / 2, kSouthWall, -kCorridorHalfWidth,
+               outer);
+    WallAlongZ(shell, "EastWall", halfX + kWallThickness / 2, kCorridorHalfWidth, kNorthWall,
+               outer);
+    SolidBox("WingArch", {halfX + kWallThickness / 2, (kDoorwayHeight + kWallHeight) / 2, 0},
+             {kWallThickness, kWallHeight - kDoorwayHeight, 2 * kCorridorHalfWidth}, corridor,
+             shell);
     WallAlongX(shell, "CorridorNorthWall", kCorridorHalfWidth, -halfX, halfX,
                {kClassroomDoorway.x, kLibraryDoorway.x}, corridor);
     WallAlongX(shell, "CorridorSouthWall", -kCorridorHalfWidth, -halfX, halfX,
@@ -329,6 +357,251 @@ void BuildCafeteria(Transform* env) {
           room);
 }
 
+// ---- The east wing ----
+
+// A picture painted in code for a wall or an easel, mip-mapped for 3D surfaces.
+std::shared_ptr<Texture> Finished(Painter& painter) {
+    std::shared_ptr<Texture> texture = painter.Finish();
+    texture->mipmaps = true;
+    return texture;
+}
+
+// The wing's floors, outer walls and windows, and the corridor walls with the two doorways.
+void BuildEastWing(Transform* env) {
+    Transform* wing = &GameObject::Create("EastWing", env)->GetTransform();
+    const float x0 = kCorridorHalfLength;
+    const float mid = (x0 + kEastWingEnd) / 2;
+    const float length = kEastWingEnd - x0;
+    const float roomZ = kCorridorHalfWidth + kRoomDepth / 2;
+    SolidBox(
+        "WingCorridorFloor", {mid, -0.5f, 0}, {length, 1, 2 * kCorridorHalfWidth},
+        Tiled(MakeCheckerTexture(Color(0.95f, 0.93f, 0.88f), Color(0.62f, 0.74f, 0.9f), 2), {6, 2}),
+        wing);
+    SolidBox("ScienceLabFloor", {mid, -0.5f, roomZ}, {length, 1, kRoomDepth},
+             Tiled(MakeCheckerTexture(Color(0.93f, 0.95f, 0.96f), Color(0.78f, 0.86f, 0.88f), 2),
+                   {8, 6}),
+             wing);
+    SolidBox("ArtRoomFloor", {mid, -0.5f, -roomZ}, {length, 1, kRoomDepth},
+             Tiled(MakeStripesTexture(Color(0.93f, 0.78f, 0.58f), Color(0.88f, 0.72f, 0.52f), 4),
+                   {6, 4}),
+             wing);
+
+    const Material outer = Plain(kWallCream);
+    const Material corridor = Plain(Color(0.74f, 0.84f, 0.97f));
+    const float t = kWallThickness / 2;
+    WallAlongX(wing, "WingNorthWall", kNorthWall, x0 + t, kEastWingEnd + t, {}, outer);
+    WallAlongX(wing, "WingSouthWall", kSouthWall, x0 + t, kEastWingEnd + t, {}, outer);
+    WallAlongZ(wing, "WingEastWall", kEastWingEnd + t, kSouthWall, kNorthWall, outer);
+    WallAlongX(wing, "WingCorridorNorthWall", kCorridorHalfWidth, x0, kEastWingEnd,
+               {kScienceLabDoorway.x}, corridor);
+    WallAlongX(wing, "WingCorridorSouthWall", -kCorridorHalfWidth, x0, kEastWingEnd,
+               {kArtRoomDoorway.x}, corridor);
+    // Room names over the doorways, on the corridor side.
+    Shape("LabSign", PrimitiveType::Box,
+          {kScienceLabDoorway.x, 2.7f, kCorridorHalfWidth - t - 0.02f}, {1.6f, 0.34f, 0.03f},
+          Plain(Color(0.35f, 0.72f, 0.6f)), wing);
+    Shape("ArtSign", PrimitiveType::Box, {kArtRoomDoorway.x, 2.7f, -kCorridorHalfWidth + t + 0.02f},
+          {1.6f, 0.34f, 0.03f}, Plain(Color(0.98f, 0.5f, 0.55f)), wing);
+
+    const float eastX = kEastWingEnd - 0.02f;
+    BuildWindows(wing, {
+                           {{eastX, 1.7f, 6.5f}, false},
+                           {{eastX, 1.7f, -6.5f}, false},
+                           {{eastX, 1.7f, 0}, false},
+                           {{15.0f, 1.8f, kSouthWall + t + 0.02f}, true},
+                       });
+}
+
+// A pupils' lab bench along X with a black top at 0.9 and two stools on its -Z side.
+void PupilsBench(Transform* room, Vector3 at) {
+    SolidBox("LabDesk", at + Vector3{0, 0.43f, 0}, {2.4f, 0.86f, 0.7f},
+             Plain(Color(0.86f, 0.88f, 0.9f)), room);
+    Shape("LabDeskTop", PrimitiveType::Box, at + Vector3{0, 0.88f, 0}, {2.5f, 0.04f, 0.8f},
+          Plain(Color(0.18f, 0.2f, 0.22f)), room);
+    const Material seat = Plain(Color(0.35f, 0.72f, 0.6f));
+    for (float dx : {-0.6f, 0.6f})
+        Shape("LabStool", PrimitiveType::Cylinder, at + Vector3{dx, 0.33f, -0.75f},
+              {0.36f, 0.33f, 0.36f}, seat, room);
+}
+
+// The lab: the demonstration bench and the whiteboard at the front (north), four pupils'
+// benches either side of the aisle from the door, shelves of bottles and a safety sign.
+void BuildScienceLab(Transform* env) {
+    Transform* room = &GameObject::Create("ScienceLab", env)->GetTransform();
+    Transform* bench = &GameObject::Create("DemonstrationBench", room)->GetTransform();
+    bench->SetLocalPosition(kLabBench);
+    bench->SetLocalRotation(Quaternion::Euler(0, 180, 0));
+    if (const Look* look = FindLook("labBench")) look->build(bench);
+
+    const float wallZ = kNorthWall - kWallThickness / 2 - 0.03f;
+    Shape("WhiteboardFrame", PrimitiveType::Box, {kLabBench.x, 1.75f, wallZ}, {3.4f, 1.3f, 0.05f},
+          Plain(Color(0.6f, 0.62f, 0.66f)), room);
+    // The board's drawing in marker: a molecule, a flask and lines of notes.
+    Painter marker(256, 96);
+    marker.Rect({0, 0}, {256, 96}, Color(0.97f, 0.98f, 1.0f));
+    auto line = [&](Vector2 a, Vector2 b, float width, Color ink) {
+        Vector2 d{b.x - a.x, b.y - a.y};
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        const Vector2 n{-d.y / length * width / 2, d.x / length * width / 2};
+        marker.Polygon({{a.x + n.x, a.y + n.y},
+                        {b.x + n.x, b.y + n.y},
+                        {b.x - n.x, b.y - n.y},
+                        {a.x - n.x, a.y - n.y}},
+                       ink);
+    };
+    const Color blue{0.2f, 0.35f, 0.85f}, red{0.85f, 0.25f, 0.3f}, green{0.2f, 0.6f, 0.35f};
+    line({40, 50}, {22, 70}, 3, Color(0.3f, 0.3f, 0.35f));
+    line({40, 50}, {60, 70}, 3, Color(0.3f, 0.3f, 0.35f));
+    marker.Circle({40, 48}, 13, red);
+    marker.Circle({21, 72}, 8, blue);
+    marker.Circle({61, 72}, 8, blue);
+    marker.Polygon({{104, 20}, {112, 20}, {112, 42}, {128, 76}, {88, 76}, {104, 42}}, green);
+    marker.Polygon({{96, 60}, {120, 60}, {128, 76}, {88, 76}}, Color(0.55f, 0.8f, 1.0f));
+    for (int i = 0; i < 4; ++i)
+        line({148, 22.0f + 16 * i}, {236.0f - 18 * (i % 2), 22.0f + 16 * i}, 3,
+             i == 0 ? red : blue);
+    Shape("Whiteboard", PrimitiveType::Box, {kLabBench.x, 1.75f, wallZ - 0.03f},
+          {3.25f, 1.15f, 0.04f}, Tiled(Finished(marker), {1, 1}), room);
+
+    // The periodic table beside the board: rows of coloured element squares.
+    Painter table(160, 96);
+    table.Rect({0, 0}, {160, 96}, Color(0.98f, 0.97f, 0.92f));
+    const Color groups[] = {
+        {0.98f, 0.6f, 0.6f}, {0.99f, 0.82f, 0.45f}, {0.6f, 0.85f, 0.65f}, {0.6f, 0.75f, 0.98f}};
+    // The table's shape: two columns on the left, six on the right, full rows below.
+    auto filled = [](int row, int col) {
+        if (row == 0) return col == 0 || col == 17;
+        if (row < 3) return col < 2 || col > 11;
+        return true;
+    };
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 18; ++col) {
+            if (!filled(row, col)) continue;
+            const float x = 4 + col * 8.5f, y = 6 + row * 14.5f;
+            table.RoundedRect({x, y}, {x + 7.5f, y + 13}, 1.5f, groups[(col / 5 + row) % 4]);
+        }
+    Shape("PeriodicTable", PrimitiveType::Box, {14.6f, 1.8f, wallZ - 0.01f}, {1.9f, 1.1f, 0.03f},
+          Tiled(Finished(table), {1, 1}), room);
+
+    for (float x : {14.8f, 21.2f})
+        for (float z : {4.7f, 7.0f}) PupilsBench(room, {x, 0, z});
+
+    // Shelves of bottles on the east wall.
+    const float shelfX = kEastWingEnd - 0.38f;
+    SolidBox("BottleShelf", {shelfX, 1.0f, 8.6f}, {0.45f, 2.0f, 2.2f},
+             Plain(Color(0.72f, 0.5f, 0.32f)), room);
+    const Color bottles[] = {{0.3f, 0.55f, 1.0f},
+                             {0.99f, 0.82f, 0.3f},
+                             {0.6f, 0.86f, 0.6f},
+                             {0.98f, 0.5f, 0.6f},
+                             {0.7f, 0.5f, 0.9f}};
+    int n = 0;
+    for (float y : {0.72f, 1.32f, 1.92f})
+        for (float z : {7.9f, 8.45f, 9.0f, 9.5f})
+            Shape("Bottle", PrimitiveType::Cylinder, {shelfX - 0.3f, y, z}, {0.14f, 0.12f, 0.14f},
+                  Plain(bottles[n++ % 5]), room);
+    // A yellow safety sign by the door.
+    Painter sign(64, 64);
+    sign.Rect({0, 0}, {64, 64}, Color::White());
+    sign.Polygon({{32, 8}, {58, 54}, {6, 54}}, Color(0.99f, 0.8f, 0.2f));
+    sign.Rect({29, 22}, {35, 40}, Color(0.15f, 0.15f, 0.15f));
+    sign.Circle({32, 47}, 3.5f, Color(0.15f, 0.15f, 0.15f));
+    Shape("SafetySign", PrimitiveType::Box,
+          {15.6f, 1.7f, kCorridorHalfWidth + kWallThickness / 2 + 0.02f}, {0.6f, 0.6f, 0.03f},
+          Tiled(Finished(sign), {1, 1}), room);
+}
+
+// A framed painting on an easel: `picture` on a canvas set on the easel look at `at`.
+void PaintedEasel(Transform* room, Vector3 at, float yaw, const std::shared_ptr<Texture>& picture) {
+    Transform* easel = &GameObject::Create("Easel", room)->GetTransform();
+    easel->SetLocalPosition(at);
+    easel->SetLocalRotation(Quaternion::Euler(0, yaw, 0));
+    if (const Look* look = FindLook("easel")) look->build(easel);
+    Shape("Painting", PrimitiveType::Box, {0, 1.24f, 0.08f}, {0.9f, 0.7f, 0.03f},
+          Tiled(picture, {1, 1}), easel);
+}
+
+// The art room: the empty easel for a drawing, the still-life table beside it, easels with the
+// pupils' paintings, a long table of paints along the west wall and paintings on the walls.
+void BuildArtRoom(Transform* env) {
+    Transform* room = &GameObject::Create("ArtRoom", env)->GetTransform();
+    Transform* easel = &GameObject::Create("ArtEasel", room)->GetTransform();
+    easel->SetLocalPosition(kArtEasel);
+    if (const Look* look = FindLook("easel")) look->build(easel);
+
+    // The still life: a round table with a bowl of fruit and a vase of flowers.
+    SolidBox("StillLifeTable", kStillLifeTable + Vector3{0, 0.37f, 0}, {0.9f, 0.74f, 0.9f},
+             Plain(Color(0.55f, 0.75f, 0.98f)), room);
+    Shape("Cloth", PrimitiveType::Box, kStillLifeTable + Vector3{0, 0.75f, 0},
+          {0.95f, 0.02f, 0.95f}, Plain(Color::White()), room);
+    Shape("Bowl", PrimitiveType::Sphere, kStillLifeTable + Vector3{-0.15f, 0.8f, 0.1f},
+          {0.38f, 0.16f, 0.38f}, Plain(Color(0.98f, 0.6f, 0.4f)), room);
+    const Color fruit[] = {{0.9f, 0.2f, 0.2f}, {0.99f, 0.82f, 0.3f}, {0.55f, 0.8f, 0.3f}};
+    for (int i = 0; i < 3; ++i)
+        Shape("Fruit", PrimitiveType::Sphere,
+              kStillLifeTable + Vector3{-0.25f + 0.1f * i, 0.9f, 0.1f + 0.05f * (i % 2)},
+              {0.12f, 0.12f, 0.12f}, Plain(fruit[i]), room);
+    Shape("Vase", PrimitiveType::Cylinder, kStillLifeTable + Vector3{0.22f, 0.9f, -0.15f},
+          {0.14f, 0.15f, 0.14f}, Plain(Color(0.4f, 0.5f, 0.9f)), room);
+    for (int i = 0; i < 3; ++i)
+        Shape("Flower", PrimitiveType::Sphere,
+              kStillLifeTable + Vector3{0.17f + 0.05f * i, 1.12f + 0.04f * (i % 2), -0.15f},
+              {0.09f, 0.09f, 0.09f}, Plain(Color(0.98f, 0.45f, 0.65f)), room);
+
+    // The pupils' paintings: a sunset, a flower meadow and a portrait in bold shapes.
+    Painter sunset(96, 72);
+    sunset.VerticalGradient(Color(0.99f, 0.7f, 0.4f), Color(0.98f, 0.45f, 0.55f));
+    sunset.Circle({48, 46}, 16, Color(1.0f, 0.9f, 0.4f));
+    sunset.Rect({0, 52}, {96, 72}, Color(0.3f, 0.45f, 0.8f));
+    Painter meadow(96, 72);
+    meadow.VerticalGradient(Color(0.62f, 0.84f, 1.0f), Color(0.85f, 0.95f, 1.0f));
+    meadow.Rect({0, 44}, {96, 72}, Color(0.45f, 0.8f, 0.45f));
+    for (int i = 0; i < 6; ++i)
+        meadow.Circle({10.0f + 15 * i, 52.0f + 6 * (i % 2)}, 4, Color(0.98f, 0.5f, 0.65f));
+    Painter portrait(96, 72);
+    portrait.Rect({0, 0}, {96, 72}, Color(0.7f, 0.6f, 0.9f));
+    portrait.Ellipse({48, 34}, {17, 21}, Color(0.98f, 0.82f, 0.7f));
+    portrait.Ellipse({48, 18}, {21, 11}, Color(0.4f, 0.26f, 0.16f));
+    portrait.Circle({41, 33}, 2.5f, Color(0.2f, 0.2f, 0.3f));
+    portrait.Circle({55, 33}, 2.5f, Color(0.2f, 0.2f, 0.3f));
+    portrait.Rect({42, 44}, {54, 46}, Color(0.85f, 0.3f, 0.35f));
+    const std::shared_ptr<Texture> pictures[] = {Finished(sunset), Finished(meadow),
+                                                 Finished(portrait)};
+    PaintedEasel(room, {14.6f, 0, -5.0f}, 20, pictures[0]);
+    PaintedEasel(room, {21.6f, 0, -4.8f}, -25, pictures[1]);
+    PaintedEasel(room, {15.0f, 0, -9.2f}, 35, pictures[2]);
+
+    // The paints table along the west wall: pots of colour and a jar of brushes.
+    const float tableX = kCorridorHalfLength + kWallThickness + 0.5f;
+    SolidBox("PaintTable", {tableX, 0.37f, -6.5f}, {0.8f, 0.74f, 3.0f},
+             Plain(Color(0.72f, 0.5f, 0.32f)), room);
+    const Color paints[] = {{0.9f, 0.2f, 0.25f},
+                            {0.99f, 0.8f, 0.2f},
+                            {0.25f, 0.5f, 0.95f},
+                            {0.3f, 0.75f, 0.4f},
+                            {0.7f, 0.4f, 0.85f}};
+    for (int i = 0; i < 5; ++i)
+        Shape("PaintPot", PrimitiveType::Cylinder, {tableX, 0.8f, -7.6f + 0.45f * i},
+              {0.16f, 0.06f, 0.16f}, Plain(paints[i]), room);
+    Shape("BrushJar", PrimitiveType::Cylinder, {tableX, 0.84f, -5.4f}, {0.14f, 0.1f, 0.14f},
+          Plain(Color(0.75f, 0.88f, 0.95f)), room);
+    for (int i = 0; i < 3; ++i)
+        Shape("JarBrush", PrimitiveType::Cylinder, {tableX - 0.03f + 0.03f * i, 1.0f, -5.4f},
+              {0.02f, 0.14f, 0.02f}, Plain(paints[i]), room);
+
+    // A paint-splash rug under the easel and paintings on the south wall.
+    Shape(
+        "SplashRug", PrimitiveType::Cylinder, {kArtEasel.x, 0.005f, kArtEasel.z + 1.2f},
+        {3.4f, 0.005f, 3.4f},
+        Tiled(MakeDotsTexture(Color(1.0f, 0.97f, 0.9f), Color(0.55f, 0.75f, 0.98f), 5, 0.25f, 128),
+              {2, 2}),
+        room);
+    const float southZ = kSouthWall + kWallThickness / 2 + 0.03f;
+    for (int i = 0; i < 3; ++i)
+        Shape("WallPainting", PrimitiveType::Box, {19.0f + 1.8f * i, 1.8f, southZ},
+              {1.2f, 0.9f, 0.03f}, Tiled(pictures[(i + 1) % 3], {1, 1}), room);
+}
+
 // Leaves of a double door, each an object turning about its hinge at the doorway's edge.
 // `tagged`: each leaf carries the "Door" tag and a solid volume down to the floor, for the
 // door button; otherwise the leaves are looks only (the walk-through door).
@@ -402,25 +675,17 @@ void BuildDecor(Transform* env) {
         Shape("Poster", PrimitiveType::Box, p.at, {1.0f, 0.8f, 0.03f},
               Tiled(MakeDotsTexture(p.a, p.b, 3, 0.3f, 128), {1, 1}), decor);
 
-    // Windows in the outer walls, glowing a little like daylight.
-    struct Window {
-        Vector3 at;
-        bool alongX;  // in a wall along X (north or south) or along Z (east or west)
-    };
+    // Windows in the walls, glowing a little like daylight.
     const float eastX = kCorridorHalfLength - 0.02f;
     const float southZ = kSouthWall + kWallThickness / 2 + 0.02f;
-    const Window windows[] = {
-        {{eastX, 1.7f, 9.0f}, false},   {{eastX, 1.7f, 2.9f}, false},
-        {{eastX, 1.7f, -9.4f}, false},  {{-eastX, 1.7f, -8.8f}, false},
-        {{-eastX, 1.7f, -2.9f}, false}, {{10.5f, 1.8f, southZ}, true},
-    };
-    for (const Window& w : windows) {
-        const Vector3 size = w.alongX ? Vector3{1.8f, 1.2f, 0.05f} : Vector3{0.05f, 1.2f, 1.8f};
-        const Vector3 frame = w.alongX ? Vector3{2.0f, 1.4f, 0.04f} : Vector3{0.04f, 1.4f, 2.0f};
-        Shape("WindowFrame", PrimitiveType::Box, w.at, frame, Plain(Color::White()), decor);
-        Shape("WindowPane", PrimitiveType::Box, w.at, size,
-              Glowing(Color(0.62f, 0.84f, 1.0f), 0.4f), decor);
-    }
+    BuildWindows(decor, {
+                            {{eastX, 1.7f, 9.0f}, false},
+                            {{eastX, 1.7f, 2.9f}, false},
+                            {{eastX, 1.7f, -9.4f}, false},
+                            {{-eastX, 1.7f, -8.8f}, false},
+                            {{-eastX, 1.7f, -2.9f}, false},
+                            {{10.5f, 1.8f, southZ}, true},
+                        });
 }
 
 void BuildSky(Transform* env) {
@@ -458,6 +723,12 @@ GameObject* BuildNavPoints() {
         {"Library", kLibraryCentre},
         {"MusicRoom", kMusicRoomCentre},
         {"Cafeteria", kCafeteriaCentre},
+        {"Corridor_EastWing", {kScienceLabDoorway.x, 0, 0}},
+        {"Corridor_WingEnd", {kEastWingEnd - 1.5f, 0, 0}},
+        {"ScienceLabDoorway", kScienceLabDoorway},
+        {"ArtRoomDoorway", kArtRoomDoorway},
+        {"ScienceLab", kScienceLabCentre},
+        {"ArtRoom", kArtRoomCentre},
     };
     for (const Point& p : points)
         GameObject::Create(p.name, &root->GetTransform())->GetTransform().SetPosition(p.at);
@@ -495,6 +766,9 @@ School BuildSchool() {
     BuildLibrary(env);
     BuildMusicRoom(env);
     BuildCafeteria(env);
+    BuildEastWing(env);
+    BuildScienceLab(env);
+    BuildArtRoom(env);
     BuildDoors(env);
     BuildDecor(env);
     BuildSky(env);

@@ -1,6 +1,8 @@
 // The school of the gameplay scene, built from primitives: a corridor with lockers, a notice
 // board and a bench, and four rooms off it (classroom and library to the north, music room with
-// its stage and cafeteria with the school shop to the south). The library has the tagged double
+// its stage and cafeteria with the school shop to the south); past the library and the
+// cafeteria the corridor runs on into the east wing, with the science lab to the north and the
+// art room to the south. The library has the tagged double
 // door the door button opens, the cafeteria the walk-through door that opens by itself. Empty
 // objects under "NavPoints" mark every doorway centre and room centre, each in straight sight of
 // its neighbours, so a bot can walk between them.
@@ -36,6 +38,14 @@ inline constexpr engine::Vector3 kLibraryCentre{6, 0, 6.5f};
 inline constexpr engine::Vector3 kMusicRoomCentre{-6, 0, -6};
 inline constexpr engine::Vector3 kCafeteriaCentre{6, 0, -6};
 
+// The east wing: the corridor goes on from x = 12 to 24, the science lab north of it and the art
+// room south of it, as deep as the other rooms.
+inline constexpr float kEastWingEnd = 2 * kCorridorHalfLength;
+inline constexpr engine::Vector3 kScienceLabDoorway{18, 0, 2};
+inline constexpr engine::Vector3 kArtRoomDoorway{18, 0, -2};
+inline constexpr engine::Vector3 kScienceLabCentre{18, 0, 6.5f};
+inline constexpr engine::Vector3 kArtRoomCentre{18, 0, -6};
+
 // Furniture the levels use.
 inline constexpr engine::Vector3 kTeacherDesk{-6, 0, 9.2f};  // 2.2 x 0.8 x 0.9, top at 0.8
 inline constexpr float kTeacherDeskTop = 0.8f;
@@ -62,6 +72,14 @@ inline constexpr engine::Vector3 kMusicCupboard{-11.45f, 0, -5.5f};
 inline constexpr engine::Vector3 kNoticeBoard{-2.5f, 1.5f, 1.83f};
 // The bench against the corridor's south wall.
 inline constexpr engine::Vector3 kCorridorBench{2.6f, 0, -1.55f};
+// The teacher's demonstration bench at the front of the science lab: its top at 0.9, its front
+// towards the pupils' benches (-Z); the teacher stands behind it, by the whiteboard.
+inline constexpr engine::Vector3 kLabBench{18, 0, 9.3f};
+inline constexpr float kLabBenchTop = 0.9f;
+// The empty easel in the middle of the art room, facing the door (+Z), and the still-life table
+// beside it (a bowl of fruit and a vase, top at 0.75).
+inline constexpr engine::Vector3 kArtEasel{18, 0, -7.6f};
+inline constexpr engine::Vector3 kStillLifeTable{19.1f, 0, -9.3f};
 
 // ---- What level files name (content/levels/README.md) ----
 
@@ -72,12 +90,13 @@ struct Room {
 };
 inline constexpr float kNorthWallZ = kCorridorHalfWidth + kRoomDepth;
 inline constexpr Room kRooms[] = {
-    {"corridor", -kCorridorHalfLength, kCorridorHalfLength, -kCorridorHalfWidth,
-     kCorridorHalfWidth},
+    {"corridor", -kCorridorHalfLength, kEastWingEnd, -kCorridorHalfWidth, kCorridorHalfWidth},
     {"classroom", -kCorridorHalfLength, 0, kCorridorHalfWidth, kNorthWallZ},
     {"library", 0, kCorridorHalfLength, kCorridorHalfWidth, kNorthWallZ},
     {"musicRoom", -kCorridorHalfLength, 0, -kNorthWallZ, -kCorridorHalfWidth},
     {"cafeteria", 0, kCorridorHalfLength, -kNorthWallZ, -kCorridorHalfWidth},
+    {"scienceLab", kCorridorHalfLength, kEastWingEnd, kCorridorHalfWidth, kNorthWallZ},
+    {"artRoom", kCorridorHalfLength, kEastWingEnd, -kNorthWallZ, -kCorridorHalfWidth},
 };
 
 // A place of the school that a position in a level file may be given from.
@@ -106,6 +125,13 @@ inline constexpr Place kPlaces[] = {
     {"MusicCupboard", kMusicCupboard},
     {"NoticeBoard", kNoticeBoard},
     {"CorridorBench", kCorridorBench},
+    {"ScienceLabDoorway", kScienceLabDoorway},
+    {"ArtRoomDoorway", kArtRoomDoorway},
+    {"ScienceLabCentre", kScienceLabCentre},
+    {"ArtRoomCentre", kArtRoomCentre},
+    {"LabBench", kLabBench},
+    {"ArtEasel", kArtEasel},
+    {"StillLifeTable", kStillLifeTable},
 };
 
 // Objects of the school (under `env`) that a level may show or hide: the music cupboard's

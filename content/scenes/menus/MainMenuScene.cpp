@@ -1,19 +1,22 @@
 // "MainMenu": the painted pictures of the school day cross-fading behind the title, the coin and
 // gem counters, Play, a video for free coins, and the rate, more-apps and privacy links; Escape
-// asks whether to quit. The Store and Settings buttons have their places here and stay hidden
-// until their screens exist.
+// asks whether to quit, unless a panel is open, which the key closes. The Shop button opens the
+// store (a video paid there shows on the menu's counters at once), the gear the settings.
 #include "content/BuildList.h"
 #include "content/menus/MenuLinks.h"
 #include "content/prefabs/AdServices.h"
 #include "content/prefabs/FrontEndServices.h"
 #include "content/prefabs/MenuKit.h"
 #include "content/prefabs/MenuPictures.h"
+#include "content/prefabs/SettingsPanel.h"
 #include "content/prefabs/SharedServices.h"
+#include "content/prefabs/StorePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiFactory.h"
 #include "game/screens/BackgroundChanger.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/Store.h"
 
 namespace content {
 
@@ -69,14 +72,9 @@ void BuildMainMenuScene() {
     Button* coins = menukit::BigButton(root, "FreeCoinsButton",
                                        "\u25B6  +" + std::to_string(kVideoCoins) + " coins",
                                        menukit::kYellow, {0.5f, 0}, {0, band + 250}, {460, 100});
-    // Places of the store and settings buttons; the screens they open bring them out.
-    Button* store = menukit::BigButton(root, "StoreButton", "Shop", menukit::kBlue, {0.5f, 0},
-                                       {0, band + 130}, {460, 100});
-    store->GetGameObject().SetActive(false);
-    Button* settings =
-        menukit::IconButton(root, "SettingsButton", "\u2699", menukit::kPurple, {0, 1},
-                            {24, -(band + 8)}, 88);
-    settings->GetGameObject().SetActive(false);
+    // The store under Play.
+    Button* shop = menukit::BigButton(root, "StoreButton", "Shop", menukit::kBlue, {0.5f, 0},
+                                      {0, band + 130}, {460, 100});
 
     struct Link {
         const char* name;
@@ -84,12 +82,22 @@ void BuildMainMenuScene() {
         float x;
     };
     Button* links[3] = {};
-    const Link row[] = {{"RateUsButton", "Rate us", -224}, {"MoreAppsButton", "More apps", 0},
+    const Link row[] = {{"RateUsButton", "Rate us", -224},
+                        {"MoreAppsButton", "More apps", 0},
                         {"PrivacyButton", "Privacy", 224}};
     for (int i = 0; i < 3; ++i)
-        links[i] = menukit::BigButton(root, row[i].name, row[i].text, menukit::kPurple,
-                                      {0.5f, 0}, {row[i].x, band + 16}, {208, 76},
-                                      menukit::kSmallSize);
+        links[i] = menukit::BigButton(root, row[i].name, row[i].text, menukit::kPurple, {0.5f, 0},
+                                      {row[i].x, band + 16}, {208, 76}, menukit::kSmallSize);
+
+    // Over the menu's controls, under the loading screen.
+    GameObject* store = BuildStorePanel(root);
+    OpensStore(*shop, store);
+    // The gear at the top bar's left, where other screens have Back, its middle level with the
+    // counters'.
+    GameObject* settings = BuildSettingsPanel(root);
+    SettingsButton(root, settings, {0, 1}, {24, -(band + 4)});
+    // The open store covers the gear too.
+    menukit::BringToFront(store);
 
     const menukit::LoadingScreen loading = menukit::BuildLoadingScreen(root);
 
@@ -114,6 +122,9 @@ void BuildMainMenuScene() {
     bind(links[0], [](game::MainMenu& m) { m.RateUsBtnClick(); });
     bind(links[1], [](game::MainMenu& m) { m.MoreAppsBtnClick(); });
     bind(links[2], [](game::MainMenu& m) { m.PrivacyBtnClick(); });
+    store->GetComponent<game::Store>()->onCurrencyChanged.AddPersistentListener([self] {
+        if (game::MainMenu* m = self.Get()) m->UpdateAvailableCoins();
+    });
 }
 
 }  // namespace content

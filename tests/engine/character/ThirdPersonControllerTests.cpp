@@ -473,6 +473,27 @@ TEST_F(ThirdPersonTest, DrivesTheLocomotionStatesOfHerAnimator) {
     EXPECT_EQ(animator->CurrentStateName(), "Walk");
 }
 
+// A state the game plays on her before her first frame (a class activity starting with her)
+// stays while she stands: her first frame is no change of the wanted state. Without one she
+// goes into her idle state, whatever the rig started in.
+TEST_F(ThirdPersonTest, AStatePlayedBeforeHerFirstFrameStaysWhileSheStands) {
+    for (const char* played : {"Sitting", ""}) {
+        SCOPED_TRACE(*played ? played : "nothing played");
+        GameObject* girl = GameObject::Create("Girl");
+        girl->GetTransform().SetPosition({3, 0, 0});
+        Humanoid::Build(&girl->GetTransform(), HumanoidLook{.name = "Body"});
+        // Set after she woke, as the game's character template does.
+        girl->AddComponent<ThirdPersonController>()->idleState = "idle 1";
+        Animator* animator = girl->GetComponentInChildren<Animator>();
+        ASSERT_NE(animator, nullptr);
+        if (*played) animator->Play(played);
+        Run(30);
+        EXPECT_EQ(animator->CurrentStateName(), *played ? played : "idle 1");
+        Destroy(girl);
+        Run();
+    }
+}
+
 // The follow camera behind a character (with a controller) at the origin.
 class FollowCameraTest : public ThirdPersonTest {
 protected:

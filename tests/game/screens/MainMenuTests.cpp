@@ -1,6 +1,7 @@
 // The main menu: entering it (fade from dark, the counters, the previous MREC removed, the menu
 // music with its cap); the back key opening the quit dialog once per press with one click, and
-// the dialog's NO and YES; the store page, more apps and privacy links; the MREC on request;
+// the dialog's NO and YES; a panel open over the menu taking the key first; the store page,
+// more apps and privacy links; the MREC on request;
 // Play's fake loading; no rewarded video ready, which only warns.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/UiFactory.h"
 #include "game/ads/MaxMediationManager.h"
+#include "game/screens/BackKeyCloser.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/ScreenFixture.h"
 #include "game/services/ScreenFader.h"
@@ -102,6 +104,29 @@ TEST_F(MainMenuTest, TheBackKeyHeldForSeveralFramesOpensOneDialogWithOneClick) {
     Input::FeedKey(KeyCode::Escape, false);
     Run(1);
     EXPECT_EQ(Played("button_click"), 2);
+}
+
+TEST_F(MainMenuTest, WhileAPanelIsOpenTheBackKeyClosesItAndLeavesTheQuitDialogClosed) {
+    BuildServices();
+    Menu();
+    GameObject* panel = GameObject::Create("Panel");
+    Ref<GameObject> shown = panel;
+    panel->AddComponent<BackKeyCloser>()->onBack.AddPersistentListener([shown] {
+        if (GameObject* p = shown.Get()) p->SetActive(false);
+    });
+    Run(1);
+    Input::FeedKey(KeyCode::Escape, true);
+    Run(1);
+    Input::FeedKey(KeyCode::Escape, false);
+    Run(1);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(Dialogs().dialog->ActiveSelf());
+    // The next press is the menu's.
+    Input::FeedKey(KeyCode::Escape, true);
+    Run(1);
+    Input::FeedKey(KeyCode::Escape, false);
+    Run(1);
+    EXPECT_TRUE(Dialogs().dialog->ActiveSelf());
 }
 
 TEST_F(MainMenuTest, NoOnlyClosesTheQuitDialogAndYesQuitsWithTheExitClick) {
