@@ -69,14 +69,14 @@ std::shared_ptr<Texture> RoundedFace(Vector2 size, float radius) {
     static std::map<std::tuple<int, int, int>, std::shared_ptr<Texture>> cache;
     std::shared_ptr<Texture>& face = cache[{w, h, r}];
     if (face) return face;
-    Painter p(w, h);
-    // White at the top, a little darker towards the bottom edge, so a tinted face reads as a
-    // raised button.
-    p.RoundedRect({0, 0}, {static_cast<float>(w), static_cast<float>(h)}, static_cast<float>(r),
-                  Color(0.86f, 0.86f, 0.88f));
-    p.RoundedRect({0, 0}, {static_cast<float>(w), h - std::clamp(h * 0.07f, 2.0f, 7.0f)},
-                  static_cast<float>(r), Color::White());
-    face = p.Finish();
+    face = Painter::Later(w, h, [w, h, r](Painter& p) {
+        // White at the top, a little darker towards the bottom edge, so a tinted face reads
+        // as a raised button.
+        p.RoundedRect({0, 0}, {static_cast<float>(w), static_cast<float>(h)}, static_cast<float>(r),
+                      Color(0.86f, 0.86f, 0.88f));
+        p.RoundedRect({0, 0}, {static_cast<float>(w), h - std::clamp(h * 0.07f, 2.0f, 7.0f)},
+                      static_cast<float>(r), Color::White());
+    });
     return face;
 }
 

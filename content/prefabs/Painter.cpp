@@ -33,8 +33,8 @@ void Painter::VerticalGradient(Color top, Color bottom) {
     }
 }
 
-void Painter::Shape(Vector2 min, Vector2 max, const std::function<bool(Vector2)>& inside,
-                    Color colour) {
+template <class Inside>
+void Painter::Fill(Vector2 min, Vector2 max, const Inside& inside, Color colour) {
     const int x0 = std::max(0, static_cast<int>(std::floor(min.x)));
     const int y0 = std::max(0, static_cast<int>(std::floor(min.y)));
     const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(max.x)));
@@ -58,6 +58,11 @@ void Painter::Shape(Vector2 min, Vector2 max, const std::function<bool(Vector2)>
         }
 }
 
+void Painter::Shape(Vector2 min, Vector2 max, const std::function<bool(Vector2)>& inside,
+                    Color colour) {
+    Fill(min, max, inside, colour);
+}
+
 void Painter::Rect(Vector2 min, Vector2 max, Color colour) {
     // Exact coverage: the overlap of the rectangle with each pixel.
     const int x0 = std::max(0, static_cast<int>(std::floor(min.x)));
@@ -75,7 +80,7 @@ void Painter::Rect(Vector2 min, Vector2 max, Color colour) {
 
 void Painter::RoundedRect(Vector2 min, Vector2 max, float radius, Color colour) {
     radius = std::clamp(radius, 0.0f, std::min(max.x - min.x, max.y - min.y) * 0.5f);
-    Shape(
+    Fill(
         min, max,
         [&](Vector2 p) {
             if (p.x < min.x || p.x >= max.x || p.y < min.y || p.y >= max.y) return false;
@@ -93,7 +98,7 @@ void Painter::Circle(Vector2 centre, float radius, Color colour) {
 
 void Painter::Ellipse(Vector2 centre, Vector2 radii, Color colour) {
     if (radii.x <= 0 || radii.y <= 0) return;
-    Shape(
+    Fill(
         centre - radii, centre + radii,
         [&](Vector2 p) {
             const float dx = (p.x - centre.x) / radii.x, dy = (p.y - centre.y) / radii.y;
@@ -110,7 +115,7 @@ void Painter::Polygon(const std::vector<Vector2>& points, Color colour) {
         max = {std::max(max.x, p.x), std::max(max.y, p.y)};
     }
     // Even-odd crossing test.
-    Shape(
+    Fill(
         min, max,
         [&](Vector2 p) {
             bool in = false;
@@ -125,16 +130,41 @@ void Painter::Polygon(const std::vector<Vector2>& points, Color colour) {
         colour);
 }
 
+void Painter::CopyInto(engine::Texture& texture) const {
+    // Rounded to the nearest byte as std::lround rounds a value from 0 to 255 (halves up),
+    // without its call for every channel.
+    auto byte = [](float v) {
+        const float x = std::clamp(v, 0.0f, 1.0f) * 255;
+        return static_cast<uint8_t>(!(x >= 0.5f) ? 0 : static_cast<int>(x + 0.5f));
+    };
+    uint8_t* out = texture.Pixels().data();
+    for (const Color& c : pixels_) {
+        out[0] = byte(c.r);
+        out[1] = byte(c.g);
+        out[2] = byte(c.b);
+        out[3] = byte(c.a);
+        out += 4;
+    }
+    texture.linearFilter = true;
+    texture.repeat = false;
+}
+
 std::shared_ptr<engine::Texture> Painter::Finish() {
     auto texture = engine::Texture::Create(width_, height_);
-    auto byte = [](float v) {
-        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const Color& c = pixels_[static_cast<size_t>(y) * width_ + x];
-            texture->SetPixel(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-        }
+    CopyInto(*texture);
+    return texture;
+}
+
+std::shared_ptr<engine::Texture> Painter::Later(int width, int height,
+                                                std::function<void(Painter&)> paint) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    auto texture =
+        engine::Texture::CreatePainted(width, height, [=, paint = std::move(paint)](auto& t) {
+            Painter p(width, height);
+            paint(p);
+            p.CopyInto(t);
+        });
     texture->linearFilter = true;
     texture->repeat = false;
     return texture;

@@ -1,0 +1,99 @@
+// The menu painter: a picture painted later, when first used, is the same as one painted at
+// once; its shapes cover what their own inside test says (the same as the generic Shape with
+// that test); the bytes are the colours rounded to the nearest step, halves up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "content/prefabs/Painter.h"
+
+namespace {
+
+using content::Painter;
+using engine::Color;
+using engine::Vector2;
+
+// A little of everything the menus paint, overlapping, in translucent colours.
+void PaintSample(Painter& p) {
+    p.VerticalGradient(Color(0.2f, 0.3f, 0.9f), Color(0.9f, 0.4f, 0.1f, 0.8f));
+    p.RoundedRect({3.3f, 4.1f}, {60.7f, 41.2f}, 11.5f, Color(1, 1, 1, 0.7f));
+    p.Ellipse({30, 24}, {17.5f, 9.25f}, Color(0.1f, 0.8f, 0.3f, 0.55f));
+    p.Circle({50, 12}, 6.3f, Color(0.9f, 0.1f, 0.4f));
+    p.Polygon({{5, 45}, {33, 30}, {62, 47}, {30, 36}}, Color(0.3f, 0.2f, 0.1f, 0.9f));
+    p.Rect({10.25f, 2.5f}, {20.75f, 8.5f}, Color(0, 0, 0, 0.4f));
+}
+
+TEST(PainterTest, APicturePaintedLaterIsThePicturePaintedAtOnce) {
+    Painter now(64, 48);
+    PaintSample(now);
+    const auto eager = now.Finish();
+    int paints = 0;
+    const auto later = Painter::Later(64, 48, [&paints](Painter& p) {
+        ++paints;
+        PaintSample(p);
+    });
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(later->Width(), 64);
+    EXPECT_EQ(later->Height(), 48);
+    EXPECT_EQ(later->linearFilter, eager->linearFilter);
+    EXPECT_EQ(later->repeat, eager->repeat);
+    EXPECT_EQ(later->Pixels(), eager->Pixels());
+    later->Pixels();
+    EXPECT_EQ(paints, 1);
+}
+
+TEST(PainterTest, ShapesCoverWhatTheirInsideTestSays) {
+    const Vector2 min{2.6f, 3.2f}, max{41.4f, 27.9f};
+    const float radius = 9.3f;
+    const Color colour(0.7f, 0.2f, 0.5f, 0.9f);
+    Painter fast(48, 32), generic(48, 32);
+    fast.RoundedRect(min, max, radius, colour);
+    generic.Shape(
+        min, max,
+        [&](Vector2 p) {
+            if (p.x < min.x || p.x >= max.x || p.y < min.y || p.y >= max.y) return false;
+            const float cx = std::clamp(p.x, min.x + radius, max.x - radius);
+            const float cy = std::clamp(p.y, min.y + radius, max.y - radius);
+            return (p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy) <= radius * radius;
+        },
+        colour);
+    const Vector2 centre{20.5f, 15.2f}, radii{13.7f, 8.1f};
+    fast.Ellipse(centre, radii, colour);
+    generic.Shape(
+        centre - radii, centre + radii,
+        [&](Vector2 p) {
+            const float dx = (p.x - centre.x) / radii.x, dy = (p.y - centre.y) / radii.y;
+            return dx * dx + dy * dy <= 1;
+        },
+        colour);
+    const auto a = fast.Finish(), b = generic.Finish();
+    EXPECT_EQ(a->Pixels(), b->Pixels());
+    // Neither blank nor full: the shapes' edges are in the picture.
+    int partial = 0;
+    for (size_t i = 3; i < a->Pixels().size(); i += 4)
+        partial += a->Pixels()[i] > 0 && a->Pixels()[i] < 229;
+    EXPECT_GT(partial, 20);
+}
+
+TEST(PainterTest, BytesAreTheColoursRoundedHalvesUp) {
+    // Each step's halfway value and its neighbours, where a rounding short cut goes wrong.
+    std::vector<float> values = {0.0f, 1.0f, -0.25f, 1.5f, 0.5f / 255, 254.5f / 255};
+    for (int k = 0; k < 255; ++k) {
+        const float half = (k + 0.5f) / 255;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0f));
+        values.push_back(std::nextafter(half, 1.0f));
+    }
+    values.push_back(std::nextafter(0.5f, 0.0f) / 255);
+    for (float v : values) {
+        Painter p(1, 1);
+        p.Rect({0, 0}, {1, 1}, Color(v, v, v, 1));
+        const auto texture = p.Finish();
+        const long expected = std::lround(std::clamp(v, 0.0f, 1.0f) * 255);
+        EXPECT_EQ(texture->Pixels()[0], expected) << "value " << v;
+    }
+}
+
+}  // namespace
