@@ -18,6 +18,7 @@
 #include "engine/platform/ContentFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSyncer.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Display.h"
 #include "engine/time/Time.h"
@@ -246,7 +247,9 @@ int RunGame(const Options& options, const RunDriver& drive) {
         if (options.stats && output->Stats() != nullptr)
             engine::Log::Info("Frame statistics:\n" +
                               engine::FrameStats::Describe(output->Stats()->Run()));
-        // Saves are written at once; this makes them durable before the process ends.
+        // The saves still waiting for the writer thread are written, and every save made
+        // durable, before the process ends.
+        engine::FileWriter::Shared().Flush();
         engine::FileSyncer::Shared().Flush();
     }
     engine::AudioDevice::Shutdown();
