@@ -88,6 +88,20 @@ private:
     friend class GameObject;
     friend class World;
 
+public:
+    // The change clock now: every change of any transform's local values or parent advances
+    // it. With UnchangedSince, a caller keeps what it worked out from a world placement.
+    static uint64_t ChangeCount() { return ChangeClock(); }
+    // True when neither this transform nor one above it changed after the clock read `count`
+    // (0: never, so false).
+    bool UnchangedSince(uint64_t count) const {
+        if (count == 0) return false;
+        for (const Transform* t = this; t != nullptr; t = t->parent_)
+            if (t->changed_ > count) return false;
+        return true;
+    }
+
+private:
     // Marks a change of the local values or the parent: world matrices cached below it are
     // worked out again.
     void Touch() { changed_ = ++ChangeClock(); }

@@ -364,14 +364,19 @@ void PhysicsWorld::Sync(Proxy& p) {
         p.parent = t.Parent();
         UpdateBody(p);
     }
+    const VolumeInputs in = ReadInputs(*p.collider, t);
     if (t.Parent() == nullptr) {
-        const VolumeInputs in = ReadInputs(*p.collider, t);
         if (p.rootInputs && SameBits(in, p.inputs)) return;
-        p.inputs = in;
         p.rootInputs = true;
+        p.childInputs = false;
     } else {
+        // Most colliders under a parent stand still with it: nothing above them changed.
+        if (p.childInputs && t.UnchangedSince(p.syncedAt) && SameBits(in, p.inputs)) return;
         p.rootInputs = false;
+        p.childInputs = true;
+        p.syncedAt = Transform::ChangeCount();
     }
+    p.inputs = in;
     const ColliderVolume v = p.collider->WorldVolume();
     p.isTrigger = p.collider->isTrigger;
     const bool reshape = p.shape == nullptr || !SameDimensions(v, p.volume);

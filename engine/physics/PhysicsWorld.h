@@ -33,8 +33,12 @@ struct Proxy {
     ColliderVolume volume;  // as of the last sync
     const Transform* transform = nullptr;
     const Transform* parent = nullptr;  // the object's parent as of the last sync
-    VolumeInputs inputs{};              // as of the last sync, when `rootInputs`
+    VolumeInputs inputs{};              // as of the last sync, when `rootInputs` or `childInputs`
     bool rootInputs = false;
+    // A collider under a parent: `inputs` are its own values, and `syncedAt` the transforms'
+    // change clock when its volume was last worked out.
+    bool childInputs = false;
+    uint64_t syncedAt = 0;
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     bool isTrigger = false;

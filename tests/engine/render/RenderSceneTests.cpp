@@ -3,6 +3,7 @@
 // the null renderer's overlay pass-through.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "engine/core/GameObject.h"
@@ -265,6 +266,83 @@ TEST_F(RenderSceneTest, DrawnMeshesMeetRaysAtTheirSurfaces) {
     ASSERT_TRUE(DrawnMeshes({0, 0, 0}, 20).Raycast({{0, 0, 2}, Vector3::Forward()}, 20, hit));
     EXPECT_EQ(hit.renderer, own);
     EXPECT_EQ(hit.distance, 0.0f);
+}
+
+// Gathered again, meshes are where they are now: after a move of the mesh or of an object above
+// it, a new scale or primitive, and a move while it was left out. Each change brings onto the
+// ray a mesh that was gathered beside it, where bounds kept from before would leave it out.
+TEST_F(RenderSceneTest, DrawnMeshesAreGatheredWhereTheyAreNow) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->GetTransform().SetPosition({5, 0, 5});
+    MeshRenderer* r = MakeItem("Prop", {5, 0, 5}, Color::Red(), &holder->GetTransform());
+    Transform& t = r->GetTransform();
+    GameObject* own = GameObject::Create("Own");
+    const Ray ray{{0, 0, 0}, Vector3::Forward()};
+    auto nearest = [&](const Transform* skip = nullptr) {
+        MeshHit hit;
+        return DrawnMeshes({0, 0, 0}, 40, skip).Raycast(ray, 40, hit) ? hit.distance : -1.0f;
+    };
+    EXPECT_EQ(nearest(), -1.0f);
+    EXPECT_EQ(nearest(), -1.0f);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float distance;  // where the ray from the origin along +Z meets it afterwards, or -1
+    };
+    const Change changes[] = {
+        {"holder moved onto the ray",
+         [&] {
+             holder->GetTransform().SetPosition({0, 0, 9});
+         },
+         8.5f},
+        {"mesh moved aside",
+         [&] {
+             t.SetLocalPosition({3, 0, 0});
+         },
+         -1},
+        {"mesh moved onto the ray",
+         [&] {
+             t.SetLocalPosition({0, 0, 1});
+         },
+         9.5f},
+        {"mesh moved just beside it",
+         [&] {
+             t.SetLocalPosition({0.8f, 0, 1});
+         },
+         -1},
+        {"mesh stretched over it",
+         [&] {
+             t.SetLocalScale({2, 1, 1});
+         },
+         9.5f},
+        {"mesh above it",
+         [&] {
+             t.SetLocalScale({1, 1, 1});
+             t.SetLocalPosition({0, 0.8f, 1});
+         },
+         -1},
+        {"box became a capsule reaching down to it", [&] { r->mesh = PrimitiveType::Capsule; },
+         9.6f},
+        {"box again, aside",
+         [&] {
+             r->mesh = PrimitiveType::Box;
+             t.SetLocalPosition({3, 0, 1});
+         },
+         -1},
+        {"moved onto the ray while left out",
+         [&] {
+             holder->GetTransform().SetParent(&own->GetTransform(), true);
+             EXPECT_EQ(nearest(&own->GetTransform()), -1.0f);
+             own->GetTransform().SetPosition({-3, 0, 0});
+             EXPECT_EQ(nearest(&own->GetTransform()), -1.0f);
+         },
+         9.5f},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_NEAR(nearest(), c.distance, 1e-3f);
+    }
 }
 
 // A ray aimed, from any side, at a point just inside a mesh's outermost parts meets the mesh
