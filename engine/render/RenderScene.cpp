@@ -171,22 +171,7 @@ float CylinderHit(Vector3 o, Vector3 d, float y0, float y1) {
 
 // Whether the ray passes through the box within `maxDistance` (a slab test).
 bool RayMeetsBox(const Ray& ray, Vector3 lo, Vector3 hi, float maxDistance) {
-    float near = 0, far = maxDistance;
-    const float os[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
-    const float ds[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
-    const float ls[3] = {lo.x, lo.y, lo.z}, hs[3] = {hi.x, hi.y, hi.z};
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(ds[i]) < 1e-12f) {
-            if (os[i] < ls[i] || os[i] > hs[i]) return false;
-            continue;
-        }
-        float a = (ls[i] - os[i]) / ds[i], b = (hs[i] - os[i]) / ds[i];
-        if (a > b) std::swap(a, b);
-        near = std::max(near, a);
-        far = std::min(far, b);
-        if (near > far) return false;
-    }
-    return true;
+    return SlabHit(ray.origin, ray.direction, lo, hi) <= maxDistance;
 }
 
 float PrimitiveHit(PrimitiveType type, Vector3 o, Vector3 d) {

@@ -103,6 +103,16 @@ protected:
     testsupport::TestFolder folder_{"writer"};
     std::filesystem::path A() const { return folder_ / "a.json"; }
     std::filesystem::path B() const { return folder_ / "b.json"; }
+    // `held` submitted for A and being written, held there by the recorder; `waiting` given
+    // for A after it. False when the thread never started the write.
+    static bool HoldAWriteOfA(FileWriter& writer, WriteRecorder& recorder, std::string held,
+                              std::string waiting, const std::filesystem::path& a) {
+        recorder.Hold();
+        writer.Submit(a, std::move(held));
+        if (!recorder.WaitFor(1)) return false;
+        writer.Submit(a, std::move(waiting));
+        return true;
+    }
 };
 
 TEST_F(FileWriterTest, NewerTextsReplaceTheWaitingOneAndEachPathKeepsItsOrder) {
@@ -136,10 +146,7 @@ TEST_F(FileWriterTest, FlushWaitsForTheWriteInProgressThenWritesWhatWaitsOnTheCa
     WriteRecorder recorder;
     FileWriter writer(recorder.Function());
     ReleaseOnExit release{recorder};
-    recorder.Hold();
-    writer.Submit(A(), "first");
-    ASSERT_TRUE(recorder.WaitFor(1));
-    writer.Submit(A(), "second");
+    ASSERT_TRUE(HoldAWriteOfA(writer, recorder, "first", "second", A()));
 
     auto flush = std::async(std::launch::async, [&] {
         writer.Flush();
@@ -160,10 +167,7 @@ TEST_F(FileWriterTest, WriteOnTheCallerDropsTheOlderWaitingTextAndComesAfterTheO
     WriteRecorder recorder;
     FileWriter writer(recorder.Function());
     ReleaseOnExit release{recorder};
-    recorder.Hold();
-    writer.Submit(A(), "footstep 1");
-    ASSERT_TRUE(recorder.WaitFor(1));
-    writer.Submit(A(), "footstep 2");
+    ASSERT_TRUE(HoldAWriteOfA(writer, recorder, "footstep 1", "footstep 2", A()));
 
     auto write = std::async(std::launch::async, [&] {
         std::string error;
