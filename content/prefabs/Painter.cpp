@@ -33,29 +33,46 @@ void Painter::VerticalGradient(Color top, Color bottom) {
     }
 }
 
+// Paints one pixel of a shape; true when the shape covers all of it.
 template <class Inside>
-void Painter::Fill(Vector2 min, Vector2 max, const Inside& inside, Color colour) {
+bool Painter::FillPixel(int x, int y, const Inside& inside, Color colour) {
+    constexpr int kSamples = 4;
+    // Inside or outside at all four corners: whole (or none) of the pixel for the shapes
+    // painted here, which are never thinner than a pixel between corners.
+    const int corners = inside({float(x), float(y)}) + inside({x + 1.0f, float(y)}) +
+                        inside({float(x), y + 1.0f}) + inside({x + 1.0f, y + 1.0f});
+    if (corners == 0 || corners == 4) {
+        if (corners == 4) Blend(x, y, colour, 1);
+        return corners == 4;
+    }
+    int hits = 0;
+    for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx)
+            hits += inside({x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples});
+    Blend(x, y, colour, static_cast<float>(hits) / (kSamples * kSamples));
+    return false;
+}
+
+template <class Inside>
+void Painter::Fill(Vector2 min, Vector2 max, const Inside& inside, Color colour, bool rowSpans) {
     const int x0 = std::max(0, static_cast<int>(std::floor(min.x)));
     const int y0 = std::max(0, static_cast<int>(std::floor(min.y)));
     const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(max.x)));
     const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(max.y)));
-    constexpr int kSamples = 4;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            // Inside or outside at all four corners: whole (or none) of the pixel for the
-            // shapes painted here, which are never thinner than a pixel between corners.
-            const int corners = inside({float(x), float(y)}) + inside({x + 1.0f, float(y)}) +
-                                inside({float(x), y + 1.0f}) + inside({x + 1.0f, y + 1.0f});
-            if (corners == 0 || corners == 4) {
-                if (corners == 4) Blend(x, y, colour, 1);
-                continue;
-            }
-            int hits = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx)
-                    hits += inside({x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples});
-            Blend(x, y, colour, static_cast<float>(hits) / (kSamples * kSamples));
+    for (int y = y0; y <= y1; ++y) {
+        if (!rowSpans) {
+            for (int x = x0; x <= x1; ++x) FillPixel(x, y, inside, colour);
+            continue;
         }
+        // Along a row the whole pixels of such a shape are one run: its edge pixels are
+        // tested from each end up to the run, and the run is filled without a test.
+        int left = x0;
+        while (left <= x1 && !FillPixel(left, y, inside, colour)) ++left;
+        if (left > x1) continue;
+        int right = x1;
+        while (right > left && !FillPixel(right, y, inside, colour)) --right;
+        for (int x = left + 1; x < right; ++x) Blend(x, y, colour, 1);
+    }
 }
 
 void Painter::Shape(Vector2 min, Vector2 max, const std::function<bool(Vector2)>& inside,
@@ -89,7 +106,7 @@ void Painter::RoundedRect(Vector2 min, Vector2 max, float radius, Color colour) 
             const float dx = p.x - cx, dy = p.y - cy;
             return dx * dx + dy * dy <= radius * radius;
         },
-        colour);
+        colour, true);
 }
 
 void Painter::Circle(Vector2 centre, float radius, Color colour) {
@@ -104,7 +121,7 @@ void Painter::Ellipse(Vector2 centre, Vector2 radii, Color colour) {
             const float dx = (p.x - centre.x) / radii.x, dy = (p.y - centre.y) / radii.y;
             return dx * dx + dy * dy <= 1;
         },
-        colour);
+        colour, true);
 }
 
 void Painter::Polygon(const std::vector<Vector2>& points, Color colour) {

@@ -52,8 +52,14 @@ public:
 
 private:
     // Shape with the test inlined: the shapes above call it for every pixel corner and sample.
+    // With `rowSpans`, for shapes whose inside along any row is one stretch (rounded
+    // rectangles, ellipses): only the pixels at the ends of each row's run of whole pixels are
+    // tested.
     template <class Inside>
-    void Fill(engine::Vector2 min, engine::Vector2 max, const Inside& inside, engine::Color colour);
+    void Fill(engine::Vector2 min, engine::Vector2 max, const Inside& inside, engine::Color colour,
+              bool rowSpans = false);
+    template <class Inside>
+    bool FillPixel(int x, int y, const Inside& inside, engine::Color colour);
     // Writes the picture into a texture of the same size.
     void CopyInto(engine::Texture& texture) const;
 

@@ -3,6 +3,7 @@
 // that test); the bytes are the colours rounded to the nearest step, halves up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -45,36 +46,46 @@ TEST(PainterTest, APicturePaintedLaterIsThePicturePaintedAtOnce) {
 }
 
 TEST(PainterTest, ShapesCoverWhatTheirInsideTestSays) {
-    const Vector2 min{2.6f, 3.2f}, max{41.4f, 27.9f};
-    const float radius = 9.3f;
+    struct Case {
+        const char* what;
+        Vector2 min, max;
+        float radius;
+    };
+    const Case cases[] = {
+        {"inside the picture", {2.6f, 3.2f}, {41.4f, 27.9f}, 9.3f},
+        {"past its edges", {-7.5f, -3}, {52.25f, 40}, 14},
+        {"a pill", {10.5f, 12.5f}, {30.5f, 18.5f}, 3},
+        {"a pixel wide", {20.2f, 2}, {21.4f, 30}, 0.5f},
+    };
     const Color colour(0.7f, 0.2f, 0.5f, 0.9f);
-    Painter fast(48, 32), generic(48, 32);
-    fast.RoundedRect(min, max, radius, colour);
-    generic.Shape(
-        min, max,
-        [&](Vector2 p) {
-            if (p.x < min.x || p.x >= max.x || p.y < min.y || p.y >= max.y) return false;
-            const float cx = std::clamp(p.x, min.x + radius, max.x - radius);
-            const float cy = std::clamp(p.y, min.y + radius, max.y - radius);
-            return (p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy) <= radius * radius;
-        },
-        colour);
-    const Vector2 centre{20.5f, 15.2f}, radii{13.7f, 8.1f};
-    fast.Ellipse(centre, radii, colour);
-    generic.Shape(
-        centre - radii, centre + radii,
-        [&](Vector2 p) {
-            const float dx = (p.x - centre.x) / radii.x, dy = (p.y - centre.y) / radii.y;
-            return dx * dx + dy * dy <= 1;
-        },
-        colour);
-    const auto a = fast.Finish(), b = generic.Finish();
-    EXPECT_EQ(a->Pixels(), b->Pixels());
-    // Neither blank nor full: the shapes' edges are in the picture.
-    int partial = 0;
-    for (size_t i = 3; i < a->Pixels().size(); i += 4)
-        partial += a->Pixels()[i] > 0 && a->Pixels()[i] < 229;
-    EXPECT_GT(partial, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Painter fast(48, 32), generic(48, 32);
+        const Vector2 min = c.min, max = c.max;
+        const float radius = c.radius;
+        fast.RoundedRect(min, max, radius, colour);
+        generic.Shape(
+            min, max,
+            [&](Vector2 p) {
+                if (p.x < min.x || p.x >= max.x || p.y < min.y || p.y >= max.y) return false;
+                const float cx = std::clamp(p.x, min.x + radius, max.x - radius);
+                const float cy = std::clamp(p.y, min.y + radius, max.y - radius);
+                return (p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy) <= radius * radius;
+            },
+            colour);
+        const Vector2 centre = (min + max) * 0.5f, radii = (max - min) * 0.5f;
+        fast.Ellipse(centre, radii, colour);
+        generic.Shape(
+            centre - radii, centre + radii,
+            [&](Vector2 p) {
+                const float dx = (p.x - centre.x) / radii.x, dy = (p.y - centre.y) / radii.y;
+                return dx * dx + dy * dy <= 1;
+            },
+            colour);
+        const auto a = fast.Finish(), b = generic.Finish();
+        EXPECT_EQ(a->Pixels(), b->Pixels());
+        EXPECT_NE(a->Pixels(), Painter(48, 32).Finish()->Pixels()) << "something was painted";
+    }
 }
 
 TEST(PainterTest, BytesAreTheColoursRoundedHalvesUp) {
