@@ -25,6 +25,7 @@ public:
                                                   std::function<void(Texture&)> paint) {
         std::shared_ptr<Texture> texture(new Texture(width, height, false));
         texture->paint_ = std::move(paint);
+        texture->painted_ = false;
         if (!texture->paint_) texture->Paint();
         return texture;
     }
@@ -33,20 +34,28 @@ public:
     int Height() const { return height_; }
     // Row-major, top row first, four bytes a pixel (r, g, b, a).
     std::vector<uint8_t>& Pixels() {
-        if (paint_) [[unlikely]]
+        if (!painted_) [[unlikely]]
             Paint();
         return pixels_;
     }
     const std::vector<uint8_t>& Pixels() const {
-        if (paint_) [[unlikely]]
+        if (!painted_) [[unlikely]]
             Paint();
         return pixels_;
     }
     // False while a CreatePainted texture waits for its first use.
-    bool Painted() const { return !paint_; }
+    bool Painted() const { return painted_; }
+    // Frees the pixels of a CreatePainted texture nobody changed since it was painted (the
+    // renderer does, once the driver holds its own copy); they are painted again when next
+    // used.
+    void DropPaintedPixels() {
+        if (!paint_ || !painted_ || version_ != 1) return;
+        painted_ = false;
+        std::vector<uint8_t>().swap(pixels_);
+    }
     void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-        if (paint_) [[unlikely]]
+        if (!painted_) [[unlikely]]
             Paint();
         uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
         p[0] = r;
@@ -71,12 +80,11 @@ private:
           height_(height > 0 ? height : 1),
           pixels_(allocate ? static_cast<size_t>(width_) * height_ * 4 : 0, 255),
           id_(NextId()) {}
-    // Makes the pixels and runs the painter, once; the painter may read and write them.
+    // Makes the pixels and runs the painter; the painter may read and write them.
     void Paint() const {
-        std::function<void(Texture&)> paint = std::move(paint_);
-        paint_ = nullptr;
+        painted_ = true;
         pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
-        if (paint) paint(const_cast<Texture&>(*this));
+        if (paint_) paint_(const_cast<Texture&>(*this));
     }
     static uint64_t NextId() {
         static std::atomic<uint64_t> next{1};
@@ -85,7 +93,8 @@ private:
     int width_;
     int height_;
     mutable std::vector<uint8_t> pixels_;
-    mutable std::function<void(Texture&)> paint_;  // set until the first use
+    std::function<void(Texture&)> paint_;  // a CreatePainted texture's painter
+    mutable bool painted_ = true;          // false while its pixels wait for the painter
     uint64_t id_;
     uint64_t version_ = 1;
 };

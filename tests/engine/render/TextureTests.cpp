@@ -50,6 +50,32 @@ TEST(PaintedTextureTest, PaintsOnceOnTheFirstUseOfItsPixels) {
     }
 }
 
+TEST(PaintedTextureTest, DroppedPixelsArePaintedAgainUnlessTheyWereChanged) {
+    int paints = 0;
+    auto painted = Texture::CreatePainted(2, 2, [&paints](Texture& t) {
+        ++paints;
+        t.SetPixel(0, 0, 9, 8, 7, 6);
+    });
+    const std::vector<uint8_t> first = painted->Pixels();
+    painted->DropPaintedPixels();
+    EXPECT_FALSE(painted->Painted());
+    EXPECT_EQ(painted->Pixels(), first);
+    EXPECT_EQ(paints, 2);
+
+    // Changed after painting: the change is kept, not painted over.
+    painted->SetPixel(1, 1, 1, 1, 1, 1);
+    painted->MarkChanged();
+    painted->DropPaintedPixels();
+    EXPECT_TRUE(painted->Painted());
+    EXPECT_EQ(painted->Pixels()[(1 * 2 + 1) * 4], 1);
+    // A texture made with its pixels has nothing to paint them again with.
+    auto made = Texture::Create(2, 2);
+    made->SetPixel(0, 0, 3, 3, 3, 3);
+    made->DropPaintedPixels();
+    EXPECT_EQ(made->Pixels()[0], 3);
+    EXPECT_EQ(paints, 2);
+}
+
 TEST(PaintedTextureTest, WithoutAPainterItIsAPlainWhiteTexture) {
     auto texture = Texture::CreatePainted(2, 2, nullptr);
     EXPECT_TRUE(texture->Painted());
