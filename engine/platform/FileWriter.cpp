@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/BackgroundThread.h"
 #include "engine/platform/FileSyncer.h"
 
 namespace engine {
@@ -90,13 +90,8 @@ void FileWriter::Submit(const std::filesystem::path& path, std::string text,
         } else {
             waiting_.push_back({path, std::move(text), std::move(failurePlace)});
         }
-        if (!thread_.joinable() && !stopping_) {
-            try {
-                thread_ = std::thread(&FileWriter::ThreadMain, this);
-            } catch (const std::system_error& e) {
-                startFailure = e.what();
-            }
-        }
+        background::StartIfIdle(
+            thread_, stopping_, [this] { ThreadMain(); }, &startFailure);
     }
     wake_.notify_one();
     if (!startFailure.empty())
@@ -129,17 +124,7 @@ void FileWriter::Flush() {
 }
 
 void FileWriter::Shutdown() {
-    std::thread thread;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        thread = std::move(thread_);
-    }
-    wake_.notify_all();
-    if (thread.joinable()) thread.join();
-    Flush();
-    std::lock_guard lock(mutex_);
-    stopping_ = false;
+    background::Stop(mutex_, wake_, stopping_, thread_, [this] { Flush(); });
 }
 
 void FileWriter::SetWriteFunction(WriteFunction write) {
