@@ -4,11 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace content {
 
 using engine::Color;
 using engine::Vector2;
+
+namespace {
+bool SameBits(const Color& a, const Color& b) {
+    return std::memcmp(&a, &b, sizeof(Color)) == 0;
+}
+}  // namespace
 
 Painter::Painter(int width, int height)
     : width_(std::max(width, 1)),
@@ -71,7 +78,21 @@ void Painter::Fill(Vector2 min, Vector2 max, const Inside& inside, Color colour,
         if (left > x1) continue;
         int right = x1;
         while (right > left && !FillPixel(right, y, inside, colour)) --right;
-        for (int x = left + 1; x < right; ++x) Blend(x, y, colour, 1);
+        // Most of a run covers what its neighbour covered: the same blend of the same bits gives
+        // the same colour without working it out again.
+        Color before, after;
+        bool known = false;
+        for (int x = left + 1; x < right; ++x) {
+            Color& d = pixels_[static_cast<size_t>(y) * width_ + x];
+            if (known && SameBits(d, before)) {
+                d = after;
+                continue;
+            }
+            before = d;
+            Blend(x, y, colour, 1);
+            after = d;
+            known = true;
+        }
     }
 }
 
@@ -155,11 +176,17 @@ void Painter::CopyInto(engine::Texture& texture) const {
         return static_cast<uint8_t>(!(x >= 0.5f) ? 0 : static_cast<int>(x + 0.5f));
     };
     uint8_t* out = texture.Pixels().data();
+    const Color* previous = nullptr;
     for (const Color& c : pixels_) {
-        out[0] = byte(c.r);
-        out[1] = byte(c.g);
-        out[2] = byte(c.b);
-        out[3] = byte(c.a);
+        if (previous != nullptr && SameBits(c, *previous)) {
+            std::memcpy(out, out - 4, 4);  // a run of one colour: its bytes again
+        } else {
+            out[0] = byte(c.r);
+            out[1] = byte(c.g);
+            out[2] = byte(c.b);
+            out[3] = byte(c.a);
+        }
+        previous = &c;
         out += 4;
     }
     texture.linearFilter = true;

@@ -98,12 +98,18 @@ TEST(PainterTest, BytesAreTheColoursRoundedHalvesUp) {
         values.push_back(std::nextafter(half, 1.0f));
     }
     values.push_back(std::nextafter(0.5f, 0.0f) / 255);
-    for (float v : values) {
-        Painter p(1, 1);
-        p.Rect({0, 0}, {1, 1}, Color(v, v, v, 1));
-        const auto texture = p.Finish();
+    // One pixel each, in a row, every value twice over so runs of one colour come in between.
+    const int n = static_cast<int>(values.size());
+    Painter p(2 * n, 1);
+    for (int i = 0; i < n; ++i) {
+        const float v = values[static_cast<size_t>(i)];
+        p.Rect({2.0f * i, 0}, {2.0f * i + 2, 1}, Color(v, v, v, 1));
+    }
+    const auto texture = p.Finish();
+    for (int i = 0; i < 2 * n; ++i) {
+        const float v = values[static_cast<size_t>(i / 2)];
         const long expected = std::lround(std::clamp(v, 0.0f, 1.0f) * 255);
-        EXPECT_EQ(texture->Pixels()[0], expected) << "value " << v;
+        EXPECT_EQ(texture->Pixels()[static_cast<size_t>(i) * 4], expected) << "value " << v;
     }
 }
 
