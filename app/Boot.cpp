@@ -19,6 +19,7 @@
 #include "engine/platform/ContentFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSyncer.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Display.h"
 #include "engine/replay/FrameRecorder.h"
@@ -271,7 +272,9 @@ int RunTaped(const Options& options, const RunDriver& drive, Tape* tape) {
         if (options.stats && output->Stats() != nullptr)
             engine::Log::Info("Frame statistics:\n" +
                               engine::FrameStats::Describe(output->Stats()->Run()));
-        // Saves are written at once; this makes them durable before the process ends.
+        // The saves still waiting for the writer thread are written, and every save made
+        // durable, before the process ends.
+        engine::FileWriter::Shared().Flush();
         engine::FileSyncer::Shared().Flush();
         code = output->ScreenshotMissing() ? 1 : 0;
         // Before the engine goes: its teardown is no part of the run.

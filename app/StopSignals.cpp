@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSyncer.h"
+#include "engine/platform/FileWriter.h"
 
 namespace app {
 namespace {
@@ -71,6 +72,7 @@ void Watchdog() {
         if (state->ended) continue;
         engine::Log::Warning(std::string("Stopping at once on signal ") + ::strsignal(number) +
                              (again ? ", given twice" : ": the run did not end in time"));
+        engine::FileWriter::Shared().Flush();
         engine::FileSyncer::Shared().Flush();
         std::signal(number, SIG_DFL);
         ::kill(::getpid(), number);

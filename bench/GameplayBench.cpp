@@ -1,16 +1,14 @@
 // Gameplay costs: one frame of career level 1 while the character walks (keys held, turning
 // back every 1.5 s so she never stops at a wall), headless with every component, physics,
 // tweens and UI but no drawing (target 0.17 ms), and the same offscreen with drawing at
-// Gameplay costs: one frame of career level 1 while the character walks (keys held, turning
-// back every 1.5 s so she never stops at a wall), headless with every component, physics,
-// tweens and UI but no drawing (target 0.17 ms), and the same offscreen with drawing at
 // 720x1280, waiting for the drawing (target 4 ms), and with the level's objective dialog open
 // (target 6 ms); one headless frame of the chemistry level while its flasks pour, one after
 // another, each tapped on the screen (target 0.083 ms); then the built executable itself,
 // spawned as a separate process: its peak resident memory over a 600-frame headless level run
 // (target 120 MB), the time from its start to the first drawn frame of the level (see
 // BM_ExecutableStartToFirstGameplayFrame), and the frame times and memory of the whole slice
-// played offscreen (see BM_ExecutableAutoplayAllLevelsOffscreen).
+// played offscreen and headless (see BM_ExecutableAutoplayAllLevelsOffscreen and
+// BM_ExecutableAutoplayAllLevelsHeadless).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -340,47 +338,67 @@ RunStats ReadRunStats(const std::filesystem::path& log) {
     return r;
 }
 
-// The slice played through offscreen at 720x1280 by the play-through bot, every level from
-// career 1 to the last high-school level, with --stats: the frame-time percentiles over the run
-// (targets: p99 at most 16.7 ms, no frame above 50 ms outside scene loads) and its peak memory
-// beside the floor of a bare OpenGL program that opens the same offscreen window and draws an
-// empty frame (bench/BenchMain.cpp, spawned the same way): the game may use at most 40 MB more
-// than that floor. The bare program drawing its 2,000 props is measured too, for scale.
-void BM_ExecutableAutoplayAllLevelsOffscreen(benchmark::State& state) {
+// The frames of a run of the whole slice: the bot finishes the last high-school level at frame
+// 13268 (the run is deterministic), and the run then stays on its complete screen until the
+// frame limit.
+constexpr const char* kSliceFrames = "13400";
+
+// The whole slice played by the play-through bot from career level 1, with --stats, headless
+// or offscreen; false (with the reason in *failure) unless every level was played.
+bool PlaySlice(bool offscreen, long& peakRss, RunStats& stats, std::string& failure) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("schoolday-bench-slice-" + std::to_string(::getpid()));
-    long gameRss = 0, floorRss = 0, bareRss = 0;
-    int status = 0, floorStatus = 0;
-    for (auto _ : state) {
-        std::filesystem::remove_all(folder);
-        floorStatus =
-            bench::SpawnMeasured(bench::SelfExecutable(), {"--bare-gl-frames", "0"}, floorRss);
-        if (bench::SpawnMeasured(bench::SelfExecutable(), {"--bare-gl-frames", "60"}, bareRss) != 0)
-            bareRss = 0;
-        // The bot finishes the last level at frame 5746 (the run is deterministic); the run
-        // then stays on its complete screen until the frame limit.
-        status =
-            bench::SpawnMeasured(bench::GameExecutable(),
-                                 {"--offscreen", "--autoplay", "--mode", "career", "--level", "1",
-                                  "--frames", "5800", "--stats", "--data-dir", folder.string()},
-                                 gameRss);
-    }
-    const RunStats r = ReadRunStats(folder / "schoolday.log");
     std::filesystem::remove_all(folder);
-    if (status != 0 || floorStatus != 0 || r.frames <= 0 || !r.everyLevelPlayed) {
-        state.SkipWithError(("schoolday exited with status " + std::to_string(status) +
-                             (r.everyLevelPlayed ? "" : " before the bot played every level") +
-                             ", the bare program with " + std::to_string(floorStatus))
-                                .c_str());
-        return;
-    }
+    const int status = bench::SpawnMeasured(
+        bench::GameExecutable(),
+        {offscreen ? "--offscreen" : "--headless", "--autoplay", "--mode", "career", "--level", "1",
+         "--frames", kSliceFrames, "--stats", "--data-dir", folder.string()},
+        peakRss);
+    stats = ReadRunStats(folder / "schoolday.log");
+    std::filesystem::remove_all(folder);
+    if (status == 0 && stats.frames > 0 && stats.everyLevelPlayed) return true;
+    failure = "schoolday exited with status " + std::to_string(status) +
+              (stats.everyLevelPlayed ? "" : " before the bot played every level");
+    return false;
+}
+
+void ReportSlice(benchmark::State& state, const RunStats& r) {
     state.counters["frames"] = static_cast<double>(r.frames);
     state.counters["scene_loads"] = static_cast<double>(r.loads);
     state.counters["p50_ms"] = r.p50;
     state.counters["p99_ms"] = r.p99;
     state.counters["max_ms"] = r.max;
+    state.counters["p99_outside_loads_ms"] = r.outsideP99;
     state.counters["max_outside_loads_ms"] = r.outsideMax;
     state.counters["game_p99_ms"] = r.gameP99;
+}
+
+// The slice played through offscreen at 720x1280 (targets: p99 at most 16.7 ms, no frame above
+// 50 ms outside scene loads) and its peak memory beside the floor of a bare OpenGL program that
+// opens the same offscreen window and draws an empty frame (bench/BenchMain.cpp, spawned the
+// same way): the game may use at most 40 MB more than that floor. The bare program drawing its
+// 2,000 props is measured too, for scale.
+void BM_ExecutableAutoplayAllLevelsOffscreen(benchmark::State& state) {
+    long gameRss = 0, floorRss = 0, bareRss = 0;
+    int floorStatus = 0;
+    bool played = false;
+    RunStats r;
+    std::string failure;
+    for (auto _ : state) {
+        floorStatus =
+            bench::SpawnMeasured(bench::SelfExecutable(), {"--bare-gl-frames", "0"}, floorRss);
+        if (bench::SpawnMeasured(bench::SelfExecutable(), {"--bare-gl-frames", "60"}, bareRss) != 0)
+            bareRss = 0;
+        played = PlaySlice(true, gameRss, r, failure);
+    }
+    if (!played || floorStatus != 0) {
+        state.SkipWithError(
+            (played ? "the bare program exited with status " + std::to_string(floorStatus)
+                    : failure)
+                .c_str());
+        return;
+    }
+    ReportSlice(state, r);
     state.counters["peak_MB"] = static_cast<double>(gameRss) / 1024.0;
     state.counters["bare_gl_floor_MB"] = static_cast<double>(floorRss) / 1024.0;
     state.counters["bare_gl_2000_props_MB"] = static_cast<double>(bareRss) / 1024.0;
@@ -388,6 +406,34 @@ void BM_ExecutableAutoplayAllLevelsOffscreen(benchmark::State& state) {
 }
 BENCHMARK(BM_ExecutableAutoplayAllLevelsOffscreen)
     ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// The same slice headless: every component, physics, tweens and UI of every level, menus and
+// scene loads, nothing drawn (target: p99 of the frame at most 0.1 ms), in three runs.
+void BM_ExecutableAutoplayAllLevelsHeadless(benchmark::State& state) {
+    long rss = 0;
+    bool played = false;
+    RunStats r;
+    std::string failure;
+    // Three runs; the figures of the one with the highest p99.
+    for (auto _ : state) {
+        long runRss = 0;
+        RunStats run;
+        if (!PlaySlice(false, runRss, run, failure)) break;
+        played = true;
+        if (run.p99 > r.p99) r = run;
+        rss = std::max(rss, runRss);
+    }
+    if (!played || !failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    ReportSlice(state, r);
+    state.counters["peak_MB"] = static_cast<double>(rss) / 1024.0;
+}
+BENCHMARK(BM_ExecutableAutoplayAllLevelsHeadless)
+    ->Iterations(3)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 

@@ -1,8 +1,10 @@
 // Cost of one save of the record: GameDataManager::SaveProgress() with a changed record, beside a
-// plain AtomicFile::Write of a record's text (the floor any save pays), the save of an unchanged
-// record (skipped), and the text conversion alone. Each runs in its own temporary data folder.
-// The shared FileSyncer is given a flush function that only counts, so no fsync competes for
-// the disk while the loop runs; the flushes happen off the main thread in the game anyway.
+// plain AtomicFile::Write of a record's text (the floor any save pays), the footstep save that
+// hands the text to the writer thread (SaveProgressInBackground: its cost on the main thread),
+// the save of an unchanged record (skipped), and the text conversion alone. Each runs in its own
+// temporary data folder. The shared FileSyncer is given a flush function that only counts, so no
+// fsync competes for the disk while the loop runs; the flushes happen off the main thread in the
+// game anyway.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSyncer.h"
+#include "engine/platform/FileWriter.h"
 #include "game/state/GameDataFileHandler.h"
 #include "game/state/GameDataManager.h"
 
@@ -37,6 +40,7 @@ public:
             [this](const std::filesystem::path&) { flushes_.fetch_add(1); });
     }
     ~BenchFolder() {
+        engine::FileWriter::Shared().Flush();
         engine::FileSyncer::Shared().Flush();
         engine::FileSyncer::Shared().SetSyncFunction(nullptr);
         GameDataManager::ResetForTests();
@@ -76,6 +80,20 @@ void BM_SaveProgressChanged(benchmark::State& state) {
     state.counters["flushes"] = folder.Flushes();
 }
 BENCHMARK(BM_SaveProgressChanged);
+
+// The footstep save: what the main thread pays; the writer thread writes the newest text.
+void BM_SaveProgressInBackgroundChanged(benchmark::State& state) {
+    BenchFolder folder("background");
+    GameDataManager& manager = GameDataManager::Instance();
+    manager.gameData = MidGameRecord();
+    for (auto _ : state) {
+        ++manager.gameData.footStepsCount;
+        manager.SaveProgressInBackground();
+    }
+    engine::FileWriter::Shared().Flush();
+    state.counters["flushes"] = folder.Flushes();
+}
+BENCHMARK(BM_SaveProgressInBackgroundChanged);
 
 void BM_PlainAtomicWriteOfTheSameBytes(benchmark::State& state) {
     BenchFolder folder("plain");

@@ -66,17 +66,20 @@ std::shared_ptr<Texture> RoundedFace(Vector2 size, float radius) {
     const int w = std::max(2, static_cast<int>(std::ceil(size.x * scale)));
     const int h = std::max(2, static_cast<int>(std::ceil(size.y * scale)));
     const int r = std::max(1, static_cast<int>(std::lround(radius * scale)));
-    static std::map<std::tuple<int, int, int>, std::shared_ptr<Texture>> cache;
-    std::shared_ptr<Texture>& face = cache[{w, h, r}];
-    if (face) return face;
-    Painter p(w, h);
-    // White at the top, a little darker towards the bottom edge, so a tinted face reads as a
-    // raised button.
-    p.RoundedRect({0, 0}, {static_cast<float>(w), static_cast<float>(h)}, static_cast<float>(r),
-                  Color(0.86f, 0.86f, 0.88f));
-    p.RoundedRect({0, 0}, {static_cast<float>(w), h - std::clamp(h * 0.07f, 2.0f, 7.0f)},
-                  static_cast<float>(r), Color::White());
-    face = p.Finish();
+    // Shared while some sprite shows it: a face no screen of the scenes now loaded uses goes,
+    // with the driver's copy of it.
+    static std::map<std::tuple<int, int, int>, std::weak_ptr<Texture>> cache;
+    std::weak_ptr<Texture>& kept = cache[{w, h, r}];
+    if (std::shared_ptr<Texture> face = kept.lock()) return face;
+    std::shared_ptr<Texture> face = Painter::Later(w, h, [w, h, r](Painter& p) {
+        // White at the top, a little darker towards the bottom edge, so a tinted face reads
+        // as a raised button.
+        p.RoundedRect({0, 0}, {static_cast<float>(w), static_cast<float>(h)}, static_cast<float>(r),
+                      Color(0.86f, 0.86f, 0.88f));
+        p.RoundedRect({0, 0}, {static_cast<float>(w), h - std::clamp(h * 0.07f, 2.0f, 7.0f)},
+                      static_cast<float>(r), Color::White());
+    });
+    kept = face;
     return face;
 }
 

@@ -4,11 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace content {
 
 using engine::Color;
 using engine::Vector2;
+
+namespace {
+bool SameBits(const Color& a, const Color& b) {
+    return std::memcmp(&a, &b, sizeof(Color)) == 0;
+}
+}  // namespace
 
 Painter::Painter(int width, int height)
     : width_(std::max(width, 1)),
@@ -33,29 +40,65 @@ void Painter::VerticalGradient(Color top, Color bottom) {
     }
 }
 
-void Painter::Shape(Vector2 min, Vector2 max, const std::function<bool(Vector2)>& inside,
-                    Color colour) {
+// Paints one pixel of a shape; true when the shape covers all of it.
+template <class Inside>
+bool Painter::FillPixel(int x, int y, const Inside& inside, Color colour) {
+    constexpr int kSamples = 4;
+    // Inside or outside at all four corners: whole (or none) of the pixel for the shapes
+    // painted here, which are never thinner than a pixel between corners.
+    const int corners = inside({float(x), float(y)}) + inside({x + 1.0f, float(y)}) +
+                        inside({float(x), y + 1.0f}) + inside({x + 1.0f, y + 1.0f});
+    if (corners == 0 || corners == 4) {
+        if (corners == 4) Blend(x, y, colour, 1);
+        return corners == 4;
+    }
+    int hits = 0;
+    for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx)
+            hits += inside({x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples});
+    Blend(x, y, colour, static_cast<float>(hits) / (kSamples * kSamples));
+    return false;
+}
+
+template <class Inside>
+void Painter::Fill(Vector2 min, Vector2 max, const Inside& inside, Color colour, bool rowSpans) {
     const int x0 = std::max(0, static_cast<int>(std::floor(min.x)));
     const int y0 = std::max(0, static_cast<int>(std::floor(min.y)));
     const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(max.x)));
     const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(max.y)));
-    constexpr int kSamples = 4;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            // Inside or outside at all four corners: whole (or none) of the pixel for the
-            // shapes painted here, which are never thinner than a pixel between corners.
-            const int corners = inside({float(x), float(y)}) + inside({x + 1.0f, float(y)}) +
-                                inside({float(x), y + 1.0f}) + inside({x + 1.0f, y + 1.0f});
-            if (corners == 0 || corners == 4) {
-                if (corners == 4) Blend(x, y, colour, 1);
+    for (int y = y0; y <= y1; ++y) {
+        if (!rowSpans) {
+            for (int x = x0; x <= x1; ++x) FillPixel(x, y, inside, colour);
+            continue;
+        }
+        // Along a row the whole pixels of such a shape are one run: its edge pixels are
+        // tested from each end up to the run, and the run is filled without a test.
+        int left = x0;
+        while (left <= x1 && !FillPixel(left, y, inside, colour)) ++left;
+        if (left > x1) continue;
+        int right = x1;
+        while (right > left && !FillPixel(right, y, inside, colour)) --right;
+        // Most of a run covers what its neighbour covered: the same blend of the same bits gives
+        // the same colour without working it out again.
+        Color before, after;
+        bool known = false;
+        for (int x = left + 1; x < right; ++x) {
+            Color& d = pixels_[static_cast<size_t>(y) * width_ + x];
+            if (known && SameBits(d, before)) {
+                d = after;
                 continue;
             }
-            int hits = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx)
-                    hits += inside({x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples});
-            Blend(x, y, colour, static_cast<float>(hits) / (kSamples * kSamples));
+            before = d;
+            Blend(x, y, colour, 1);
+            after = d;
+            known = true;
         }
+    }
+}
+
+void Painter::Shape(Vector2 min, Vector2 max, const std::function<bool(Vector2)>& inside,
+                    Color colour) {
+    Fill(min, max, inside, colour);
 }
 
 void Painter::Rect(Vector2 min, Vector2 max, Color colour) {
@@ -75,7 +118,7 @@ void Painter::Rect(Vector2 min, Vector2 max, Color colour) {
 
 void Painter::RoundedRect(Vector2 min, Vector2 max, float radius, Color colour) {
     radius = std::clamp(radius, 0.0f, std::min(max.x - min.x, max.y - min.y) * 0.5f);
-    Shape(
+    Fill(
         min, max,
         [&](Vector2 p) {
             if (p.x < min.x || p.x >= max.x || p.y < min.y || p.y >= max.y) return false;
@@ -84,7 +127,7 @@ void Painter::RoundedRect(Vector2 min, Vector2 max, float radius, Color colour) 
             const float dx = p.x - cx, dy = p.y - cy;
             return dx * dx + dy * dy <= radius * radius;
         },
-        colour);
+        colour, true);
 }
 
 void Painter::Circle(Vector2 centre, float radius, Color colour) {
@@ -93,13 +136,13 @@ void Painter::Circle(Vector2 centre, float radius, Color colour) {
 
 void Painter::Ellipse(Vector2 centre, Vector2 radii, Color colour) {
     if (radii.x <= 0 || radii.y <= 0) return;
-    Shape(
+    Fill(
         centre - radii, centre + radii,
         [&](Vector2 p) {
             const float dx = (p.x - centre.x) / radii.x, dy = (p.y - centre.y) / radii.y;
             return dx * dx + dy * dy <= 1;
         },
-        colour);
+        colour, true);
 }
 
 void Painter::Polygon(const std::vector<Vector2>& points, Color colour) {
@@ -110,7 +153,7 @@ void Painter::Polygon(const std::vector<Vector2>& points, Color colour) {
         max = {std::max(max.x, p.x), std::max(max.y, p.y)};
     }
     // Even-odd crossing test.
-    Shape(
+    Fill(
         min, max,
         [&](Vector2 p) {
             bool in = false;
@@ -125,16 +168,47 @@ void Painter::Polygon(const std::vector<Vector2>& points, Color colour) {
         colour);
 }
 
+void Painter::CopyInto(engine::Texture& texture) const {
+    // Rounded to the nearest byte as std::lround rounds a value from 0 to 255 (halves up),
+    // without its call for every channel.
+    auto byte = [](float v) {
+        const float x = std::clamp(v, 0.0f, 1.0f) * 255;
+        return static_cast<uint8_t>(!(x >= 0.5f) ? 0 : static_cast<int>(x + 0.5f));
+    };
+    uint8_t* out = texture.Pixels().data();
+    const Color* previous = nullptr;
+    for (const Color& c : pixels_) {
+        if (previous != nullptr && SameBits(c, *previous)) {
+            std::memcpy(out, out - 4, 4);  // a run of one colour: its bytes again
+        } else {
+            out[0] = byte(c.r);
+            out[1] = byte(c.g);
+            out[2] = byte(c.b);
+            out[3] = byte(c.a);
+        }
+        previous = &c;
+        out += 4;
+    }
+    texture.linearFilter = true;
+    texture.repeat = false;
+}
+
 std::shared_ptr<engine::Texture> Painter::Finish() {
     auto texture = engine::Texture::Create(width_, height_);
-    auto byte = [](float v) {
-        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const Color& c = pixels_[static_cast<size_t>(y) * width_ + x];
-            texture->SetPixel(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-        }
+    CopyInto(*texture);
+    return texture;
+}
+
+std::shared_ptr<engine::Texture> Painter::Later(int width, int height,
+                                                std::function<void(Painter&)> paint) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    auto texture =
+        engine::Texture::CreatePainted(width, height, [=, paint = std::move(paint)](auto& t) {
+            Painter p(width, height);
+            paint(p);
+            p.CopyInto(t);
+        });
     texture->linearFilter = true;
     texture->repeat = false;
     return texture;

@@ -7,6 +7,9 @@
 //   p.Circle({32, 32}, 30, gold);
 //   p.Polygon({{20, 10}, {44, 10}, {32, 40}}, white.WithAlpha(0.5f));
 //   std::shared_ptr<Texture> icon = p.Finish();
+//
+// Later() paints only when the picture is first used (drawn, saved or read): menus build many
+// pictures that a run never shows, and a headless run shows none.
 #pragma once
 
 #include <functional>
@@ -42,8 +45,24 @@ public:
 
     // The picture as a texture (linear filtering, no repeat).
     std::shared_ptr<engine::Texture> Finish();
+    // A texture of that size (linear filtering, no repeat) whose pixels `paint` paints on a
+    // fresh Painter when they are first used; `paint` must own what it reads.
+    static std::shared_ptr<engine::Texture> Later(int width, int height,
+                                                  std::function<void(Painter&)> paint);
 
 private:
+    // Shape with the test inlined: the shapes above call it for every pixel corner and sample.
+    // With `rowSpans`, for shapes whose inside along any row is one stretch (rounded
+    // rectangles, ellipses): only the pixels at the ends of each row's run of whole pixels are
+    // tested.
+    template <class Inside>
+    void Fill(engine::Vector2 min, engine::Vector2 max, const Inside& inside, engine::Color colour,
+              bool rowSpans = false);
+    template <class Inside>
+    bool FillPixel(int x, int y, const Inside& inside, engine::Color colour);
+    // Writes the picture into a texture of the same size.
+    void CopyInto(engine::Texture& texture) const;
+
     // Paints `colour` over pixel (x, y) with `coverage` 0..1 of it covered.
     void Blend(int x, int y, engine::Color colour, float coverage);
 

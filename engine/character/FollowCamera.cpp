@@ -3,7 +3,9 @@
 #include "engine/character/FollowCamera.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/character/ThirdPersonController.h"
 #include "engine/core/GameObject.h"
@@ -132,14 +134,21 @@ void FollowCamera::FollowPose(Vector3& position, Quaternion& rotation, bool smoo
     const float enough = std::min(minDistance, wantedDistance);
     float goal = 0;
     float goalClear = -1;
+    // The raises tried and how clear each was: the camera mostly stays at one of them, whose
+    // lines need not be cast again.
+    std::array<std::pair<float, float>, 16> tried;
+    size_t triedCount = 0;
     for (float raise = 0; raise <= maxRaiseDegrees + 1e-3f; raise += kRaiseStep) {
         const float clear = clearAlong(directionAt(raise));
+        if (triedCount < tried.size()) tried[triedCount++] = {raise, clear};
         if (clear > goalClear + 1e-3f) goal = raise, goalClear = clear;
         if (clear >= enough - 1e-3f) break;
     }
     raise_ = smooth ? raise_ + (goal - raise_) * SmoothFactor(raiseSharpness, dt) : goal;
     Vector3 direction = directionAt(raise_);
-    float clear = clearAlong(direction);
+    const auto known = std::find_if(tried.begin(), tried.begin() + triedCount,
+                                    [this](const auto& t) { return t.first == raise_; });
+    float clear = known != tried.begin() + triedCount ? known->second : clearAlong(direction);
     if (clear < enough && goalClear > clear) {
         raise_ = goal;
         direction = directionAt(goal);

@@ -17,6 +17,7 @@
 // further (SafeCall.h): the engine carries on as if it had returned.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ public:
     GameObject& GetGameObject() const { return *gameObject_; }
     Transform& GetTransform() const;
     const std::string& Name() const;
+
+    // Bits a subsystem sets in the constructors of its component types (MarkKind), so that a
+    // walk over many components tells those types apart without a dynamic_cast each; the UI
+    // uses them (engine/ui/UiKind.h).
+    uint16_t KindBits() const { return kindBits_; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -81,17 +87,22 @@ public:
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
+protected:
+    void MarkKind(uint16_t bits) { kindBits_ = static_cast<uint16_t>(kindBits_ | bits); }
+
 private:
     friend class GameObject;
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    uint16_t kindBits_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledState_ = false;
     bool started_ = false;
     bool hasUpdate_ = false;
     bool hasLateUpdate_ = false;
+    bool sweeping_ = false;  // in the batch of components World is destroying
     int updateIndex_ = -1;
     int lateUpdateIndex_ = -1;
 };

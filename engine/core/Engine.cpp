@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FileSyncer.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
@@ -31,6 +32,7 @@ Engine::~Engine() {
     RoutineScheduler::Get().Clear();
     TweenManager::KillAll();
     MainThreadQueue::Clear();
+    UiSystem::ForgetLastLayout();
     Input::Reset();
     SceneManager::Reset();
     Time::Reset();
@@ -108,9 +110,13 @@ void Engine::RunSeconds(double seconds) {
 void Engine::SetApplicationPaused(bool paused) {
     applicationPaused_ = paused;
     World::Get().RunApplicationPause(paused);
-    // Going to the background is the last chance the platform guarantees: make every save
-    // written so far durable now rather than at the next batched sync.
-    if (paused) FileSyncer::Shared().Flush();
+    // Going to the background is the last chance the platform guarantees: write every save
+    // still waiting for the writer thread, and make every save durable now rather than at the
+    // next batched sync.
+    if (paused) {
+        FileWriter::Shared().Flush();
+        FileSyncer::Shared().Flush();
+    }
 }
 
 }  // namespace engine

@@ -28,6 +28,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     auto* go = new GameObject(std::move(name));
     if (parent != nullptr) {
         go->transform_->parent_ = parent;
+        go->transform_->Touch();
         parent->children_.push_back(go->transform_);
         go->activeInHierarchy_ = parent->GetGameObject().activeInHierarchy_;
     } else {

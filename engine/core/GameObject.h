@@ -75,6 +75,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool underConstruction_ = false;  // built inside a scene or template build
+    uint8_t sweep_ = 0;               // World's marks while it destroys a batch of objects
     std::vector<std::unique_ptr<Component>> components_;
 };
 

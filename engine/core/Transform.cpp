@@ -14,6 +14,11 @@ float SafeDivide(float a, float b) {
 }
 }  // namespace
 
+uint64_t& Transform::ChangeClock() {
+    static uint64_t clock = 0;
+    return clock;
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
     return parent_ != nullptr ? parent_->TransformPoint(p) : p;
@@ -33,6 +38,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(Vector3 worldPosition) {
     localPosition_ =
         parent_ != nullptr ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    Touch();
 }
 
 Quaternion Transform::Rotation() const {
@@ -44,6 +50,7 @@ void Transform::SetRotation(Quaternion worldRotation) {
     localRotation_ = parent_ != nullptr
                          ? (Quaternion::Inverse(parent_->Rotation()) * worldRotation).Normalized()
                          : worldRotation;
+    Touch();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -51,8 +58,17 @@ Vector3 Transform::LossyScale() const {
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+    // Kept while nothing on the way up changed since it was made: the same product of the same
+    // values, without the matrices of the whole chain at every request.
+    if (matrixClock_ != 0) {
+        const Transform* t = this;
+        while (t != nullptr && t->changed_ <= matrixClock_) t = t->parent_;
+        if (t == nullptr) return worldMatrix_;
+    }
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+    matrixClock_ = ChangeClock();
+    return worldMatrix_;
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
@@ -91,6 +107,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         std::erase(scene->roots_, &go);
 
     parent_ = parent;
+    Touch();
     if (parent != nullptr) {
         parent->children_.push_back(this);
         go.scene_ = nullptr;
@@ -106,6 +123,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {SafeDivide(worldScale.x, parentScale.x),
                        SafeDivide(worldScale.y, parentScale.y),
                        SafeDivide(worldScale.z, parentScale.z)};
+        Touch();
     }
     World::Get().ActiveChanged(&go);
 }

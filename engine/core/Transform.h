@@ -1,9 +1,11 @@
 // Placement of a game object: local position, rotation and scale relative to its parent, the
 // derived world placement, and the ordered list of children. Every game object has exactly one
 // transform, created with it and destroyed with it. World values are computed from the parent
-// chain on request, so they are always current.
+// chain on request, so they are always current; the world matrix is kept between requests and
+// worked out again only after this transform or one above it changed.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,13 +17,25 @@ namespace engine {
 class Transform final : public Component {
 public:
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        Touch();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touch();
+    }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        Touch();
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 worldPosition);
@@ -74,11 +88,33 @@ private:
     friend class GameObject;
     friend class World;
 
+public:
+    // The change clock now: every change of any transform's local values or parent advances
+    // it. With UnchangedSince, a caller keeps what it worked out from a world placement.
+    static uint64_t ChangeCount() { return ChangeClock(); }
+    // True when neither this transform nor one above it changed after the clock read `count`
+    // (0: never, so false).
+    bool UnchangedSince(uint64_t count) const {
+        if (count == 0) return false;
+        for (const Transform* t = this; t != nullptr; t = t->parent_)
+            if (t->changed_ > count) return false;
+        return true;
+    }
+
+private:
+    // Marks a change of the local values or the parent: world matrices cached below it are
+    // worked out again.
+    void Touch() { changed_ = ++ChangeClock(); }
+    static uint64_t& ChangeClock();
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t changed_ = 0;              // the change clock at the last Touch
+    mutable uint64_t matrixClock_ = 0;  // the change clock when worldMatrix_ was made; 0: never
+    mutable Matrix4x4 worldMatrix_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/core/SafeCall.h"
@@ -204,79 +205,129 @@ void World::RunApplicationPause(bool paused) {
             SafeCall({c, "OnApplicationPause"}, [c, paused] { c->OnApplicationPause(paused); });
 }
 
-void World::DestroyComponentNow(Component* c) {
-    if (c->enabledState_) DisableComponent(c);
-    if (c->awoken_) SafeCall({c, "OnDestroy"}, [c] { c->OnDestroy(); });
-    RoutineScheduler::Get().StopAllOf(c);
-    RoutineScheduler::Get().CancelInvokesOf(c);
-    if (!c->started_) std::erase(pendingStart_, c);
-    GameObject* go = c->gameObject_;
-    for (auto it = go->components_.begin(); it != go->components_.end(); ++it)
-        if (it->get() == c) {
-            go->components_.erase(it);
-            break;
-        }
+namespace {
+// World's marks on the objects of a batch being destroyed (GameObject::sweep_).
+constexpr uint8_t kGathered = 1;   // in the batch, through a top above it
+constexpr uint8_t kTop = 2;        // in the batch and leaves its parent's (or scene's) list
+constexpr uint8_t kListDirty = 4;  // a top of the batch leaves this object's child list
+}  // namespace
+
+void World::ForgetSweptComponents() {
+    RoutineScheduler::Get().StopAllWhere([](const Component& c) { return c.sweeping_; });
+    std::erase_if(pendingStart_, [](const Component* c) { return c->sweeping_; });
 }
 
-void World::DestroyNow(GameObject* go) {
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->destroyPending_ = true;
-        subtree.push_back(g);
-        const auto& children = g->transform_->children_;
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back((*it)->gameObject_);
+void World::DestroyComponents(const std::vector<Component*>& components) {
+    for (Component* c : components) {
+        c->sweeping_ = true;
+        if (c->enabledState_) DisableComponent(c);
+        if (c->awoken_) SafeCall({c, "OnDestroy"}, [c] { c->OnDestroy(); });
     }
-    // Every component is disabled before any is destroyed, as when a scene goes away.
-    for (GameObject* g : subtree)
+    ForgetSweptComponents();
+    for (Component* c : components) {
+        auto& list = c->gameObject_->components_;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == c) {
+                list.erase(it);
+                break;
+            }
+    }
+}
+
+void World::DestroyObjects(const std::vector<GameObject*>& tops) {
+    // The batch: each top's subtree, every object once. A top found inside an earlier top's
+    // subtree goes with that one; a top gathered before an ancestor of it leaves its own
+    // parent's list, and the ancestor's walk stops at it.
+    std::vector<GameObject*> all;
+    std::vector<GameObject*> detached;
+    std::vector<GameObject*> stack;
+    for (GameObject* top : tops) {
+        if (top->sweep_ != 0) continue;
+        top->sweep_ = kTop;
+        detached.push_back(top);
+        stack.push_back(top);
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->destroyPending_ = true;
+            all.push_back(g);
+            const auto& children = g->transform_->children_;
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                GameObject* child = (*it)->gameObject_;
+                if (child->sweep_ != 0) continue;
+                child->sweep_ = kGathered;
+                stack.push_back(child);
+            }
+        }
+    }
+    // Every component is disabled before any is destroyed, as when a scene goes away. The
+    // walks go by index: a callback may add a component to an object of the batch.
+    for (GameObject* g : all)
         for (size_t i = 1; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
             c->destroyPending_ = true;
+            c->sweeping_ = true;
             if (c->enabledState_) DisableComponent(c);
         }
-    std::unordered_set<Component*> dying;
-    for (GameObject* g : subtree)
+    for (GameObject* g : all)
         for (size_t i = 1; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
+            c->sweeping_ = true;
             if (c->awoken_) SafeCall({c, "OnDestroy"}, [c] { c->OnDestroy(); });
-            RoutineScheduler::Get().StopAllOf(c);
-            RoutineScheduler::Get().CancelInvokesOf(c);
-            dying.insert(c);
         }
-    std::erase_if(pendingStart_, [&dying](Component* c) { return dying.count(c) != 0; });
+    ForgetSweptComponents();
 
-    if (Transform* parent = go->transform_->parent_) {
-        std::erase(parent->children_, go->transform_);
-    } else if (go->scene_ != nullptr) {
-        std::erase(go->scene_->roots_, go);
+    // Each top leaves its parent's child list or its scene's root list, one pass per list.
+    std::vector<Transform*> parents;
+    std::vector<Scene*> scenes;
+    for (GameObject* top : detached) {
+        if (Transform* parent = top->transform_->parent_) {
+            GameObject& owner = *parent->gameObject_;
+            if ((owner.sweep_ & kListDirty) == 0) {
+                owner.sweep_ |= kListDirty;
+                parents.push_back(parent);
+            }
+        } else if (top->scene_ != nullptr &&
+                   std::find(scenes.begin(), scenes.end(), top->scene_) == scenes.end()) {
+            scenes.push_back(top->scene_);
+        }
     }
-    delete go;
+    const auto leaves = [](const GameObject* g) { return (g->sweep_ & kTop) != 0; };
+    for (Transform* parent : parents) {
+        std::erase_if(parent->children_,
+                      [&](const Transform* t) { return leaves(t->gameObject_); });
+        parent->gameObject_->sweep_ &= static_cast<uint8_t>(~kListDirty);
+    }
+    for (Scene* scene : scenes) std::erase_if(scene->roots_, leaves);
+    for (GameObject* top : detached) delete top;
 }
 
 void World::SweepDestroyed() {
     // OnDestroy may destroy more; a bounded number of rounds guards against a destroy loop.
+    std::vector<Component*> components;
+    std::vector<GameObject*> objects;
     for (int round = 0; round < 64 && !(destroyObjects_.empty() && destroyComponents_.empty());
          ++round) {
-        std::vector<Ref<Component>> components;
-        components.swap(destroyComponents_);
-        for (const Ref<Component>& ref : components)
-            if (Component* c = ref.Get()) DestroyComponentNow(c);
-        std::vector<Ref<GameObject>> objects;
-        objects.swap(destroyObjects_);
-        for (const Ref<GameObject>& ref : objects)
-            if (GameObject* go = ref.Get()) DestroyNow(go);
+        std::vector<Ref<Component>> queuedComponents;
+        queuedComponents.swap(destroyComponents_);
+        components.clear();
+        for (const Ref<Component>& ref : queuedComponents)
+            if (Component* c = ref.Get()) components.push_back(c);
+        if (!components.empty()) DestroyComponents(components);
+        std::vector<Ref<GameObject>> queuedObjects;
+        queuedObjects.swap(destroyObjects_);
+        objects.clear();
+        for (const Ref<GameObject>& ref : queuedObjects)
+            if (GameObject* go = ref.Get()) objects.push_back(go);
+        if (!objects.empty()) DestroyObjects(objects);
     }
     Compact();
 }
 
 void World::DestroySceneObjects(Scene& scene) {
     for (int round = 0; round < 64 && !scene.roots_.empty(); ++round) {
-        std::vector<Ref<GameObject>> roots(scene.roots_.begin(), scene.roots_.end());
-        for (const Ref<GameObject>& root : roots)
-            if (GameObject* go = root.Get()) DestroyNow(go);
+        const std::vector<GameObject*> roots = scene.roots_;
+        DestroyObjects(roots);
         SweepDestroyed();
     }
     Compact();

@@ -42,8 +42,15 @@ private:
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     void SetHierarchyActive(GameObject* go, bool parentActive);
-    void DestroyNow(GameObject* go);
-    void DestroyComponentNow(Component* c);
+    // Destroys the objects (with their subtrees) or the components now, as one batch: every
+    // callback first, then one pass over the routines, the start list and each child or root
+    // list concerned, so that a batch costs time in proportion to its size however large the
+    // scene is.
+    void DestroyObjects(const std::vector<GameObject*>& tops);
+    void DestroyComponents(const std::vector<Component*>& components);
+    // Stops the routines and delayed calls of the components marked `sweeping_`, and takes
+    // them off the start list.
+    void ForgetSweptComponents();
     void Compact();
 
     std::vector<Component*> updaters_;

@@ -116,13 +116,66 @@ bool IsIgnored(const Collider& c, const GameObject* ignore) {
     return ignore != nullptr && c.GetTransform().IsChildOf(&ignore->GetTransform());
 }
 
+// Bullet's hashed pair cache with each proxy's partners kept beside it, so that a collider
+// leaving the world drops its own pairs instead of Bullet walking every pair there is (twice:
+// to free their algorithms and to remove them).
+class IndexedPairCache final : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (pair != nullptr) {
+            Link(a, b);
+            Link(b, a);
+        }
+        return pair;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                btDispatcher* dispatcher) override {
+        Unlink(a, b);
+        Unlink(b, a);
+        return btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override {
+        auto it = partners_.find(proxy);
+        if (it == partners_.end()) return;
+        const std::vector<btBroadphaseProxy*> others = it->second;
+        for (btBroadphaseProxy* other : others) removeOverlappingPair(proxy, other, dispatcher);
+    }
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        auto it = partners_.find(proxy);
+        if (it == partners_.end()) return;
+        for (btBroadphaseProxy* other : it->second)
+            if (btBroadphasePair* pair = findPair(proxy, other))
+                cleanOverlappingPair(*pair, dispatcher);
+    }
+
+private:
+    void Link(btBroadphaseProxy* from, btBroadphaseProxy* to) {
+        std::vector<btBroadphaseProxy*>& list = partners_[from];
+        if (std::find(list.begin(), list.end(), to) == list.end()) list.push_back(to);
+    }
+    void Unlink(btBroadphaseProxy* from, btBroadphaseProxy* to) {
+        auto it = partners_.find(from);
+        if (it == partners_.end()) return;
+        std::vector<btBroadphaseProxy*>& list = it->second;
+        if (auto k = std::find(list.begin(), list.end(), to); k != list.end()) {
+            *k = list.back();
+            list.pop_back();
+        }
+        if (list.empty()) partners_.erase(it);
+    }
+    std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
     PairFilter filter;
     btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    IndexedPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
     Bullet() {
@@ -207,17 +260,20 @@ void PhysicsWorld::Remove(Collider& collider, bool raiseExits) {
     const uint64_t sequence = p->sequence;
 
     std::vector<Pair> ended;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.a == sequence || it->first.b == sequence) {
+    if (auto own = pairsOf_.find(sequence); own != pairsOf_.end()) {
+        const std::vector<PairKey> keys = std::move(own->second);
+        pairsOf_.erase(own);
+        for (const PairKey& key : keys) {
+            auto it = pairs_.find(key);
+            if (it == pairs_.end()) continue;
             ended.push_back(std::move(it->second));
-            it = pairs_.erase(it);
-        } else {
-            ++it;
+            pairs_.erase(it);
+            ForgetKey(key.a == sequence ? key.b : key.a, key);
         }
     }
 
     RemoveFromWorld(*p);
-    std::erase_if(moving_, [p](const Watch& w) { return w.proxy == p; });
+    RemoveFromMoving(*p);
     const size_t index = p->index;
     collider.proxy_ = nullptr;
     if (index + 1 != proxies_.size()) {
@@ -308,14 +364,19 @@ void PhysicsWorld::Sync(Proxy& p) {
         p.parent = t.Parent();
         UpdateBody(p);
     }
+    const VolumeInputs in = ReadInputs(*p.collider, t);
     if (t.Parent() == nullptr) {
-        const VolumeInputs in = ReadInputs(*p.collider, t);
         if (p.rootInputs && SameBits(in, p.inputs)) return;
-        p.inputs = in;
         p.rootInputs = true;
+        p.childInputs = false;
     } else {
+        // Most colliders under a parent stand still with it: nothing above them changed.
+        if (p.childInputs && t.UnchangedSince(p.syncedAt) && SameBits(in, p.inputs)) return;
         p.rootInputs = false;
+        p.childInputs = true;
+        p.syncedAt = Transform::ChangeCount();
     }
+    p.inputs = in;
     const ColliderVolume v = p.collider->WorldVolume();
     p.isTrigger = p.collider->isTrigger;
     const bool reshape = p.shape == nullptr || !SameDimensions(v, p.volume);
@@ -335,7 +396,44 @@ void PhysicsWorld::Sync(Proxy& p) {
 }
 
 void PhysicsWorld::AddToMoving(Proxy& p) {
+    p.movingSlot = moving_.size();
     moving_.push_back({&p, p.transform, p.collider, p.rootInputs, p.inputs});
+}
+
+void PhysicsWorld::RemoveFromMoving(Proxy& p) {
+    if (p.movingSlot == SIZE_MAX) return;
+    moving_[p.movingSlot].proxy = nullptr;
+    p.movingSlot = SIZE_MAX;
+    // The gaps keep the others' order; once they are the larger part, the list is closed up.
+    if (++movingGaps_ * 2 <= moving_.size()) return;
+    std::erase_if(moving_, [](const Watch& w) { return w.proxy == nullptr; });
+    for (size_t i = 0; i < moving_.size(); ++i) moving_[i].proxy->movingSlot = i;
+    movingGaps_ = 0;
+}
+
+void PhysicsWorld::AddPair(const Pair& pair) {
+    pairs_.emplace(pair.key, pair);
+    pairsOf_[pair.key.a].push_back(pair.key);
+    pairsOf_[pair.key.b].push_back(pair.key);
+}
+
+void PhysicsWorld::ForgetKey(uint64_t side, const PairKey& key) {
+    auto own = pairsOf_.find(side);
+    if (own == pairsOf_.end()) return;
+    std::vector<PairKey>& keys = own->second;
+    if (auto k = std::find(keys.begin(), keys.end(), key); k != keys.end()) {
+        *k = keys.back();
+        keys.pop_back();
+    }
+    if (keys.empty()) pairsOf_.erase(own);
+}
+
+std::unordered_map<PhysicsWorld::PairKey, PhysicsWorld::Pair, PhysicsWorld::PairKeyHash>::iterator
+PhysicsWorld::ErasePair(std::unordered_map<PairKey, Pair, PairKeyHash>::iterator it) {
+    const PairKey key = it->first;
+    ForgetKey(key.a, key);
+    ForgetKey(key.b, key);
+    return pairs_.erase(it);
 }
 
 void PhysicsWorld::SyncAll() {
@@ -344,8 +442,10 @@ void PhysicsWorld::SyncAll() {
     const bool bodies = bodiesDirty_;
     bodiesDirty_ = false;
     moving_.clear();
+    movingGaps_ = 0;
     for (auto& owned : proxies_) {
         Proxy& p = *owned;
+        p.movingSlot = SIZE_MAX;
         if (bodies || p.isBodyFlag != p.collider->isBody) UpdateBody(p);
         Sync(p);
         if (p.body) AddToMoving(p);
@@ -363,6 +463,7 @@ void PhysicsWorld::SyncForQuery() {
     EnsureWorld();
     if (!bodiesDirty_) {
         for (Watch& w : moving_) {
+            if (w.proxy == nullptr) continue;
             if (w.rootInputs && w.transform->Parent() == nullptr &&
                 SameBits(ReadInputs(*w.collider, *w.transform), w.inputs))
                 continue;
@@ -464,14 +565,14 @@ void PhysicsWorld::Step() {
         // and begins again.
         if (it != pairs_.end()) {
             exits.push_back(std::move(it->second));
-            pairs_.erase(it);
+            ErasePair(it);
         }
         begun.push_back(&f);
     }
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.stamp != stamp_) {
             exits.push_back(std::move(it->second));
-            it = pairs_.erase(it);
+            it = ErasePair(it);
         } else {
             ++it;
         }
@@ -494,7 +595,7 @@ void PhysicsWorld::Step() {
         pair.point = f->point;
         pair.normal = f->normal;
         pair.separation = f->separation;
-        pairs_.emplace(pair.key, pair);
+        AddPair(pair);
         enters.push_back(pair);
     }
 

@@ -33,8 +33,12 @@ struct Proxy {
     ColliderVolume volume;  // as of the last sync
     const Transform* transform = nullptr;
     const Transform* parent = nullptr;  // the object's parent as of the last sync
-    VolumeInputs inputs{};              // as of the last sync, when `rootInputs`
+    VolumeInputs inputs{};              // as of the last sync, when `rootInputs` or `childInputs`
     bool rootInputs = false;
+    // A collider under a parent: `inputs` are its own values, and `syncedAt` the transforms'
+    // change clock when its volume was last worked out.
+    bool childInputs = false;
+    uint64_t syncedAt = 0;
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     bool isTrigger = false;
@@ -42,7 +46,8 @@ struct Proxy {
     bool body = false;                  // moves with a body: isBody or an attached Rigidbody
     const GameObject* owner = nullptr;  // the body's object, or the collider's own
     bool inWorld = false;
-    size_t index = 0;  // position in PhysicsWorld::proxies_
+    size_t index = 0;              // position in PhysicsWorld::proxies_
+    size_t movingSlot = SIZE_MAX;  // position in PhysicsWorld::moving_, SIZE_MAX when not there
 };
 
 class PhysicsWorld {
@@ -130,10 +135,20 @@ private:
         bool rootInputs;
         VolumeInputs inputs;
     };
-    std::vector<Watch> moving_;
+    std::vector<Watch> moving_;  // a removed proxy's entry is left empty (proxy null)
+    size_t movingGaps_ = 0;
     void AddToMoving(Proxy& p);
+    void RemoveFromMoving(Proxy& p);
     std::vector<Proxy*> scratch_;  // query candidates, kept to save an allocation a query
     std::unordered_map<PairKey, Pair, PairKeyHash> pairs_;
+    // The keys of each collider's pairs, by its sequence, so that a collider leaving physics
+    // ends its own pairs without looking at everyone else's.
+    std::unordered_map<uint64_t, std::vector<PairKey>> pairsOf_;
+    void AddPair(const Pair& pair);
+    // Erases the pair from pairs_ and from both sides' key lists; returns the next pair.
+    std::unordered_map<PairKey, Pair, PairKeyHash>::iterator ErasePair(
+        std::unordered_map<PairKey, Pair, PairKeyHash>::iterator it);
+    void ForgetKey(uint64_t side, const PairKey& key);
     uint64_t nextPairId_ = 1;
     uint64_t stamp_ = 0;
     bool bodiesDirty_ = false;

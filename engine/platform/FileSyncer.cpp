@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <exception>
 #include <string>
-#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/BackgroundThread.h"
 
 namespace engine {
 
@@ -45,13 +45,8 @@ void FileSyncer::RequestSync(const std::filesystem::path& path) {
             }
             dirty_.push_back(path);
         }
-        if (!thread_.joinable() && !stopping_) {
-            try {
-                thread_ = std::thread(&FileSyncer::ThreadMain, this);
-            } catch (const std::system_error& e) {
-                startFailure = e.what();
-            }
-        }
+        background::StartIfIdle(
+            thread_, stopping_, [this] { ThreadMain(); }, &startFailure);
     }
     if (wake) wake_.notify_one();
     if (!startFailure.empty())
@@ -79,17 +74,7 @@ void FileSyncer::Flush() {
 }
 
 void FileSyncer::Shutdown() {
-    std::thread thread;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        thread = std::move(thread_);
-    }
-    wake_.notify_all();
-    if (thread.joinable()) thread.join();
-    Flush();
-    std::lock_guard lock(mutex_);
-    stopping_ = false;
+    background::Stop(mutex_, wake_, stopping_, thread_, [this] { Flush(); });
 }
 
 void FileSyncer::SetSyncFunction(SyncFunction sync) {

@@ -44,11 +44,23 @@ public:
         out.Clear();
         if (Slot()) Slot()(screenWidth, screenHeight, out);
     }
+    // The same for the picture a renderer is about to show: while it runs, BuildingForScreen()
+    // is true, so the provider may keep what it laid out for the taps on that picture.
+    static void BuildForScreen(int screenWidth, int screenHeight, DrawList2D& out) {
+        ForScreen() = true;
+        Build(screenWidth, screenHeight, out);
+        ForScreen() = false;
+    }
+    static bool BuildingForScreen() { return ForScreen(); }
 
 private:
     static Provider& Slot() {
         static Provider provider;
         return provider;
+    }
+    static bool& ForScreen() {
+        static bool forScreen = false;
+        return forScreen;
     }
 };
 

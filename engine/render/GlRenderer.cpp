@@ -629,6 +629,8 @@ struct GlRenderer::Impl {
             entry.version = source.Version();
             entry.width = source.Width();
             entry.height = source.Height();
+            // The driver holds its copy; a painted picture is painted again if ever read.
+            (*texture)->DropPaintedPixels();
         } else if (source.mipmaps && !entry.mipmaps) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             UploadMipLevels(source, true);

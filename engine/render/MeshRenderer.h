@@ -32,7 +32,14 @@ public:
 private:
     friend void detail::AddMeshRenderer(MeshRenderer*);
     friend void detail::RemoveMeshRenderer(MeshRenderer*);
+    friend class DrawnMeshes;
     int listIndex_ = -1;  // place in the renderer's list of enabled mesh renderers
+    // DrawnMeshes' world bounds of the mesh, kept while its transforms and `mesh` stay as they
+    // were at `boundsAt_` (the transforms' change clock then; 0: never worked out).
+    mutable uint64_t boundsAt_ = 0;
+    mutable PrimitiveType boundsMesh_ = PrimitiveType::Box;
+    mutable Vector3 boundsCentre_, boundsLo_, boundsHi_;
+    mutable float boundsRadius_ = 0;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// Pattern textures drawn pixel by pixel on the CPU; they are made once per material.
+// Pattern textures drawn pixel by pixel on the CPU; they are made once per material, when first
+// used.
 #include "engine/render/ProceduralTextures.h"
 
 #include <algorithm>
@@ -12,18 +13,20 @@ uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
 }
 
-// `pick(x, y)` chooses the second colour for a pixel.
+// `pick(x, y)` chooses the second colour for a pixel. Painted when first used (a headless run
+// never uses it).
 std::shared_ptr<Texture> Paint(int size, Color first, Color second,
-                               const std::function<bool(int, int)>& pick) {
+                               std::function<bool(int, int)> pick) {
     size = std::max(size, 1);
-    auto texture = Texture::Create(size, size);
+    auto texture = Texture::CreatePainted(size, size, [=, pick = std::move(pick)](Texture& t) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const Color c = pick(x, y) ? second : first;
+                t.SetPixel(x, y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+            }
+    });
     texture->repeat = true;
     texture->mipmaps = true;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const Color c = pick(x, y) ? second : first;
-            texture->SetPixel(x, y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-        }
     return texture;
 }
 

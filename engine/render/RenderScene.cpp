@@ -169,6 +169,11 @@ float CylinderHit(Vector3 o, Vector3 d, float y0, float y1) {
     return best;
 }
 
+// Whether the ray passes through the box within `maxDistance` (a slab test).
+bool RayMeetsBox(const Ray& ray, Vector3 lo, Vector3 hi, float maxDistance) {
+    return SlabHit(ray.origin, ray.direction, lo, hi) <= maxDistance;
+}
+
 float PrimitiveHit(PrimitiveType type, Vector3 o, Vector3 d) {
     switch (type) {
         case PrimitiveType::Box:
@@ -196,12 +201,33 @@ DrawnMeshes::DrawnMeshes(Vector3 centre, float radius, const Transform* skip) {
     for (const MeshRenderer* r : detail::EnabledMeshRenderers()) {
         if (!r->IsActiveAndEnabled() || r->material.IsTransparent()) continue;
         const Transform& t = r->GetTransform();
-        if (skip != nullptr && (&t == skip || t.IsChildOf(skip))) continue;
-        const Matrix4x4 m = t.LocalToWorldMatrix();
-        const Vector3 at{m.m[12], m.m[13], m.m[14]};
-        const float bound = PrimitiveBoundingRadius(r->mesh) * LargestAxisScale(m);
-        if (Vector3::Distance(at, centre) > radius + bound) continue;
-        entries_.push_back({r, at, bound});
+        auto skipped = [&] { return skip != nullptr && (&t == skip || t.IsChildOf(skip)); };
+        // Most meshes stand still: their bounds are worked out again only after a change (the
+        // skipped ones, her own moving limbs, not at all).
+        const bool stale = r->boundsMesh_ != r->mesh || !t.UnchangedSince(r->boundsAt_);
+        if (stale) {
+            if (skipped()) continue;
+            const Matrix4x4 m = t.LocalToWorldMatrix();
+            const Vector3 at{m.m[12], m.m[13], m.m[14]};
+            // The primitive's box in world space, grown by a margin far above the rounding
+            // that separates this matrix from the exact test's own transform, so it never
+            // leaves out a mesh the exact test would hit.
+            const Vector3 h = PrimitiveHalfExtents(r->mesh);
+            Vector3 e{std::fabs(m.m[0]) * h.x + std::fabs(m.m[4]) * h.y + std::fabs(m.m[8]) * h.z,
+                      std::fabs(m.m[1]) * h.x + std::fabs(m.m[5]) * h.y + std::fabs(m.m[9]) * h.z,
+                      std::fabs(m.m[2]) * h.x + std::fabs(m.m[6]) * h.y + std::fabs(m.m[10]) * h.z};
+            e = e * 1.001f + Vector3{1e-3f, 1e-3f, 1e-3f};
+            r->boundsCentre_ = at;
+            r->boundsRadius_ = PrimitiveBoundingRadius(r->mesh) * LargestAxisScale(m);
+            r->boundsLo_ = at - e;
+            r->boundsHi_ = at + e;
+            r->boundsMesh_ = r->mesh;
+            r->boundsAt_ = Transform::ChangeCount();
+        }
+        const Vector3 at = r->boundsCentre_;
+        const float bound = r->boundsRadius_;
+        if (Vector3::Distance(at, centre) > radius + bound || (!stale && skipped())) continue;
+        entries_.push_back({r, at, bound, r->boundsLo_, r->boundsHi_});
     }
 }
 
@@ -214,6 +240,8 @@ bool DrawnMeshes::Raycast(const Ray& ray, float maxDistance, MeshHit& hit) const
         const float along = Vector3::Dot(toCentre, ray.direction);
         if (along < -e.radius || along - e.radius > best) continue;
         if ((toCentre - ray.direction * along).SqrMagnitude() > e.radius * e.radius) continue;
+        // Then its box, which leaves out the floor and walls beside the ray.
+        if (!RayMeetsBox(ray, e.lo, e.hi, best)) continue;
         const Transform& t = e.renderer->GetTransform();
         const Vector3 o = t.InverseTransformPoint(ray.origin);
         const Vector3 d = t.InverseTransformPoint(ray.origin + ray.direction) - o;

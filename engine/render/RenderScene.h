@@ -76,6 +76,7 @@ private:
         const MeshRenderer* renderer;
         Vector3 centre;
         float radius;
+        Vector3 lo, hi;  // the world box around the primitive, a little larger than it
     };
     std::vector<Entry> entries_;
 };

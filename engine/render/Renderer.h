@@ -1,9 +1,10 @@
 // The drawing backend the frame loop calls in its Render phase. Each frame draws the 3D view
 // of the loaded scenes from the active camera, then the overlay quads Overlay2D builds for the
 // screen size, in order, over it. GlRenderer draws with OpenGL; NullRenderer (headless runs)
-// draws nothing but still builds the overlay, so UI layout runs the same with or without a
-// window. Game code never draws; it sets up cameras, lights, mesh renderers and UI. A top layer
-// (the frame-statistics panel) may add quads over the UI's.
+// draws nothing and builds no overlay either: nobody would see it, and what the game reads of
+// its UI (rects, hit tests) is laid out on request. Game code never draws; it sets up cameras,
+// lights, mesh renderers and UI. A top layer (the frame-statistics panel) may add quads over
+// the UI's.
 #pragma once
 
 #include <memory>
@@ -25,7 +26,7 @@ public:
     // no pixels or has not drawn yet.
     virtual std::shared_ptr<Texture> ReadPixels() = 0;
 
-    // The overlay the last frame drew, in draw order.
+    // The overlay the last frame drew, in draw order (empty for NullRenderer).
     const DrawList2D& LastOverlay() const { return overlay_; }
     // Quads drawn over the UI's every frame; null for none.
     void SetTopLayer(Overlay2D::Provider provider) { topLayer_ = std::move(provider); }

@@ -126,6 +126,17 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
         if (s->owned && s->root.Valid() && s->owner.Get() == owner) Retire(*s);
 }
 
+void RoutineScheduler::StopAllWhere(const std::function<bool(const Component&)>& dying) {
+    for (auto& s : routines_)
+        if (s->owned && s->root.Valid())
+            if (const Component* owner = s->owner.Get(); owner != nullptr && dying(*owner))
+                Retire(*s);
+    for (auto& c : calls_)
+        if (c.owned && !c.cancelled)
+            if (const Component* owner = c.owner.Get(); owner != nullptr && dying(*owner))
+                c.cancelled = true;
+}
+
 bool RoutineScheduler::IsRunning(Coroutine coroutine) const {
     for (const auto& s : routines_)
         if (s->id == coroutine.id) return s->root.Valid() && !s->cancelled;

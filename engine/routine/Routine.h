@@ -161,6 +161,9 @@ public:
     Coroutine Start(Component* owner, Routine routine);
     void Stop(Coroutine coroutine);
     void StopAllOf(const Component* owner);
+    // Stops the routines and cancels the delayed calls of every live owner `dying` is true for,
+    // in one pass over them all (a batch of components being destroyed).
+    void StopAllWhere(const std::function<bool(const Component&)>& dying);
     bool IsRunning(Coroutine coroutine) const;
     size_t RunningCount() const;
 

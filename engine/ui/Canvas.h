@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
@@ -59,6 +60,9 @@ public:
     float ScaleFor(int screenWidth, int screenHeight) const;
 };
 
-class RectMask2D final : public Component {};
+class RectMask2D final : public Component {
+public:
+    RectMask2D() { MarkKind(UiKind::RectMask2D); }
+};
 
 }  // namespace engine

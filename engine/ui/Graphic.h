@@ -12,11 +12,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
 class Graphic : public Component {
 public:
+    Graphic() { MarkKind(UiKind::Graphic); }
+
     Color color = Color::White();
     // A raycast target catches touches: the topmost one under a finger gets the press, and
     // nothing beneath it does (a full-screen fader blocks the screen while it is shown, even
@@ -36,6 +39,8 @@ public:
 
 class Image : public Graphic {
 public:
+    Image() { MarkKind(UiKind::Image); }
+
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -77,9 +82,12 @@ enum class TextAnchor {
 enum class FontStyle { Normal, Bold };
 
 struct TextLayoutCache;
+struct TextSizeCache;
 
 class Text : public Graphic {
 public:
+    Text() { MarkKind(UiKind::Text); }
+
     // UTF-8. With `richText`, "<color=yellow>", "<color=#RRGGBB>", "<color=#RRGGBBAA>",
     // "</color>", "<b>" and "</b>" style exactly the characters between a tag and its closing
     // tag; a tag that is unknown, malformed or not closed in proper nesting order shows as
@@ -103,6 +111,8 @@ private:
     friend struct TextLayoutAccess;
     // The laid-out glyphs of the last frame, reused while nothing that shapes them changes.
     std::shared_ptr<TextLayoutCache> layoutCache_;
+    // The size last asked for (TextLayoutAccess::PreferredSize) and what it was worked out from.
+    mutable std::shared_ptr<TextSizeCache> sizeCache_;
 };
 
 }  // namespace engine

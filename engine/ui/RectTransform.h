@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ class Canvas;
 
 class RectTransform final : public Component {
 public:
+    RectTransform() { MarkKind(UiKind::RectTransform); }
+
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

@@ -227,8 +227,22 @@ const TextLayout& TextLayoutAccess::LayoutFor(Text& label, int pixelSize, float 
 
 Vector2 TextLayoutAccess::PreferredSize(const Text& label, float maxWidth) {
     if (label.text.empty()) return {0, 0};
-    const TextLayout layout = Lay(label, SettingsFor(label, label.fontSize, maxWidth));
-    return {layout.width, layout.height};
+    const TextLayoutSettings settings = SettingsFor(label, label.fontSize, maxWidth);
+    // While the label is being typed its size is its whole target's, so a typing effect does
+    // not make it be worked out again at every character.
+    const bool typing = !label.typingTarget.empty() && label.typingTarget != label.text &&
+                        RevealedPart(label.text, label.typingTarget, label.richText) >= 0;
+    const std::string& shaped = typing ? label.typingTarget : label.text;
+    std::shared_ptr<TextSizeCache>& cache = label.sizeCache_;
+    if (!cache)
+        cache = std::make_shared<TextSizeCache>();
+    else if (cache->text == shaped && SameSettings(cache->settings, settings))
+        return cache->size;
+    const TextLayout layout = TextLayout::Compute(shaped, settings);
+    cache->text = shaped;
+    cache->settings = settings;
+    cache->size = {layout.width, layout.height};
+    return cache->size;
 }
 
 }  // namespace engine

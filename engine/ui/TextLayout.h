@@ -60,13 +60,21 @@ struct TextLayoutCache {
     TextLayout layout;
 };
 
+// A label's preferred size as last asked for, and the text and settings it was worked out from.
+struct TextSizeCache {
+    std::string text;
+    TextLayoutSettings settings;
+    Vector2 size;
+};
+
 // The UI system's way to a Text's cached layout: laid out again only when the text, its
 // settings or the pixel size and width the canvas gives it changed. While the label's text is
 // the first characters of its `typingTarget`, the target is laid out with only those shown.
 struct TextLayoutAccess {
     static const TextLayout& LayoutFor(Text& label, int pixelSize, float maxWidth);
     // The size `label` takes at its own font size within `maxWidth` canvas units (the whole
-    // text's while it is being typed; zero while empty), for a box fitted around a label.
+    // text's while it is being typed; zero while empty), for a box fitted around a label. Worked
+    // out again only when the text, its settings or the width changed.
     static Vector2 PreferredSize(const Text& label, float maxWidth);
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/SafeCall.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -46,7 +47,7 @@ bool IsViewport(const GameObject& go) {
 
 RectTransform* FindRect(const GameObject& go) {
     for (const auto& c : go.Components())
-        if (auto* rt = dynamic_cast<RectTransform*>(c.get())) return rt;
+        if (c->KindBits() & UiKind::RectTransform) return static_cast<RectTransform*>(c.get());
     return nullptr;
 }
 
@@ -73,9 +74,11 @@ private:
         bool clips = false;
         for (const auto& c : go.Components()) {
             Component* component = c.get();
-            if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+            const uint16_t kind = component->KindBits();
+            if (kind & UiKind::Graphic) {
+                auto* graphic = static_cast<Graphic*>(component);
                 if (graphic->IsActiveAndEnabled()) visit_(*graphic, node, pixels, clip);
-            } else if (dynamic_cast<RectMask2D*>(component) != nullptr) {
+            } else if (kind & UiKind::RectMask2D) {
                 clips = clips || component->IsActiveAndEnabled();
             }
         }
@@ -234,6 +237,65 @@ void EmitText(Text& text, const UiNode& node, const Rect& px, float scale, const
 }
 
 // ---------------------------------------------------------------------------------------------
+// Hit testing
+// ---------------------------------------------------------------------------------------------
+
+// Where each graphic was laid out, in draw order over every canvas, for hit tests.
+struct HitEntry {
+    Ref<Graphic> graphic;
+    Rect pixels;
+    Clip clip;
+};
+
+struct HitLayout {
+    std::vector<HitEntry> entries;
+    int width = 0, height = 0;
+    // The input phase of this frame may use it: the frame after the one drawn with it, or the
+    // frame in whose input phase it was laid out.
+    int64_t frame = -1;
+};
+
+// The layout the next input phase hits against: the one the screen was last drawn with, so a
+// finger touches what it was shown; without a drawing (headless) the input phase lays one out
+// for all its touches.
+HitLayout& LastLayout() {
+    static HitLayout layout;
+    return layout;
+}
+
+// True while UiSystem::ProcessInput runs.
+bool inputPhase = false;
+
+void AddHitEntry(HitLayout& layout, Graphic& graphic, const Rect& px, const Clip& clip) {
+    layout.entries.push_back({&graphic, px, clip});
+}
+
+void LayOut(HitLayout& layout, int width, int height) {
+    layout.entries.clear();
+    layout.width = width;
+    layout.height = height;
+    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+        auto visit = [&](Graphic& graphic, const UiNode&, const Rect& px, const Clip& clip) {
+            AddHitEntry(layout, graphic, px, clip);
+        };
+        WalkCanvas(*canvas, width, height, visit);
+    }
+}
+
+// The topmost raycast target under the point: the last one drawn there. What changed since the
+// layout is read now: a graphic destroyed, hidden, disabled or no longer a target is passed over.
+Graphic* Hit(const HitLayout& layout, Vector2 point) {
+    for (auto it = layout.entries.rbegin(); it != layout.entries.rend(); ++it) {
+        if (!it->pixels.Contains(point) || (it->clip.active && !it->clip.rect.Contains(point)))
+            continue;
+        Graphic* graphic = it->graphic.Get();
+        if (graphic != nullptr && graphic->raycastTarget && graphic->IsActiveAndEnabled())
+            return graphic;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Pointers
 // ---------------------------------------------------------------------------------------------
 
@@ -359,13 +421,24 @@ void UiSystem::Install() {
 
 void UiSystem::BuildDrawList(int screenWidth, int screenHeight, DrawList2D& out) {
     Selectable::RefreshAll();
+    // The picture a renderer shows is what the next frame's touches land on.
+    HitLayout* hits = nullptr;
+    if (Overlay2D::BuildingForScreen()) {
+        hits = &LastLayout();
+        hits->entries.clear();
+        hits->width = screenWidth;
+        hits->height = screenHeight;
+        hits->frame = Time::FrameCount() + 1;
+    }
     for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
         const float scale = canvas->ScaleFactor(screenWidth, screenHeight);
         auto visit = [&](Graphic& graphic, const UiNode& node, const Rect& px, const Clip& clip) {
-            if (auto* image = dynamic_cast<Image*>(&graphic))
-                EmitImage(*image, px, clip, out);
-            else if (auto* text = dynamic_cast<Text*>(&graphic))
-                EmitText(*text, node, px, scale, clip, out);
+            if (hits != nullptr) AddHitEntry(*hits, graphic, px, clip);
+            const uint16_t kind = graphic.KindBits();
+            if (kind & UiKind::Image)
+                EmitImage(static_cast<Image&>(graphic), px, clip, out);
+            else if (kind & UiKind::Text)
+                EmitText(static_cast<Text&>(graphic), node, px, scale, clip, out);
         };
         WalkCanvas(*canvas, screenWidth, screenHeight, visit);
     }
@@ -373,21 +446,31 @@ void UiSystem::BuildDrawList(int screenWidth, int screenHeight, DrawList2D& out)
 
 Graphic* UiSystem::RaycastAt(Vector2 screenPosition) {
     const int w = Screen::Width(), h = Screen::Height();
-    const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        Graphic* hit = nullptr;
-        auto visit = [&](Graphic& graphic, const UiNode&, const Rect& px, const Clip& clip) {
-            if (graphic.raycastTarget && px.Contains(screenPosition) &&
-                (!clip.active || clip.rect.Contains(screenPosition)))
-                hit = &graphic;
-        };
-        WalkCanvas(**it, w, h, visit);
-        if (hit != nullptr) return hit;
+    if (!inputPhase) {
+        // Game code and tools between input phases see the UI as it stands.
+        HitLayout now;
+        LayOut(now, w, h);
+        return Hit(now, screenPosition);
     }
-    return nullptr;
+    HitLayout& last = LastLayout();
+    if (last.frame != Time::FrameCount() || last.width != w || last.height != h) {
+        LayOut(last, w, h);
+        last.frame = Time::FrameCount();
+    }
+    return Hit(last, screenPosition);
+}
+
+void UiSystem::ForgetLastLayout() {
+    LastLayout() = HitLayout{};
 }
 
 void UiSystem::ProcessInput() {
+    // Every touch of this phase hits the same layout (RaycastAt); the guard ends the phase
+    // however the dispatch ends.
+    struct Phase {
+        Phase() { inputPhase = true; }
+        ~Phase() { inputPhase = false; }
+    } phase;
     Selectable::RefreshAll();
     std::vector<Touch> touches;
     touches.reserve(static_cast<size_t>(Input::TouchCount()));

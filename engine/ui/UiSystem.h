@@ -10,8 +10,9 @@
 // Order. Canvases draw in ascending sortingOrder; inside a canvas, parents draw before their
 // children and children in sibling order. Hit-testing goes the other way: the last-drawn
 // raycast target under a finger is the one it touches. Objects that are not active in the
-// hierarchy neither draw nor take touches. Layout is computed afresh from the RectTransforms
-// whenever it is needed, so it is never stale and the same headless as windowed.
+// hierarchy neither draw nor take touches. Layout is computed from the RectTransforms when it is
+// needed: each drawn frame, for a hit test, for a rect asked for, so it is the same headless as
+// windowed; headless runs, which draw nothing, lay out only for what the game asks.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -29,8 +30,13 @@ public:
     // Appends the quads of every canvas for a screen of that size, in draw order.
     static void BuildDrawList(int screenWidth, int screenHeight, DrawList2D& out);
     // The raycast target a finger at that screen position (pixels, top-left origin) would
-    // touch, or null.
+    // touch, or null. During ProcessInput every call hits one layout: the one the screen was
+    // last drawn with (a finger touches what it was shown), else one laid out for the whole
+    // input phase; graphics destroyed, hidden, disabled or no longer targets since are passed
+    // over. Any other time it lays the UI out as it stands.
     static Graphic* RaycastAt(Vector2 screenPosition);
+    // Drops the layout kept for the next input phase (the engine goes away).
+    static void ForgetLastLayout();
 };
 
 // Queries for game code that must ignore world taps made on widgets.

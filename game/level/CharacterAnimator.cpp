@@ -57,7 +57,8 @@ void CharacterAnimator::Awake() {
         if (self.IsGone()) return;
         GameDataManager& data = GameDataManager::Instance();
         AddToCounter(data.gameData.footStepsCount, 1);
-        data.SaveProgress();
+        // Every half second of walking: written off the main thread.
+        data.SaveProgressInBackground();
     });
     c->maxHorizontalSpeed = kWalkMaxSpeed;
 }

@@ -2,8 +2,6 @@
 // its field-by-field reader, plus the handling of damaged files and of unchanged saves.
 #include "game/state/GameDataFileHandler.h"
 
-#include <sys/stat.h>
-
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -16,6 +14,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DamagedFile.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FileWriter.h"
 
 namespace game {
 namespace {
@@ -280,38 +279,6 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
     return aside;
 }
 
-// ---- The last write of this process ----
-
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-};
-
-std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-}
-
-bool SameFile(const FileIdentity& a, const FileIdentity& b) {
-    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
-}
-
-struct LastWrite {
-    std::filesystem::path path;
-    std::string text;
-    FileIdentity identity;
-    bool valid = false;
-};
-
-LastWrite& Last() {
-    static LastWrite last;
-    return last;
-}
-
 }  // namespace
 
 std::filesystem::path GameDataFileHandler::FilePath() {
@@ -464,28 +431,23 @@ std::optional<GameData> GameDataFileHandler::LocalReadGameData() {
     return ReadGameData().data;
 }
 
-GameDataFileHandler::SaveResult GameDataFileHandler::LocalSaveGameData(const GameData& gameData) {
+GameDataFileHandler::SaveResult GameDataFileHandler::LocalSaveGameData(const GameData& gameData,
+                                                                       SaveTiming timing) {
     std::string shown;
     try {
         const std::filesystem::path path = FilePath();
         shown = path.string();
         std::string text = ToText(gameData);
-        LastWrite& last = Last();
-        if (last.valid && last.path == path && last.text == text) {
-            std::optional<FileIdentity> now = IdentityOf(path);
-            if (now && SameFile(*now, last.identity)) return SaveResult::Unchanged;
+        engine::FileWriter& writer = engine::FileWriter::Shared();
+        if (writer.Holds(path, text)) return SaveResult::Unchanged;
+        if (timing == SaveTiming::InBackground) {
+            writer.Submit(path, std::move(text), std::string(kSavePlace) + shown);
+            return SaveResult::Handed;
         }
         std::string error;
-        if (!engine::AtomicFile::Write(path, text, &error)) {
+        if (!writer.Write(path, text, &error)) {
             Log::Error(error + std::string(kSavePlace) + shown);
             return SaveResult::Failed;
-        }
-        std::optional<FileIdentity> written = IdentityOf(path);
-        last.valid = written.has_value();
-        if (written) {
-            last.path = path;
-            last.text = std::move(text);
-            last.identity = *written;
         }
         return SaveResult::Written;
     } catch (const std::exception& e) {

@@ -81,13 +81,20 @@ public:
         Written,    // the file now holds the record
         Unchanged,  // the file already held exactly this text; the disk was not touched
         Failed,     // logged; the file is as it was
+        Handed,     // given to the file writer, which writes it off this thread
     };
-    // Writes the whole record. The write is skipped when the text equals the last text this
-    // process wrote to the same path and that file is still the one written then (same inode,
-    // size and modification time), so a file deleted or replaced by someone else is rewritten.
-    // A failure logs an error (the reason, a line break, and where it failed); the live record
-    // is not touched and the next save tries again.
-    static SaveResult LocalSaveGameData(const GameData& gameData);
+    enum class SaveTiming {
+        Now,           // written on the calling thread before the call returns
+        InBackground,  // handed to engine::FileWriter::Shared(), written off this thread
+    };
+    // Writes the whole record through engine::FileWriter::Shared(), which hands the written
+    // file to engine::FileSyncer::Shared() to be made durable. The write is skipped when the
+    // text equals the newest text this process gave for the same path and that file is still
+    // the one written then (same inode, size and modification time), so a file deleted or
+    // replaced by someone else is rewritten. A failure logs an error (the reason, a line break,
+    // and where it failed); the live record is not touched and the next save tries again.
+    static SaveResult LocalSaveGameData(const GameData& gameData,
+                                        SaveTiming timing = SaveTiming::Now);
 
     // The exact file text for a record. The same record always gives the same text. A player
     // name longer than GameSettings::playerNameMaxLength is written cut to that length.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/platform/FileSyncer.h"
+#include "engine/platform/FileWriter.h"
 #include "game/state/GameDataFileHandler.h"
 
 namespace game {
@@ -28,6 +28,8 @@ GameDataManager& GameDataManager::Instance() {
 }
 
 void GameDataManager::ResetForTests() {
+    // What waits goes to the folder it was saved for, before that folder may be removed.
+    engine::FileWriter::Shared().Flush();
     Slot().reset();
 }
 
@@ -54,14 +56,21 @@ void GameDataManager::LoadProgress() {
 }
 
 void GameDataManager::SaveProgress() {
+    Save(GameDataFileHandler::SaveTiming::Now);
+}
+
+void GameDataManager::SaveProgressInBackground() {
+    Save(GameDataFileHandler::SaveTiming::InBackground);
+}
+
+void GameDataManager::Save(GameDataFileHandler::SaveTiming timing) {
     if (savesHeld_) return;
     if (GameSettings::CutToLength(gameData.gameSettings.playerName,
                                   GameSettings::playerNameMaxLength))
         Log::Warning("Cut the player name to its first " +
                      std::to_string(GameSettings::playerNameMaxLength) + " characters");
-    if (GameDataFileHandler::LocalSaveGameData(gameData) ==
-        GameDataFileHandler::SaveResult::Written)
-        FileSyncer::Shared().RequestSync(GameDataFileHandler::FilePath());
+    // A written file goes to FileSyncer::Shared() from the writer.
+    GameDataFileHandler::LocalSaveGameData(gameData, timing);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "game/Common.h"
 #include "game/state/GameData.h"
+#include "game/state/GameDataFileHandler.h"
 
 namespace game {
 
@@ -26,6 +27,12 @@ public:
     // A player name longer than GameSettings::playerNameMaxLength is cut in the live record
     // first, with one warning. Does nothing while the file is held (SavesHeld).
     void SaveProgress();
+    // The same, for saves made often in play (every footstep): the record becomes text here
+    // (about a microsecond) and FileWriter::Shared() writes it off the main thread, a newer
+    // text replacing one still waiting. A crash may lose that one waiting text; the file is
+    // whole at every moment and never goes back to an older text. The application flushes the
+    // writer before it pauses or quits.
+    void SaveProgressInBackground();
     // Replaces the live record with the file's record. When there is none (no file, a null
     // record, a damaged file that was moved aside) the defaults are used and written at once.
     // A damaged file that could not be moved aside is not overwritten here: the defaults are
@@ -40,6 +47,7 @@ public:
 
 private:
     GameDataManager() = default;
+    void Save(GameDataFileHandler::SaveTiming timing);
 
     bool savesHeld_ = false;
 };

@@ -193,4 +193,18 @@ TEST_F(MenuKitTest, EqualFacesShareOneTextureAndLargeOnesStaySmall) {
     EXPECT_EQ(large->Pixels()[middle + 3], 255);
 }
 
+// A rounded face is one texture for every sprite of its size while any shows it, and goes with
+// the last of them.
+TEST(MenuKitFaceTest, AFaceIsSharedWhileShownAndGoesWithItsLastSprite) {
+    std::shared_ptr<Texture> one = menukit::RoundedFace({200, 80}, 30);
+    EXPECT_EQ(menukit::RoundedFace({200, 80}, 30), one);
+    EXPECT_NE(menukit::RoundedFace({200, 81}, 30), one);
+    std::weak_ptr<Texture> gone = one;
+    one.reset();
+    EXPECT_TRUE(gone.expired());
+    const std::shared_ptr<Texture> again = menukit::RoundedFace({200, 80}, 30);
+    EXPECT_EQ(again->Width(), 200);
+    EXPECT_EQ(again->Height(), 80);
+}
+
 }  // namespace

@@ -38,36 +38,38 @@ Vector3 OnPicture(Vector2 p, float lift) {
 }  // namespace
 
 std::shared_ptr<Texture> PaintPicture(const DrawingBoardData& drawing, int width, int height) {
-    Painter painter(width, height);
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    auto at = [&](Vector2 p) { return Vector2{p.x * w, p.y * h}; };
-    painter.Rect({0, 0}, {w, h}, drawing.background);
-    for (const PictureShape& shape : drawing.shapes) {
-        if (shape.points.empty()) continue;
-        switch (shape.kind) {
-            case PictureShape::Kind::Rect:
-                if (shape.points.size() == 2) {
-                    const Vector2 a = at(shape.points[0]), b = at(shape.points[1]);
-                    painter.Rect({std::min(a.x, b.x), std::min(a.y, b.y)},
-                                 {std::max(a.x, b.x), std::max(a.y, b.y)}, shape.color);
+    // Painted when the board is first drawn.
+    std::shared_ptr<Texture> texture = Painter::Later(width, height, [drawing](Painter& painter) {
+        const float w = static_cast<float>(painter.Width()),
+                    h = static_cast<float>(painter.Height());
+        auto at = [&](Vector2 p) { return Vector2{p.x * w, p.y * h}; };
+        painter.Rect({0, 0}, {w, h}, drawing.background);
+        for (const PictureShape& shape : drawing.shapes) {
+            if (shape.points.empty()) continue;
+            switch (shape.kind) {
+                case PictureShape::Kind::Rect:
+                    if (shape.points.size() == 2) {
+                        const Vector2 a = at(shape.points[0]), b = at(shape.points[1]);
+                        painter.Rect({std::min(a.x, b.x), std::min(a.y, b.y)},
+                                     {std::max(a.x, b.x), std::max(a.y, b.y)}, shape.color);
+                    }
+                    break;
+                case PictureShape::Kind::Circle:
+                    painter.Circle(at(shape.points[0]), shape.radii.x * h, shape.color);
+                    break;
+                case PictureShape::Kind::Ellipse:
+                    painter.Ellipse(at(shape.points[0]), {shape.radii.x * w, shape.radii.y * h},
+                                    shape.color);
+                    break;
+                case PictureShape::Kind::Polygon: {
+                    std::vector<Vector2> corners;
+                    for (Vector2 p : shape.points) corners.push_back(at(p));
+                    painter.Polygon(corners, shape.color);
+                    break;
                 }
-                break;
-            case PictureShape::Kind::Circle:
-                painter.Circle(at(shape.points[0]), shape.radii.x * h, shape.color);
-                break;
-            case PictureShape::Kind::Ellipse:
-                painter.Ellipse(at(shape.points[0]), {shape.radii.x * w, shape.radii.y * h},
-                                shape.color);
-                break;
-            case PictureShape::Kind::Polygon: {
-                std::vector<Vector2> corners;
-                for (Vector2 p : shape.points) corners.push_back(at(p));
-                painter.Polygon(corners, shape.color);
-                break;
             }
         }
-    }
-    std::shared_ptr<Texture> texture = painter.Finish();
+    });
     texture->mipmaps = true;
     return texture;
 }

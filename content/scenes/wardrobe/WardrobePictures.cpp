@@ -41,12 +41,17 @@ std::vector<Vector2> Scaled(const std::vector<Vector2>& points, Vector2 about, f
     return out;
 }
 
-// One picture per number, drawn on first use.
+// One picture per number, drawn when its pixels are first used (a wardrobe shows a few of its
+// items' pictures at a time, a headless run none).
 template <size_t N>
 std::shared_ptr<Texture> Kept(std::array<std::shared_ptr<Texture>, N>& kept, int number,
-                              const std::function<std::shared_ptr<Texture>(int)>& draw) {
+                              std::shared_ptr<Texture> (*draw)(int)) {
     const int n = number >= 0 && number < static_cast<int>(N) ? number : 0;
-    if (!kept[n]) kept[n] = draw(n);
+    if (!kept[n])
+        kept[n] = Texture::CreatePainted(kSide, kSide, [n, draw](Texture& t) {
+            std::shared_ptr<Texture> drawn = draw(n);
+            t.Pixels().swap(drawn->Pixels());
+        });
     return kept[n];
 }
 
@@ -286,13 +291,13 @@ std::shared_ptr<Texture> ItemFace(bool selected) {
     static std::shared_ptr<Texture> faces[2];
     std::shared_ptr<Texture>& face = faces[selected ? 1 : 0];
     if (face) return face;
-    Painter p(128, 128);
-    const Color rim = selected ? menukit::kPink : Color(0.84f, 0.79f, 0.93f);
-    const Color fill = selected ? Color(1.0f, 0.91f, 0.95f) : Color::White();
-    const float inset = selected ? 8.0f : 4.0f;
-    p.RoundedRect({0, 0}, {128, 128}, 24, rim);
-    p.RoundedRect({inset, inset}, {128 - inset, 128 - inset}, 24 - inset, fill);
-    face = p.Finish();
+    face = Painter::Later(128, 128, [selected](Painter& p) {
+        const Color rim = selected ? menukit::kPink : Color(0.84f, 0.79f, 0.93f);
+        const Color fill = selected ? Color(1.0f, 0.91f, 0.95f) : Color::White();
+        const float inset = selected ? 8.0f : 4.0f;
+        p.RoundedRect({0, 0}, {128, 128}, 24, rim);
+        p.RoundedRect({inset, inset}, {128 - inset, 128 - inset}, 24 - inset, fill);
+    });
     return face;
 }
 

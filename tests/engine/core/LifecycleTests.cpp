@@ -1,6 +1,9 @@
 // The order and timing of the entry points the engine calls on components.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "support/EngineFixture.h"
 
@@ -216,4 +219,106 @@ TEST_F(LifecycleTest, UpdateOrderFollowsEnableOrderAndSurvivesRemovalMidFrame) {
     journal.clear();
     Run();
     EXPECT_EQ(journal, (Journal{"v.OnDisable", "w.Update", "w.LateUpdate"}));
+}
+
+// Destroyed in one frame, in either order, a parent and its child go once each: every
+// callback once, nothing left behind, and their siblings stay in their order.
+TEST_F(LifecycleTest, ParentAndChildDestroyedInOneFrameGoOnceEachInEitherOrder) {
+    for (const bool childFirst : {true, false}) {
+        SCOPED_TRACE(childFirst ? "child first" : "parent first");
+        const size_t liveBefore = ObjectRegistry::LiveCount();
+        GameObject* before = GameObject::Create("before");
+        GameObject* parent = GameObject::Create("parent");
+        GameObject* after = GameObject::Create("after");
+        GameObject* child = GameObject::Create("child", &parent->GetTransform());
+        GameObject* grandchild = GameObject::Create("grandchild", &child->GetTransform());
+        parent->AddComponent<Recorder>(&journal, "parent");
+        child->AddComponent<Recorder>(&journal, "child");
+        grandchild->AddComponent<Recorder>(&journal, "grandchild");
+        Run();
+        journal.clear();
+        if (childFirst) Destroy(child);
+        Destroy(parent);
+        if (!childFirst) Destroy(child);
+        Run();
+        const auto count = [this](const std::string& line) {
+            return std::count(journal.begin(), journal.end(), line);
+        };
+        for (const char* id : {"parent", "child", "grandchild"}) {
+            EXPECT_EQ(count(std::string(id) + ".OnDisable"), 1) << id;
+            EXPECT_EQ(count(std::string(id) + ".OnDestroy"), 1) << id;
+        }
+        EXPECT_EQ(SceneManager::GetActiveScene().RootObjects(),
+                  (std::vector<GameObject*>{before, after}));
+        Destroy(before);
+        Destroy(after);
+        Run();
+        EXPECT_EQ(ObjectRegistry::LiveCount(), liveBefore);
+        journal.clear();
+    }
+}
+
+// Many objects destroyed at once, roots and children among them, leave the others in their
+// order; the ones destroyed never start, and their routines and delayed calls end with them
+// while the survivors' run on.
+TEST_F(LifecycleTest, DestroyingManyAtOnceKeepsTheRestInOrderAndEndsTheirWork) {
+    struct Worker : Component {
+        int ticks = 0, calls = 0;
+        std::shared_ptr<int> held = std::make_shared<int>(0);
+        void Awake() override {
+            StartCoroutine(Tick(held));
+            InvokeRepeating([this] { ++calls; }, 0, 1.0f / 60);
+        }
+        Routine Tick(std::shared_ptr<int> keep) {
+            for (;;) {
+                co_await NextFrame();
+                ++ticks;
+            }
+        }
+    };
+    GameObject* shelf = GameObject::Create("shelf");
+    std::vector<GameObject*> roots, children;
+    std::vector<std::weak_ptr<int>> frames;
+    for (int i = 0; i < 10; ++i) {
+        roots.push_back(GameObject::Create("root" + std::to_string(i)));
+        children.push_back(GameObject::Create("child" + std::to_string(i), &shelf->GetTransform()));
+    }
+    for (GameObject* go : roots) frames.push_back(go->AddComponent<Worker>()->held);
+    for (GameObject* go : children) frames.push_back(go->AddComponent<Worker>()->held);
+    Run(2);
+    // Made and destroyed during a frame, after the start phase: it never starts.
+    struct Maker : Component {
+        Journal* journal = nullptr;
+        void Update() override {
+            if (journal == nullptr) return;
+            GameObject* fresh = GameObject::Create("fresh");
+            fresh->AddComponent<Recorder>(journal, "fresh");
+            Destroy(fresh);
+            journal = nullptr;
+        }
+    };
+    shelf->AddComponent<Maker>()->journal = &journal;
+    for (size_t i = 0; i < roots.size(); i += 2) {
+        Destroy(roots[i]);
+        Destroy(children[i]);
+    }
+    Run();
+    std::vector<std::string> rootNames, childNames;
+    for (GameObject* go : SceneManager::GetActiveScene().RootObjects())
+        rootNames.push_back(go->name);
+    for (Transform* t : shelf->GetTransform().Children()) childNames.push_back(t->Name());
+    EXPECT_EQ(rootNames,
+              (std::vector<std::string>{"shelf", "root1", "root3", "root5", "root7", "root9"}));
+    EXPECT_EQ(childNames,
+              (std::vector<std::string>{"child1", "child3", "child5", "child7", "child9"}));
+    EXPECT_EQ(journal,
+              (Journal{"fresh.Awake", "fresh.OnEnable", "fresh.OnDisable", "fresh.OnDestroy"}));
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i].expired(), i % 2 == 0) << "routine frame " << i;
+    EXPECT_EQ(RoutineScheduler::Get().RunningCount(), 10u);
+    auto* survivor = roots[1]->GetComponent<Worker>();
+    const int ticks = survivor->ticks, calls = survivor->calls;
+    Run(3);
+    EXPECT_EQ(survivor->ticks, ticks + 3);
+    EXPECT_EQ(survivor->calls, calls + 3);
 }

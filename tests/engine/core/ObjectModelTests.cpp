@@ -37,6 +37,46 @@ TEST_F(ObjectModelTest, WorldPlacementComposesParentPositionRotationAndScale) {
     ExpectNear(parent->GetTransform().InverseTransformPoint({3, 0, 0}), {0, 0, 1});
 }
 
+// The world matrix follows every change on the way up: the object's own values, a parent's or
+// grandparent's, and a move under another parent or to the root.
+TEST_F(ObjectModelTest, WorldMatrixFollowsEveryChangeUpTheChain) {
+    Transform& top = GameObject::Create("top")->GetTransform();
+    Transform& middle = GameObject::Create("middle", &top)->GetTransform();
+    Transform& leaf = GameObject::Create("leaf", &middle)->GetTransform();
+    Transform& elsewhere = GameObject::Create("elsewhere")->GetTransform();
+    elsewhere.SetPosition({0, 5, 0});
+    const auto expected = [](const Transform& t) {
+        Matrix4x4 m = Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+        for (const Transform* p = t.Parent(); p != nullptr; p = p->Parent())
+            m = Matrix4x4::TRS(p->LocalPosition(), p->LocalRotation(), p->LocalScale()) * m;
+        return m;
+    };
+    const auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const Matrix4x4 got = leaf.LocalToWorldMatrix(), want = expected(leaf);
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(got.m[i], want.m[i], 1e-5f) << i;
+        ExpectNear(leaf.TransformPoint({0, 0, 0}), {got.m[12], got.m[13], got.m[14]});
+    };
+    leaf.SetLocalPosition({1, 0, 0});
+    check("first read");
+    top.SetPosition({0, 0, 3});
+    check("the top moved");
+    middle.SetLocalEulerAngles({0, 90, 0});
+    check("the middle turned");
+    top.SetLocalScale({2, 1, 1});
+    check("the top stretched");
+    leaf.Rotate({30, 0, 0});
+    check("the leaf turned");
+    leaf.SetParent(&elsewhere, false);
+    check("moved under another parent");
+    elsewhere.Translate({1, 1, 1});
+    check("the new parent moved");
+    top.SetPosition({9, 9, 9});
+    check("the old parent moved, which no longer counts");
+    leaf.SetParent(nullptr);
+    check("moved to the root");
+}
+
 TEST_F(ObjectModelTest, ReparentingKeepsWorldPlacementOrLocalValues) {
     struct Case {
         bool worldStays;

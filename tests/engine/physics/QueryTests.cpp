@@ -124,6 +124,58 @@ TEST_F(OverlapSphereTest, FindsExactlyTheVolumesWithinReachInCreationOrder) {
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2.0f, notLayer5, false)), solid);
 }
 
+// A collider under a parent keeps its volume while nothing above it changes, and follows every
+// change from the next step: its parent's or grandparent's move, its own, its collider's size.
+TEST_F(OverlapSphereTest, AChildVolumeFollowsEveryChangeAboveItAfterStandingStill) {
+    GameObject* grand = Place("grand", {10, 0, 0});
+    GameObject* parent = GameObject::Create("parent", &grand->GetTransform());
+    GameObject* child = GameObject::Create("child", &parent->GetTransform());
+    SphereCollider* sphere = AddSphere(child, 0.5f);
+    Run();
+    Run();  // stood still for a step
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 0.1f).empty());
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vector3 now;  // where the volume is afterwards
+    };
+    const Change changes[] = {
+        {"grandparent moved",
+         [&] {
+             grand->GetTransform().SetPosition({0, 0, 0});
+         },
+         {0, 0, 0}},
+        {"parent moved",
+         [&] {
+             parent->GetTransform().SetLocalPosition({3, 0, 0});
+         },
+         {3, 0, 0}},
+        {"child moved",
+         [&] {
+             child->GetTransform().SetLocalPosition({0, 2, 0});
+         },
+         {3, 2, 0}},
+        {"grandparent scaled",
+         [&] {
+             grand->GetTransform().SetLocalScale({2, 2, 2});
+         },
+         {6, 4, 0}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        Run();
+        EXPECT_EQ(Names(Physics::OverlapSphere(c.now, 0.1f)), std::vector<std::string>{"child"});
+        Run();
+        EXPECT_EQ(Names(Physics::OverlapSphere(c.now, 0.1f)), std::vector<std::string>{"child"});
+    }
+    // The collider's own size: 0.5 scaled twice is 1; 2 makes it reach 3.5 away.
+    EXPECT_TRUE(Physics::OverlapSphere({6, 7.5f, 0}, 0.1f).empty());
+    sphere->radius = 2;
+    Run();
+    EXPECT_EQ(Names(Physics::OverlapSphere({6, 7.5f, 0}, 0.1f)), std::vector<std::string>{"child"});
+}
+
 TEST_F(OverlapSphereTest, BodiesAreSeenWhereTheyAreNowStaticVolumesFromTheNextStep) {
     GameObject* crate = Place("crate", {10, 0, 0});
     crate->AddComponent<Rigidbody>();

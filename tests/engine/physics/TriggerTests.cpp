@@ -121,6 +121,22 @@ TEST_F(PhysicsTriggerTest, TakingAnOverlappingVolumeOutRaisesItsExitsOnce) {
     }
 }
 
+// A volume taken out ends its own pairs only: the player inside two zones keeps the other one,
+// which still raises its own exits when it goes in turn.
+TEST_F(PhysicsTriggerTest, TakingOneOfTwoOverlappedVolumesOutKeepsTheOtherPair) {
+    GameObject* second = Listening("second", {0.5f, 0, 0});
+    AddBox(second, {2, 2, 2}, true);
+    player->GetTransform().SetPosition({0.2f, 0, 0});
+    ASSERT_EQ(Frame(), (Lines{"zone.TriggerEnter(player)", "player.TriggerEnter(zone)",
+                              "player.TriggerEnter(second)", "second.TriggerEnter(player)"}));
+    Destroy(zone);
+    EXPECT_EQ(Frame(), (Lines{"player.TriggerExit(zone)"}));
+    EXPECT_TRUE(Frame().empty()) << "the pair with the second zone goes on";
+    second->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(journal, (Lines{"player.TriggerExit(second)", "second.TriggerExit(player)"}));
+    EXPECT_TRUE(Frame().empty());
+}
+
 TEST_F(PhysicsTriggerTest, ReenabledVolumeEntersAgain) {
     Enter();
     zoneBox->SetEnabled(false);

@@ -174,6 +174,27 @@ TEST_F(OffscreenRenderTest, HalfWidthOverlayQuadCoversHalfARow) {
     EXPECT_LT(PixelAt(*image, 0, 50).r, 128);
 }
 
+// A picture painted on first use is painted for its upload, and once the driver holds it the
+// renderer lets its pixels go: it is drawn the same in the next frames, painted no more.
+TEST_F(OffscreenRenderTest, APaintedSpriteIsPaintedForItsUploadAndItsPixelsThenLetGo) {
+    int paints = 0;
+    auto sprite = Texture::CreatePainted(2, 2, [&paints](Texture& t) {
+        ++paints;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) t.SetPixel(x, y, 0, 200, 0);
+    });
+    Quad2D q;
+    q.rect = {0, 0, Width, 20};
+    q.texture = sprite;
+    OverlayOf({q});
+    for (int frame = 0; frame < 3; ++frame) {
+        auto image = Draw();
+        EXPECT_EQ(PixelAt(*image, Width / 2, 10).g, 200) << "frame " << frame;
+        EXPECT_FALSE(sprite->Painted()) << "frame " << frame;
+    }
+    EXPECT_EQ(paints, 1);
+}
+
 TEST_F(OffscreenRenderTest, OverlayDrawsInOrderClipsAndTakesGlyphCoverageFromAlpha) {
     // A glyph-like texture: left half transparent, right half opaque, black in colour.
     auto glyph = Texture::Create(2, 1);

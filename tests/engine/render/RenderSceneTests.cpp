@@ -3,6 +3,7 @@
 // the null renderer's overlay pass-through.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "engine/core/GameObject.h"
@@ -267,6 +268,127 @@ TEST_F(RenderSceneTest, DrawnMeshesMeetRaysAtTheirSurfaces) {
     EXPECT_EQ(hit.distance, 0.0f);
 }
 
+// Gathered again, meshes are where they are now: after a move of the mesh or of an object above
+// it, a new scale or primitive, and a move while it was left out. Each change brings onto the
+// ray a mesh that was gathered beside it, where bounds kept from before would leave it out.
+TEST_F(RenderSceneTest, DrawnMeshesAreGatheredWhereTheyAreNow) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->GetTransform().SetPosition({5, 0, 5});
+    MeshRenderer* r = MakeItem("Prop", {5, 0, 5}, Color::Red(), &holder->GetTransform());
+    Transform& t = r->GetTransform();
+    GameObject* own = GameObject::Create("Own");
+    const Ray ray{{0, 0, 0}, Vector3::Forward()};
+    auto nearest = [&](const Transform* skip = nullptr) {
+        MeshHit hit;
+        return DrawnMeshes({0, 0, 0}, 40, skip).Raycast(ray, 40, hit) ? hit.distance : -1.0f;
+    };
+    EXPECT_EQ(nearest(), -1.0f);
+    EXPECT_EQ(nearest(), -1.0f);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float distance;  // where the ray from the origin along +Z meets it afterwards, or -1
+    };
+    const Change changes[] = {
+        {"holder moved onto the ray",
+         [&] {
+             holder->GetTransform().SetPosition({0, 0, 9});
+         },
+         8.5f},
+        {"mesh moved aside",
+         [&] {
+             t.SetLocalPosition({3, 0, 0});
+         },
+         -1},
+        {"mesh moved onto the ray",
+         [&] {
+             t.SetLocalPosition({0, 0, 1});
+         },
+         9.5f},
+        {"mesh moved just beside it",
+         [&] {
+             t.SetLocalPosition({0.8f, 0, 1});
+         },
+         -1},
+        {"mesh stretched over it",
+         [&] {
+             t.SetLocalScale({2, 1, 1});
+         },
+         9.5f},
+        {"mesh above it",
+         [&] {
+             t.SetLocalScale({1, 1, 1});
+             t.SetLocalPosition({0, 0.8f, 1});
+         },
+         -1},
+        {"box became a capsule reaching down to it", [&] { r->mesh = PrimitiveType::Capsule; },
+         9.6f},
+        {"box again, aside",
+         [&] {
+             r->mesh = PrimitiveType::Box;
+             t.SetLocalPosition({3, 0, 1});
+         },
+         -1},
+        {"moved onto the ray while left out",
+         [&] {
+             holder->GetTransform().SetParent(&own->GetTransform(), true);
+             EXPECT_EQ(nearest(&own->GetTransform()), -1.0f);
+             own->GetTransform().SetPosition({-3, 0, 0});
+             EXPECT_EQ(nearest(&own->GetTransform()), -1.0f);
+         },
+         9.5f},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_NEAR(nearest(), c.distance, 1e-3f);
+    }
+}
+
+// A ray aimed, from any side, at a point just inside a mesh's outermost parts meets the mesh
+// before that point, whatever turns and stretches it and the object above it: no quick test
+// on the way leaves a mesh out that the ray touches at its very edge.
+TEST_F(RenderSceneTest, DrawnMeshesMeetRaysAtTheEdgesOfTurnedAndStretchedMeshes) {
+    struct Case {
+        PrimitiveType mesh;
+        Vector3 edge;  // in the unit primitive, just inside its outermost part
+    };
+    const Case cases[] = {
+        {PrimitiveType::Box, {0.499f, 0.499f, 0.499f}},
+        {PrimitiveType::Sphere, {0, 0.499f, 0}},
+        {PrimitiveType::Capsule, {0, 0.999f, 0}},
+        {PrimitiveType::Cylinder, {0.35f, 0.999f, 0.35f}},
+        {PrimitiveType::Cone, {0.35f, 0.499f, 0.35f}},
+        {PrimitiveType::Plane, {4.99f, 0, -4.99f}},
+        {PrimitiveType::Quad, {-0.499f, 0.499f, 0}},
+    };
+    const Vector3 sides[] = {
+        {1, 0.2f, 0.1f}, {-0.3f, 1, 0.2f}, {0.1f, -0.4f, -1}, {0.6f, 0.6f, 0.5f}};
+    GameObject* holder = GameObject::Create("Holder");
+    holder->GetTransform().SetPosition({2, 1, 3});
+    holder->GetTransform().SetEulerAngles({10, 35, -20});
+    holder->GetTransform().SetLocalScale({1.5f, 0.7f, 1.2f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mesh));
+        MeshRenderer* r = MakeItem("Prop", {}, Color::Red(), &holder->GetTransform());
+        r->mesh = c.mesh;
+        r->GetTransform().SetLocalPosition({0.5f, -0.2f, 0.3f});
+        r->GetTransform().SetLocalEulerAngles({25, -40, 60});
+        r->GetTransform().SetLocalScale({0.6f, 2.0f, 0.9f});
+        const Vector3 target = r->GetTransform().TransformPoint(c.edge);
+        for (const Vector3& side : sides) {
+            const Vector3 from = target + side.Normalized() * 10;
+            MeshHit hit;
+            ASSERT_TRUE(
+                DrawnMeshes(target, 1).Raycast({from, (target - from).Normalized()}, 20, hit))
+                << side.x << " " << side.y << " " << side.z;
+            EXPECT_EQ(hit.renderer, r);
+            EXPECT_LE(hit.distance, 10.001f);
+        }
+        r->GetGameObject().SetActive(false);
+    }
+}
+
 TEST_F(RenderSceneTest, WithoutACameraNothingIsCollected) {
     MakeItem("box", {0, 0, 0});
     SceneDraw draw;
@@ -298,25 +420,19 @@ TEST_F(RenderSceneTest, LightsShineAlongTheirForwardAxisWithColourTimesIntensity
     EXPECT_EQ(draw.ambient, (Color{0.1f, 0.2f, 0.3f, 1}));
 }
 
-TEST_F(RenderSceneTest, NullRendererPassesTheOverlayThroughInOrder) {
+// Headless, nobody sees the overlay: the null renderer never asks for it.
+TEST_F(RenderSceneTest, NullRendererBuildsNoOverlay) {
     Screen::SetSize(480, 800);
-    int seenWidth = 0, seenHeight = 0;
-    Overlay2D::SetProvider([&](int w, int h, DrawList2D& out) {
-        seenWidth = w;
-        seenHeight = h;
-        for (int i = 0; i < 3; ++i) {
-            Quad2D q;
-            q.rect = {10.0f * i, 0, 5, 5};
-            out.quads.push_back(q);
-        }
+    int builds = 0;
+    Overlay2D::SetProvider([&](int, int, DrawList2D& out) {
+        ++builds;
+        out.quads.push_back(Quad2D{});
     });
     NullRenderer renderer;
     renderer.Render();
-    renderer.Render();  // the list is rebuilt, not appended to
-    EXPECT_EQ(seenWidth, 480);
-    EXPECT_EQ(seenHeight, 800);
-    ASSERT_EQ(renderer.LastOverlay().quads.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(renderer.LastOverlay().quads[i].rect.x, 10.0f * i);
+    renderer.Render();
+    EXPECT_EQ(builds, 0);
+    EXPECT_TRUE(renderer.LastOverlay().quads.empty());
     EXPECT_EQ(renderer.ReadPixels(), nullptr);
 }
 

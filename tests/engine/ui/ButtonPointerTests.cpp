@@ -217,3 +217,34 @@ TEST_F(ButtonPointerTest, ListenerThatHidesItsOwnPanelIsSafe) {
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(UI::IsPointerOverUI(inside));
 }
+
+// A finger touches what the screen showed: a press in the frame after a picture was drawn lands
+// on the layout that picture was drawn with, even where a widget has moved since; a widget
+// hidden since is passed over; without a new picture the next press sees the UI as it stands.
+TEST_F(ButtonPointerTest, APressLandsOnThePictureLastShown) {
+    int clicks = 0;
+    Button* button = MakeButton(At(*MakeCanvas()), &clicks);
+    GameObject& pressed = button->GetGameObject();
+    const Vector2 shown = Centre(*button);
+    const auto drawPicture = [] {
+        DrawList2D picture;
+        Overlay2D::BuildForScreen(Screen::Width(), Screen::Height(), picture);
+    };
+
+    drawPicture();
+    UiFactory::RectOf(*button).anchoredPosition.x += 300;  // moved after it was drawn
+    Press(shown);
+    EXPECT_EQ(EventSystem::CurrentSelected(), &pressed) << "pressed where it was shown";
+    Lift(shown);
+    Press(shown);
+    EXPECT_EQ(EventSystem::CurrentSelected(), nullptr) << "not drawn since: where it is now";
+    Lift(shown);
+
+    UiFactory::RectOf(*button).anchoredPosition.x -= 300;
+    drawPicture();
+    pressed.SetActive(false);
+    Press(shown);
+    EXPECT_EQ(EventSystem::CurrentSelected(), nullptr) << "hidden since it was drawn";
+    Lift(shown);
+    EXPECT_EQ(clicks, 0);
+}

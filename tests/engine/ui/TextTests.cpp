@@ -278,6 +278,39 @@ TEST_F(TextDrawTest, TypedCharactersStandWhereTheFinishedTextPutsThem) {
     EXPECT_EQ(label->text, whole);
 }
 
+// The size a box is fitted to follows every change of what shapes the text (its text, font
+// size, width), and while the text is being typed it is the whole text's from the first letter.
+TEST_F(TextDrawTest, PreferredSizeFollowsTheTextAndIsTheWholeTextsWhileTyped) {
+    const std::string whole = "Pick it up, open the library door and put the book back.";
+    Text* label = MakeLabel("Hello");
+    const auto sizeOf = [label](const std::string& text, float width) {
+        TextLayoutSettings settings;
+        settings.pixelSize = label->fontSize;
+        settings.style = label->fontStyle;
+        settings.maxWidth = width;
+        const TextLayout layout = TextLayout::Compute(text, settings);
+        return Vector2{layout.width, layout.height};
+    };
+    EXPECT_EQ(TextLayoutAccess::PreferredSize(*label, 330), sizeOf("Hello", 330));
+    label->text = whole;
+    const Vector2 wrapped = TextLayoutAccess::PreferredSize(*label, 330);
+    EXPECT_EQ(wrapped, sizeOf(whole, 330));
+    EXPECT_GT(wrapped.y, 2 * label->fontSize) << "several lines";
+    EXPECT_EQ(TextLayoutAccess::PreferredSize(*label, 900), sizeOf(whole, 900));
+    label->fontSize = 20;
+    EXPECT_EQ(TextLayoutAccess::PreferredSize(*label, 900), sizeOf(whole, 900));
+
+    label->typingTarget = whole;
+    for (const size_t typed : {size_t{1}, size_t{12}, whole.size() - 1}) {
+        label->text = whole.substr(0, typed);
+        EXPECT_EQ(TextLayoutAccess::PreferredSize(*label, 330), sizeOf(whole, 330)) << typed;
+    }
+    label->text = "Something else";  // not the target's beginning: its own size
+    EXPECT_EQ(TextLayoutAccess::PreferredSize(*label, 330), sizeOf("Something else", 330));
+    label->text = "";
+    EXPECT_EQ(TextLayoutAccess::PreferredSize(*label, 330), (Vector2{0, 0}));
+}
+
 TEST_F(TextDrawTest, BoldTagsAndStyleUseTheBoldFace) {
     Text* label = MakeLabel("W<b>W</b>");
     std::vector<Quad2D> glyphs = Glyphs();

@@ -29,6 +29,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSyncer.h"
 #include "game/state/GameData.h"
+#include "engine/platform/FileWriter.h"
 #include "game/state/GameDataFileHandler.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/SaveDataFixture.h"
@@ -561,6 +562,31 @@ TEST_F(SaveDataTest, UnchangedSaveLeavesTheDiskAlone) {
     EXPECT_EQ(GameDataFileHandler::LocalSaveGameData(manager.gameData),
               GameDataFileHandler::SaveResult::Written);
     EXPECT_EQ(ReadFile(), GameDataFileHandler::ToText(manager.gameData));
+}
+
+TEST_F(SaveDataTest, ABackgroundSaveIsWrittenOffTheCallerAndASaveNowAfterItIsTheLastWord) {
+    GameDataManager& manager = GameDataManager::Instance();
+    const size_t syncs = Synced().size();
+    manager.gameData.footStepsCount = 41;
+    EXPECT_EQ(GameDataFileHandler::LocalSaveGameData(
+                  manager.gameData, GameDataFileHandler::SaveTiming::InBackground),
+              GameDataFileHandler::SaveResult::Handed);
+    // The same record again is the text already given.
+    EXPECT_EQ(GameDataFileHandler::LocalSaveGameData(
+                  manager.gameData, GameDataFileHandler::SaveTiming::InBackground),
+              GameDataFileHandler::SaveResult::Unchanged);
+    engine::FileWriter::Shared().Flush();
+    EXPECT_EQ(ReadFile(), GameDataFileHandler::ToText(manager.gameData));
+    EXPECT_EQ(Synced().size(), syncs + 1) << "the written file goes to the syncer";
+
+    manager.gameData.footStepsCount = 42;
+    manager.SaveProgressInBackground();
+    manager.gameData.coins = 500;
+    manager.SaveProgress();
+    EXPECT_EQ(ReadFile(), GameDataFileHandler::ToText(manager.gameData));
+    engine::FileWriter::Shared().Flush();
+    EXPECT_EQ(ReadFile(), GameDataFileHandler::ToText(manager.gameData))
+        << "the older footstep text was written after the newer record";
 }
 
 TEST_F(SaveDataTest, LoadKeepsTheArraysOthersHoldReferencesTo) {
