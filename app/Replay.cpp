@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdSettings.h"
@@ -375,6 +376,7 @@ RunDigest::~RunDigest() {
 uint64_t RunDigest::Of(const fs::path& folder) const {
     // No line is added after this: the journals' lock is taken to detach the listener.
     sdk::common::SetJournalListener(nullptr);
+    engine::FileWriter::Shared().Flush();
     Digest d;
     AddFile(d, SaveFile, folder / game::GameDataFileHandler::gameDataFilename);
     AddFile(d, PrefsFile, engine::PlayerPrefs::FilePath());
@@ -400,6 +402,9 @@ uint64_t StateDigest() {
             return true;
         },
         true);
+    // The footstep save is written by the writer thread, whenever it gets to it: what it holds
+    // goes to the disk first, so the file read is the one this frame saved, in either run.
+    engine::FileWriter::Shared().Flush();
     AddFile(d, SaveFile, game::GameDataFileHandler::FilePath());
     return d.Value();
 }
