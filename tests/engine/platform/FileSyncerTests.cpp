@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <future>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileSyncer.h"
+#include "support/HeldCalls.h"
 
 namespace engine {
 namespace {
@@ -32,44 +31,23 @@ public:
 
     FileSyncer::SyncFunction Function() {
         return [this](const std::filesystem::path& path) {
-            std::unique_lock lock(mutex_);
-            calls_.push_back(
+            calls_.Record(
                 {path.string(), std::this_thread::get_id(), std::chrono::steady_clock::now()});
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return !holding_; });
         };
     }
 
-    std::vector<Call> Calls() const {
-        std::lock_guard lock(mutex_);
-        return calls_;
-    }
+    std::vector<Call> Calls() const { return calls_.Calls(); }
     std::vector<std::string> Paths() const {
         std::vector<std::string> paths;
         for (const Call& c : Calls()) paths.push_back(c.path);
         return paths;
     }
-    // False when `count` flushes have not happened within a generous limit: the thread never
-    // got to them. The limit only guards against hanging the test run; no speed is asserted.
-    bool WaitFor(size_t count) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 10s, [&] { return calls_.size() >= count; });
-    }
-    void Hold() {
-        std::lock_guard lock(mutex_);
-        holding_ = true;
-    }
-    void Release() {
-        std::lock_guard lock(mutex_);
-        holding_ = false;
-        changed_.notify_all();
-    }
+    bool WaitFor(size_t count) { return calls_.WaitFor(count); }
+    void Hold() { calls_.Hold(); }
+    void Release() { calls_.Release(); }
 
 private:
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Call> calls_;
-    bool holding_ = false;
+    testsupport::HeldCalls<Call> calls_;
 };
 
 // An interval no test outlasts: the thread never flushes on its own.

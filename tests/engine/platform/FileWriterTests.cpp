@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <fstream>
 #include <future>
 #include <mutex>
@@ -19,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileWriter.h"
+#include "support/HeldCalls.h"
 #include "support/TestFolder.h"
 
 namespace engine {
@@ -38,52 +38,37 @@ public:
     FileWriter::WriteFunction Function() {
         return
             [this](const std::filesystem::path& path, std::string_view text, std::string* error) {
-                std::unique_lock lock(mutex_);
-                calls_.push_back({path.filename().string() + "=" + std::string(text),
-                                  std::this_thread::get_id()});
-                changed_.notify_all();
-                changed_.wait(lock, [this] { return !holding_; });
-                if (!failure_.empty()) {
-                    *error = failure_;
+                calls_.Record({path.filename().string() + "=" + std::string(text),
+                               std::this_thread::get_id()});
+                std::string failure;
+                {
+                    std::lock_guard lock(mutex_);
+                    failure = failure_;
+                }
+                if (!failure.empty()) {
+                    *error = failure;
                     return false;
                 }
                 return AtomicFile::Write(path, text, error);
             };
     }
     std::vector<std::string> Writes() const {
-        std::lock_guard lock(mutex_);
         std::vector<std::string> out;
-        for (const Call& c : calls_) out.push_back(c.what);
+        for (const Call& c : calls_.Calls()) out.push_back(c.what);
         return out;
     }
-    std::vector<Call> Calls() const {
-        std::lock_guard lock(mutex_);
-        return calls_;
-    }
-    // False when `count` writes have not started within a generous limit; no speed is asserted.
-    bool WaitFor(size_t count) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 10s, [&] { return calls_.size() >= count; });
-    }
-    void Hold() {
-        std::lock_guard lock(mutex_);
-        holding_ = true;
-    }
-    void Release() {
-        std::lock_guard lock(mutex_);
-        holding_ = false;
-        changed_.notify_all();
-    }
+    std::vector<Call> Calls() const { return calls_.Calls(); }
+    bool WaitFor(size_t count) { return calls_.WaitFor(count); }
+    void Hold() { calls_.Hold(); }
+    void Release() { calls_.Release(); }
     void FailWith(std::string reason) {
         std::lock_guard lock(mutex_);
         failure_ = std::move(reason);
     }
 
 private:
+    testsupport::HeldCalls<Call> calls_;
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Call> calls_;
-    bool holding_ = false;
     std::string failure_;
 };
 
