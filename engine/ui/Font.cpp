@@ -131,6 +131,7 @@ float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
 
 void FontAtlas::NewPage() {
     auto page = Texture::Create(book_->pageSize, book_->pageSize);
+    page->coverageOnly = true;
     std::vector<uint8_t>& px = page->Pixels();
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
     book_->pages.push_back(std::move(page));
