@@ -593,6 +593,23 @@ struct GlRenderer::Impl {
                             pixels.data());
     }
 
+    // The alpha of a coverage-only texture as a one-byte texel that reads as white with that
+    // alpha, as its four bytes would.
+    static void UploadCoverage(const Texture& source, bool resized) {
+        const std::vector<uint8_t>& pixels = source.Pixels();
+        std::vector<uint8_t> coverage(pixels.size() / 4);
+        for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = pixels[i * 4 + 3];
+        if (resized) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, source.Width(), source.Height(), 0, GL_RED,
+                         GL_UNSIGNED_BYTE, coverage.data());
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, source.Width(), source.Height(), GL_RED,
+                            GL_UNSIGNED_BYTE, coverage.data());
+        }
+    }
+
     // The bound texture's smaller levels, made on the CPU (see MipChain.h).
     static void UploadMipLevels(const Texture& source, bool resized) {
         const std::vector<MipLevel> levels =
@@ -624,7 +641,10 @@ struct GlRenderer::Impl {
             created || entry.width != source.Width() || entry.height != source.Height();
         if (created || entry.version != source.Version()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            Upload(0, source.Width(), source.Height(), source.Pixels(), resized);
+            if (source.coverageOnly && !source.mipmaps)
+                UploadCoverage(source, resized);
+            else
+                Upload(0, source.Width(), source.Height(), source.Pixels(), resized);
             if (source.mipmaps) UploadMipLevels(source, resized);
             entry.version = source.Version();
             entry.width = source.Width();

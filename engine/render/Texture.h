@@ -73,6 +73,9 @@ public:
     // Smoother when drawn smaller than its size (3D surfaces seen from afar); costs a little
     // more at each upload, so textures changed often (font atlases) leave it off.
     bool mipmaps = false;
+    // Only the alpha of its texels matters, every colour being white (font atlas pages): the
+    // renderer keeps one byte a texel for it instead of four. Set before its first use.
+    bool coverageOnly = false;
 
 private:
     Texture(int width, int height, bool allocate = true)

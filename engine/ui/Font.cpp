@@ -29,6 +29,8 @@ struct FaceSlot {
     std::filesystem::path path;
     std::shared_ptr<FontAtlas::Face> face;
     bool failed = false;
+    // By page side; declared before the atlases, so it outlives them.
+    std::map<int, FontAtlas::PageBook> books;
     std::map<int, std::unique_ptr<FontAtlas>> atlases;
 };
 
@@ -67,7 +69,10 @@ FontAtlas* FontAtlas::Get(FontStyle style, int pixelSize) {
         }
         slot.face = std::move(face);
     }
-    auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas(slot.face, pixelSize));
+    const int side = PageSideFor(pixelSize);
+    FontAtlas::PageBook& book = slot.books[side];
+    book.pageSize = side;
+    auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas(slot.face, book, pixelSize));
     FontAtlas* raw = atlas.get();
     slot.atlases.emplace(pixelSize, std::move(atlas));
     return raw;
@@ -79,26 +84,28 @@ void FontAtlas::SetFontFile(FontStyle style, std::filesystem::path path) {
     slot.face.reset();
     slot.failed = false;
     slot.atlases.clear();
+    slot.books.clear();
 }
 
 std::filesystem::path FontAtlas::FontFile(FontStyle style) {
     return Slot(style).path;
 }
 
-FontAtlas::FontAtlas(std::shared_ptr<Face> face, int pixelSize)
-    : face_(std::move(face)), pixelSize_(pixelSize) {
+int FontAtlas::PageSideFor(int pixelSize) {
+    // Room for the letters of a screen at several sizes; a title's large glyphs need more.
+    int side = 512;
+    while (side < pixelSize * 6 && side < 2048) side *= 2;
+    return side;
+}
+
+FontAtlas::FontAtlas(std::shared_ptr<Face> face, PageBook& book, int pixelSize)
+    : face_(std::move(face)), pixelSize_(pixelSize), book_(&book) {
     scale_ = stbtt_ScaleForPixelHeight(&face_->info, static_cast<float>(pixelSize));
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&face_->info, &ascent, &descent, &lineGap);
     ascent_ = ascent * scale_;
     descent_ = descent * scale_;
     lineGap_ = lineGap * scale_;
-    // Room for the thirty-odd letters a screen's texts use at one size, more pages when they
-    // need more: every page is kept twice (here and in the renderer), and pages sized for the
-    // whole ASCII set held megabytes of empty texels at the large sizes of titles.
-    int side = 128;
-    while (side < pixelSize * 6 && side < 2048) side *= 2;
-    pageSize_ = side;
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -123,11 +130,12 @@ float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
 }
 
 void FontAtlas::NewPage() {
-    auto page = Texture::Create(pageSize_, pageSize_);
+    auto page = Texture::Create(book_->pageSize, book_->pageSize);
+    page->coverageOnly = true;
     std::vector<uint8_t>& px = page->Pixels();
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
-    pages_.push_back(std::move(page));
-    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    book_->pages.push_back(std::move(page));
+    book_->shelfX = book_->shelfY = book_->shelfHeight = 0;
 }
 
 GlyphInfo FontAtlas::Rasterise(uint32_t codepoint) {
@@ -138,35 +146,37 @@ GlyphInfo FontAtlas::Rasterise(uint32_t codepoint) {
     g.advance = advance * scale_;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetCodepointBitmapBox(&face_->info, cp, scale_, scale_, &x0, &y0, &x1, &y1);
-    const int w = std::min(x1 - x0, pageSize_ - 2);
-    const int h = std::min(y1 - y0, pageSize_ - 2);
+    PageBook& book = *book_;
+    const int pageSize = book.pageSize;
+    const int w = std::min(x1 - x0, pageSize - 2);
+    const int h = std::min(y1 - y0, pageSize - 2);
     if (w <= 0 || h <= 0) return g;
 
     // Shelf packing with a one-texel gap, so linear filtering never bleeds between glyphs.
-    if (pages_.empty()) NewPage();
-    if (shelfX_ + w + 1 > pageSize_) {
-        shelfY_ += shelfHeight_ + 1;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
+    if (book.pages.empty()) NewPage();
+    if (book.shelfX + w + 1 > pageSize) {
+        book.shelfY += book.shelfHeight + 1;
+        book.shelfX = 0;
+        book.shelfHeight = 0;
     }
-    if (shelfY_ + h + 1 > pageSize_) NewPage();
-    g.page = static_cast<int>(pages_.size()) - 1;
-    g.x = shelfX_ + 1;
-    g.y = shelfY_ + 1;
+    if (book.shelfY + h + 1 > pageSize) NewPage();
+    g.page = static_cast<int>(book.pages.size()) - 1;
+    g.x = book.shelfX + 1;
+    g.y = book.shelfY + 1;
     g.width = w;
     g.height = h;
     g.offsetX = x0;
     g.offsetY = y0;
-    shelfX_ += w + 1;
-    shelfHeight_ = std::max(shelfHeight_, h + 1);
+    book.shelfX += w + 1;
+    book.shelfHeight = std::max(book.shelfHeight, h + 1);
 
     std::vector<unsigned char> coverage(static_cast<size_t>(w) * h);
     stbtt_MakeCodepointBitmap(&face_->info, coverage.data(), w, h, w, scale_, scale_, cp);
-    Texture& page = *pages_[g.page];
+    Texture& page = *book.pages[g.page];
     std::vector<uint8_t>& px = page.Pixels();
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col)
-            px[(static_cast<size_t>(g.y + row) * pageSize_ + g.x + col) * 4 + 3] =
+            px[(static_cast<size_t>(g.y + row) * pageSize + g.x + col) * 4 + 3] =
                 coverage[static_cast<size_t>(row) * w + col];
     page.MarkChanged();
     return g;

@@ -1,8 +1,9 @@
 // TrueType fonts for labels: the regular and bold DejaVu Sans faces (Debian's fonts-dejavu-core),
 // each rasterised with stb_truetype into CPU glyph atlases, one atlas per pixel size, filled
-// glyph by glyph on first use. An atlas page is a Texture with white texels whose alpha is the
-// glyph coverage, drawn with Quad2D::alphaFromTexture. Nothing here touches the GPU, so layout
-// and atlas contents are the same headless and windowed. Main thread only.
+// glyph by glyph on first use. The atlases of one face share their pages (see PageBook). A page is
+// a Texture with white texels whose alpha is the glyph coverage, drawn with
+// Quad2D::alphaFromTexture. Nothing here touches the GPU, so layout and atlas contents are the same
+// headless and windowed. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -46,9 +47,11 @@ public:
     const GlyphInfo& Glyph(uint32_t codepoint);
     // The extra advance between two code points of this face (usually 0 or negative).
     float Kerning(uint32_t left, uint32_t right) const;
-    const std::shared_ptr<Texture>& Page(int index) const { return pages_[index]; }
-    int PageCount() const { return static_cast<int>(pages_.size()); }
-    int PageSize() const { return pageSize_; }
+    const std::shared_ptr<Texture>& Page(int index) const { return book_->pages[index]; }
+    int PageCount() const { return static_cast<int>(book_->pages.size()); }
+    int PageSize() const { return book_->pageSize; }
+    // The side of the pages an atlas of that pixel size draws its glyphs on.
+    static int PageSideFor(int pixelSize);
 
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
@@ -56,9 +59,17 @@ public:
 
     // The loaded font file behind the atlases of one face.
     struct Face;
+    // Pages of one side shared by the atlases of one face: a screen uses thirty-odd letters at
+    // each of many sizes, and a page of its own for every size held mostly empty texels (every
+    // page is kept twice, here and in the renderer).
+    struct PageBook {
+        int pageSize = 0;
+        std::vector<std::shared_ptr<Texture>> pages;
+        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    };
 
 private:
-    FontAtlas(std::shared_ptr<Face> face, int pixelSize);
+    FontAtlas(std::shared_ptr<Face> face, PageBook& book, int pixelSize);
     GlyphInfo Rasterise(uint32_t codepoint);
     void NewPage();
 
@@ -66,9 +77,7 @@ private:
     int pixelSize_;
     float scale_ = 0;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
-    int pageSize_ = 256;
-    std::vector<std::shared_ptr<Texture>> pages_;
-    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    PageBook* book_;  // owned by the face's slot, which drops it after its atlases
     GlyphInfo ascii_[128];
     bool asciiReady_[128] = {};
     std::unordered_map<uint32_t, GlyphInfo> others_;

@@ -226,6 +226,39 @@ TEST_F(OffscreenRenderTest, OverlayDrawsInOrderClipsAndTakesGlyphCoverageFromAlp
     EXPECT_LT(PixelAt(*image, 35, 55).r, 10);
 }
 
+// A coverage-only texture (a font page) reads as white with its alpha, as a glyph and as a
+// sprite, and again after its pixels change.
+TEST_F(OffscreenRenderTest, CoverageOnlyTextureReadsAsWhiteWithItsAlpha) {
+    auto page = Texture::Create(2, 1);
+    page->coverageOnly = true;
+    page->linearFilter = false;
+    page->SetPixel(0, 0, 255, 255, 255, 0);
+    page->SetPixel(1, 0, 255, 255, 255, 255);
+    Quad2D glyph, sprite;
+    glyph.rect = {0, 10, Width, 10};
+    glyph.color = Color::Green();
+    glyph.texture = page;
+    glyph.alphaFromTexture = true;
+    sprite.rect = {0, 30, Width, 10};
+    sprite.color = {0, 0, 1, 1};
+    sprite.texture = page;
+    OverlayOf({glyph, sprite});
+    for (const bool leftCovered : {false, true}) {
+        auto image = Draw();
+        const Rgba glyphLeft = PixelAt(*image, Width / 4, 15);
+        const Rgba glyphRight = PixelAt(*image, 3 * Width / 4, 15);
+        const Rgba spriteLeft = PixelAt(*image, Width / 4, 35);
+        const Rgba spriteRight = PixelAt(*image, 3 * Width / 4, 35);
+        EXPECT_GT(glyphRight.g, 200) << leftCovered;
+        EXPECT_GT(spriteRight.b, 200) << leftCovered;
+        EXPECT_LT(spriteRight.r + spriteRight.g, 20) << leftCovered;
+        EXPECT_EQ(glyphLeft.g > 200, leftCovered);
+        EXPECT_EQ(spriteLeft.b > 200, leftCovered);
+        page->SetPixel(0, 0, 255, 255, 255, 255);
+        page->MarkChanged();
+    }
+}
+
 // Ten sprites, each a texture of its own colour, interleaved with plain bars and glyphs: every
 // quad shows its own texture (more textures than one draw could bind at once), a plain quad
 // between two quads of one texture does not split their draw, and the colour multiplies.

@@ -323,6 +323,45 @@ TEST_F(TextDrawTest, BoldTagsAndStyleUseTheBoldFace) {
     EXPECT_EQ(glyphs[0].texture, FontAtlas::Get(FontStyle::Bold, 32)->Page(0));
 }
 
+// The atlases of one face at the sizes of a screen draw on one shared page, each glyph in a
+// place of its own with its coverage; the other face and a title's large size keep their own.
+TEST(FontAtlasTest, SizesOfOneFaceShareAPageWithoutOverlap) {
+    struct Placed {
+        FontAtlas* atlas;
+        GlyphInfo glyph;
+    };
+    std::vector<Placed> placed;
+    for (const int size : {13, 21, 34, 55})
+        for (const uint32_t c : {U'Q', U'g', U'\u00e9'}) {
+            FontAtlas* atlas = FontAtlas::Get(FontStyle::Normal, size);
+            ASSERT_NE(atlas, nullptr);
+            placed.push_back({atlas, atlas->Glyph(c)});
+        }
+    for (const Placed& p : placed) {
+        ASSERT_GE(p.glyph.page, 0);
+        EXPECT_EQ(p.atlas->Page(p.glyph.page), placed[0].atlas->Page(placed[0].glyph.page));
+        const auto& px = p.atlas->Page(p.glyph.page)->Pixels();
+        int covered = 0;
+        for (int y = 0; y < p.glyph.height; ++y)
+            for (int x = 0; x < p.glyph.width; ++x)
+                covered += px[((p.glyph.y + y) * p.atlas->PageSize() + p.glyph.x + x) * 4 + 3] > 0;
+        EXPECT_GT(covered, 0) << p.atlas->PixelSize();
+    }
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const GlyphInfo& a = placed[i].glyph;
+            const GlyphInfo& b = placed[j].glyph;
+            const bool apart = a.x + a.width < b.x || b.x + b.width < a.x || a.y + a.height < b.y ||
+                               b.y + b.height < a.y;
+            EXPECT_TRUE(apart) << i << " and " << j << " overlap";
+        }
+    FontAtlas* bold = FontAtlas::Get(FontStyle::Bold, 21);
+    FontAtlas* title = FontAtlas::Get(FontStyle::Normal, 200);
+    EXPECT_NE(bold->Page(bold->Glyph(U'Q').page), placed[0].atlas->Page(0));
+    EXPECT_NE(title->Page(title->Glyph(U'Q').page), placed[0].atlas->Page(0));
+    EXPECT_GE(title->PageSize(), 6 * 200);
+}
+
 TEST_F(TextDrawTest, GlyphsFollowTheCanvasScale) {
     MakeLabel("H");
     const float small = Glyphs().at(0).rect.height;
