@@ -339,9 +339,9 @@ RunStats ReadRunStats(const std::filesystem::path& log) {
 }
 
 // The frames of a run of the whole slice: the bot finishes the last high-school level at frame
-// 13268 (the run is deterministic), and the run then stays on its complete screen until the
-// frame limit.
-constexpr const char* kSliceFrames = "13400";
+// 21801 (the run is deterministic: a level added or a change to the bot moves it), and the run
+// then stays on its complete screen until the frame limit.
+constexpr const char* kSliceFrames = "21900";
 
 // The whole slice played by the play-through bot from career level 1, with --stats, headless
 // or offscreen; false (with the reason in *failure) unless every level was played.
