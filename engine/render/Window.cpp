@@ -98,6 +98,8 @@ struct Window::Impl {
     bool focused = true;
     bool minimised = false;
     bool paused = false;
+    // The size an offscreen run draws at (its window itself is one pixel).
+    std::pair<int, int> offscreenSize{0, 0};
 
     bool FingerIdUsed(int id) const {
         if (id == 0 && mouseHoldsFinger0) return true;
@@ -267,8 +269,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // An offscreen run draws into the renderer's own frame image and never shows the window:
+    // its window is one pixel with no back or depth buffer, which would otherwise take two
+    // screens' worth of the driver's memory for nothing.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, options.offscreen ? 0 : 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.offscreen ? 0 : 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
     auto window = std::unique_ptr<Window>(new Window());
@@ -277,8 +282,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     Impl& impl = *window->impl_;
     const Uint32 flags =
         SDL_WINDOW_OPENGL | (options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    if (options.offscreen) impl.offscreenSize = {options.width, options.height};
     impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                   SDL_WINDOWPOS_CENTERED, options.offscreen ? 1 : options.width,
+                                   options.offscreen ? 1 : options.height, flags);
     if (impl.window == nullptr) {
         Log::Error("Could not open " + mode + " window: " + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -326,12 +333,14 @@ void Window::MakeCurrent() {
 }
 
 int Window::Width() const {
+    if (offscreen_) return impl_->offscreenSize.first;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     return w;
 }
 
 int Window::Height() const {
+    if (offscreen_) return impl_->offscreenSize.second;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     return h;
