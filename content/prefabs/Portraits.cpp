@@ -86,7 +86,7 @@ Color Shade(Color c, float f) {
 // The shared painter, taking shapes in portrait units and keeping them on the backdrop.
 class PortraitPainter {
 public:
-    explicit PortraitPainter(int size) : painter_(size, size), scale_(size / 128.0f) {}
+    PortraitPainter(Painter& painter, int size) : painter_(painter), scale_(size / 128.0f) {}
 
     void Fill(const Shape& shape, Color colour) {
         const Distance& inside = shape.distance;
@@ -100,10 +100,9 @@ public:
             },
             colour);
     }
-    std::shared_ptr<engine::Texture> Finish() { return painter_.Finish(); }
 
 private:
-    Painter painter_;
+    Painter& painter_;
     float scale_;
     Shape disc_ = Ellipse(64, 64, 63.5f, 63.5f);
 };
@@ -208,30 +207,34 @@ PortraitFace FaceForMood(std::string_view mood) {
 
 std::shared_ptr<engine::Texture> PaintPortrait(const HumanoidLook& look, Color backdrop,
                                                PortraitFace face, int size) {
-    PortraitPainter p(size);
-    p.Fill(Ellipse(64, 64, 64, 64), Shade(backdrop, 0.8f));
-    p.Fill(Ellipse(64, 64, 60, 60), backdrop);
-    PaintHairBehind(p, look.hairStyle, look.hair);
-    // Shoulders in the blouse, the dress's bodice, the ribbon at the collar, the neck.
-    p.Fill(Ellipse(64, 142, 52, 40), look.blouse);
-    p.Fill(Within(Ellipse(64, 150, 46, 38), [](float, float y) { return 114 - y; }), look.dress);
-    p.Fill(Capsule(57, 98, 71, 98, 7), Shade(look.skin, 0.9f));
-    p.Fill(Ellipse(57, 107, 6, 4), look.ribbon);
-    p.Fill(Ellipse(71, 107, 6, 4), look.ribbon);
-    p.Fill(Ellipse(64, 107, 3, 3), Shade(look.ribbon, 0.8f));
-    // The head: ears, face, then the hair over the forehead.
-    p.Fill(Ellipse(35, 70, 5, 7), Shade(look.skin, 0.95f));
-    p.Fill(Ellipse(93, 70, 5, 7), Shade(look.skin, 0.95f));
-    p.Fill(Ellipse(64, 68, 29, 32), look.skin);
-    if (look.hairStyle >= 0) {
-        const float capHeight = look.hairStyle == 6 ? 28.0f : 31.0f;
-        p.Fill(Minus(Ellipse(64, 58, 34, capHeight), Ellipse(64, 79, 31, 27)), look.hair);
-        // A parting of the fringe.
-        p.Fill(Minus(Ellipse(58, 48, 14, 9), Ellipse(58, 55, 13, 8)), Shade(look.hair, 1.15f));
-    }
-    PaintFace(p, look, face);
-    PaintGlasses(p, look.glasses);
-    return p.Finish();
+    // Painted when first drawn, so the renderer can let go of its pixels once the driver holds
+    // them (a dialogue's portraits stay alive for the whole scene).
+    return Painter::Later(size, size, [look, backdrop, face, size](Painter& painter) {
+        PortraitPainter p(painter, size);
+        p.Fill(Ellipse(64, 64, 64, 64), Shade(backdrop, 0.8f));
+        p.Fill(Ellipse(64, 64, 60, 60), backdrop);
+        PaintHairBehind(p, look.hairStyle, look.hair);
+        // Shoulders in the blouse, the dress's bodice, the ribbon at the collar, the neck.
+        p.Fill(Ellipse(64, 142, 52, 40), look.blouse);
+        p.Fill(Within(Ellipse(64, 150, 46, 38), [](float, float y) { return 114 - y; }),
+               look.dress);
+        p.Fill(Capsule(57, 98, 71, 98, 7), Shade(look.skin, 0.9f));
+        p.Fill(Ellipse(57, 107, 6, 4), look.ribbon);
+        p.Fill(Ellipse(71, 107, 6, 4), look.ribbon);
+        p.Fill(Ellipse(64, 107, 3, 3), Shade(look.ribbon, 0.8f));
+        // The head: ears, face, then the hair over the forehead.
+        p.Fill(Ellipse(35, 70, 5, 7), Shade(look.skin, 0.95f));
+        p.Fill(Ellipse(93, 70, 5, 7), Shade(look.skin, 0.95f));
+        p.Fill(Ellipse(64, 68, 29, 32), look.skin);
+        if (look.hairStyle >= 0) {
+            const float capHeight = look.hairStyle == 6 ? 28.0f : 31.0f;
+            p.Fill(Minus(Ellipse(64, 58, 34, capHeight), Ellipse(64, 79, 31, 27)), look.hair);
+            // A parting of the fringe.
+            p.Fill(Minus(Ellipse(58, 48, 14, 9), Ellipse(58, 55, 13, 8)), Shade(look.hair, 1.15f));
+        }
+        PaintFace(p, look, face);
+        PaintGlasses(p, look.glasses);
+    });
 }
 
 }  // namespace content
