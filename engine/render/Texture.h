@@ -49,7 +49,16 @@ public:
     // renderer does, once the driver holds its own copy); they are painted again when next
     // used.
     void DropPaintedPixels() {
-        if (!paint_ || !painted_ || version_ != 1) return;
+        if (!paint_ || !painted_ || version_ != paintedVersion_) return;
+        painted_ = false;
+        std::vector<uint8_t>().swap(pixels_);
+    }
+    // Call after changing what a CreatePainted texture's painter paints: its pixels are painted
+    // anew when next read (changes made to them directly are lost), and the renderer uploads
+    // them again.
+    void Repaint() {
+        ++version_;
+        if (!paint_) return;
         painted_ = false;
         std::vector<uint8_t>().swap(pixels_);
     }
@@ -86,6 +95,7 @@ private:
     // Makes the pixels and runs the painter; the painter may read and write them.
     void Paint() const {
         painted_ = true;
+        paintedVersion_ = version_;
         pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
         if (paint_) paint_(const_cast<Texture&>(*this));
     }
@@ -100,6 +110,7 @@ private:
     mutable bool painted_ = true;          // false while its pixels wait for the painter
     uint64_t id_;
     uint64_t version_ = 1;
+    mutable uint64_t paintedVersion_ = 1;  // the version the pixels were last painted at
 };
 
 }  // namespace engine

@@ -130,11 +130,16 @@ float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
 }
 
 void FontAtlas::NewPage() {
-    auto page = Texture::Create(book_->pageSize, book_->pageSize);
+    const int side = book_->pageSize;
+    auto coverage = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(side) * side, 0);
+    // White, with the coverage as alpha.
+    auto page = Texture::CreatePainted(side, side, [coverage](Texture& t) {
+        std::vector<uint8_t>& px = t.Pixels();
+        for (size_t i = 0; i < coverage->size(); ++i) px[i * 4 + 3] = (*coverage)[i];
+    });
     page->coverageOnly = true;
-    std::vector<uint8_t>& px = page->Pixels();
-    for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
     book_->pages.push_back(std::move(page));
+    book_->coverage.push_back(std::move(coverage));
     book_->shelfX = book_->shelfY = book_->shelfHeight = 0;
 }
 
@@ -172,13 +177,11 @@ GlyphInfo FontAtlas::Rasterise(uint32_t codepoint) {
 
     std::vector<unsigned char> coverage(static_cast<size_t>(w) * h);
     stbtt_MakeCodepointBitmap(&face_->info, coverage.data(), w, h, w, scale_, scale_, cp);
-    Texture& page = *book.pages[g.page];
-    std::vector<uint8_t>& px = page.Pixels();
+    std::vector<uint8_t>& texels = *book.coverage[g.page];
     for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-            px[(static_cast<size_t>(g.y + row) * pageSize + g.x + col) * 4 + 3] =
-                coverage[static_cast<size_t>(row) * w + col];
-    page.MarkChanged();
+        std::copy_n(&coverage[static_cast<size_t>(row) * w], w,
+                    &texels[static_cast<size_t>(g.y + row) * pageSize + g.x]);
+    book.pages[g.page]->Repaint();
     return g;
 }
 

@@ -61,10 +61,13 @@ public:
     struct Face;
     // Pages of one side shared by the atlases of one face: a screen uses thirty-odd letters at
     // each of many sizes, and a page of its own for every size held mostly empty texels (every
-    // page is kept twice, here and in the renderer).
+    // page is kept twice, its coverage here and its texels in the renderer).
     struct PageBook {
         int pageSize = 0;
         std::vector<std::shared_ptr<Texture>> pages;
+        // Each page's coverage, one byte a texel: what its texture is painted from, so the
+        // page's four bytes a texel exist only while the renderer uploads it.
+        std::vector<std::shared_ptr<std::vector<uint8_t>>> coverage;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
     };
 

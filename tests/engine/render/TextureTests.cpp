@@ -76,6 +76,38 @@ TEST(PaintedTextureTest, DroppedPixelsArePaintedAgainUnlessTheyWereChanged) {
     EXPECT_EQ(paints, 2);
 }
 
+TEST(PaintedTextureTest, RepaintPaintsWhatThePainterNowPaintsAndCanBeDroppedAgain) {
+    uint8_t shade = 10;
+    int paints = 0;
+    auto texture = Texture::CreatePainted(2, 1, [&](Texture& t) {
+        ++paints;
+        t.SetPixel(0, 0, shade, shade, shade, shade);
+    });
+    EXPECT_EQ(texture->Pixels()[0], 10);
+    const uint64_t version = texture->Version();
+    // A direct change is lost at a repaint: the painter's picture is the texture.
+    texture->SetPixel(1, 0, 1, 2, 3, 4);
+    shade = 20;
+    texture->Repaint();
+    EXPECT_GT(texture->Version(), version);
+    EXPECT_FALSE(texture->Painted());
+    EXPECT_EQ(texture->Pixels()[0], 20);
+    EXPECT_EQ(texture->Pixels()[4], 255);
+    EXPECT_EQ(paints, 2);
+    // Repainted pixels are the painter's again, so they may go and come back.
+    texture->DropPaintedPixels();
+    EXPECT_FALSE(texture->Painted());
+    EXPECT_EQ(texture->Pixels()[0], 20);
+    EXPECT_EQ(paints, 3);
+    // Without a painter a repaint only asks for an upload; the pixels stay.
+    auto made = Texture::Create(1, 1);
+    made->SetPixel(0, 0, 7, 7, 7, 7);
+    const uint64_t madeVersion = made->Version();
+    made->Repaint();
+    EXPECT_GT(made->Version(), madeVersion);
+    EXPECT_EQ(made->Pixels()[0], 7);
+}
+
 TEST(PaintedTextureTest, WithoutAPainterItIsAPlainWhiteTexture) {
     auto texture = Texture::CreatePainted(2, 2, nullptr);
     EXPECT_TRUE(texture->Painted());

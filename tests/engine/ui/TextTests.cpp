@@ -325,6 +325,42 @@ TEST_F(TextDrawTest, BoldTagsAndStyleUseTheBoldFace) {
 
 // The atlases of one face at the sizes of a screen draw on one shared page, each glyph in a
 // place of its own with its coverage; the other face and a title's large size keep their own.
+// Coverage of one glyph on its page (texels with any alpha inside its box).
+static int CoveredTexels(const FontAtlas& atlas, const GlyphInfo& g) {
+    const auto& px = atlas.Page(g.page)->Pixels();
+    int covered = 0;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            covered += px[((g.y + y) * atlas.PageSize() + g.x + x) * 4 + 3] > 0;
+    return covered;
+}
+
+TEST(FontAtlasTest, APageCanLetGoOfItsPixelsAndPaintsItsGlyphsAgain) {
+    FontAtlas* atlas = FontAtlas::Get(FontStyle::Bold, 47);
+    ASSERT_NE(atlas, nullptr);
+    const GlyphInfo w = atlas->Glyph(U'W');
+    ASSERT_GE(w.page, 0);
+    const std::shared_ptr<Texture>& page = atlas->Page(w.page);
+    const int wCovered = CoveredTexels(*atlas, w);
+    EXPECT_GT(wCovered, 0);
+    const uint64_t version = page->Version();
+    // What the renderer does once the driver holds the page.
+    page->DropPaintedPixels();
+    EXPECT_FALSE(page->Painted());
+    EXPECT_EQ(CoveredTexels(*atlas, w), wCovered);
+    page->DropPaintedPixels();
+    // A later glyph lands beside the first, which stays, and the page is uploaded again.
+    const GlyphInfo k = atlas->Glyph(U'k');
+    ASSERT_EQ(k.page, w.page);
+    EXPECT_GT(page->Version(), version);
+    EXPECT_GT(CoveredTexels(*atlas, k), 0);
+    EXPECT_EQ(CoveredTexels(*atlas, w), wCovered);
+    // Outside the glyphs the page is white and clear.
+    const auto& px = page->Pixels();
+    EXPECT_EQ(std::vector<uint8_t>(px.end() - 4, px.end()),
+              (std::vector<uint8_t>{255, 255, 255, 0}));
+}
+
 TEST(FontAtlasTest, SizesOfOneFaceShareAPageWithoutOverlap) {
     struct Placed {
         FontAtlas* atlas;
