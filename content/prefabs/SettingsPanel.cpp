@@ -113,16 +113,16 @@ std::shared_ptr<Texture> HandleFace() {
 // at its corner, transparent elsewhere.
 std::shared_ptr<Texture> SelectedRing(Vector2 size) {
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-    Painter p(w, h);
-    const Vector2 max{size.x, size.y};
-    p.Shape(
-        {0, 0}, max,
-        [max](Vector2 at) {
-            return InRoundedRect(at, {0, 0}, max, 34) &&
-                   !InRoundedRect(at, {7, 7}, max - Vector2{7, 7}, 28);
-        },
-        kYellow);
-    return p.Finish();
+    return Painter::Later(w, h, [size](Painter& p) {
+        const Vector2 max{size.x, size.y};
+        p.Shape(
+            {0, 0}, max,
+            [max](Vector2 at) {
+                return InRoundedRect(at, {0, 0}, max, 34) &&
+                       !InRoundedRect(at, {7, 7}, max - Vector2{7, 7}, 28);
+            },
+            kYellow);
+    });
 }
 
 std::shared_ptr<Texture> TickBadge() {

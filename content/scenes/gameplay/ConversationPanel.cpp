@@ -26,14 +26,15 @@ constexpr float kTail = 40;  // canvas units above the bubble's body taken by it
 // fraction of the width) towards the speaker.
 std::shared_ptr<Texture> Bubble(Vector2 size, Color face, Color rim, float tailX) {
     const int w = static_cast<int>(size.x / 2), h = static_cast<int>(size.y / 2);
-    const float top = kTail / 2;
-    Painter p(w, h);
-    const float x = tailX * w;
-    p.Polygon({{x - 20, top + 6}, {x + 18, top + 6}, {x - 14, 1}}, rim);
-    p.RoundedRect({0, top}, {static_cast<float>(w), static_cast<float>(h)}, 26, rim);
-    p.Polygon({{x - 16, top + 8}, {x + 13, top + 8}, {x - 12, 5}}, face);
-    p.RoundedRect({4, top + 4}, {w - 4.0f, h - 4.0f}, 22, face);
-    return p.Finish();
+    // Painted when first shown, and let go of once the driver holds it.
+    return Painter::Later(w, h, [w, h, face, rim, tailX](Painter& p) {
+        const float top = kTail / 2;
+        const float x = tailX * w;
+        p.Polygon({{x - 20, top + 6}, {x + 18, top + 6}, {x - 14, 1}}, rim);
+        p.RoundedRect({0, top}, {static_cast<float>(w), static_cast<float>(h)}, 26, rim);
+        p.Polygon({{x - 16, top + 8}, {x + 13, top + 8}, {x - 12, 5}}, face);
+        p.RoundedRect({4, top + 4}, {w - 4.0f, h - 4.0f}, 22, face);
+    });
 }
 
 }  // namespace
@@ -43,10 +44,9 @@ ConversationParts BuildConversationPanel(Transform* hud, Transform* root) {
     // Above the stick, which on a wide screen stands right of the counters' column, under the
     // gift button.
     const bool wide = Screen::Width() > Screen::Height();
-    parts.talkButton =
-        menukit::BigButton(hud, "TalkButton", "Talk", menukit::kBlue, {0, 0},
-                           wide ? Vector2{245, 262} : Vector2{40, 400},
-                           wide ? Vector2{200, 100} : Vector2{200, 110}, 36);
+    parts.talkButton = menukit::BigButton(hud, "TalkButton", "Talk", menukit::kBlue, {0, 0},
+                                          wide ? Vector2{245, 262} : Vector2{40, 400},
+                                          wide ? Vector2{200, 100} : Vector2{200, 110}, 36);
     parts.talkButton->GetGameObject().SetActive(false);
 
     menukit::PanelParts panel =
