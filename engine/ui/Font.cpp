@@ -1,11 +1,6 @@
 // Loading the DejaVu faces and rasterising glyphs into atlas pages with stb_truetype.
 #include "engine/ui/Font.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -23,47 +18,9 @@
 
 namespace engine {
 
-// The font file mapped into memory, read-only: only the pages of its tables the glyphs in use
-// reach (the character map, metrics, the outlines of those glyphs) take memory, not the whole
-// file. A file that cannot be mapped is read instead.
 struct FontAtlas::Face {
-    const unsigned char* data = nullptr;
-    size_t size = 0;
-    void* mapped = nullptr;
-    std::vector<unsigned char> read;
+    std::vector<unsigned char> data;
     stbtt_fontinfo info{};
-
-    bool Load(const std::filesystem::path& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            struct stat st {};
-            if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-                void* at =
-                    ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-                if (at != MAP_FAILED) {
-                    mapped = at;
-                    size = static_cast<size_t>(st.st_size);
-                    data = static_cast<const unsigned char*>(at);
-                }
-            }
-            ::close(fd);
-        }
-        if (data != nullptr) return true;
-        // In one read: the faces are most of a megabyte each.
-        std::error_code error;
-        const auto fileSize = std::filesystem::file_size(path, error);
-        std::ifstream in(path, std::ios::binary);
-        if (error || !in || fileSize == 0) return false;
-        read.resize(static_cast<size_t>(fileSize));
-        if (!in.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(fileSize)))
-            return false;
-        data = read.data();
-        size = read.size();
-        return true;
-    }
-    ~Face() {
-        if (mapped != nullptr) ::munmap(mapped, size);
-    }
 };
 
 namespace {
@@ -93,9 +50,19 @@ FontAtlas* FontAtlas::Get(FontStyle style, int pixelSize) {
     if (slot.failed) return nullptr;
     if (!slot.face) {
         auto face = std::make_shared<Face>();
-        if (!face->Load(slot.path) ||
-            stbtt_InitFont(&face->info, face->data, stbtt_GetFontOffsetForIndex(face->data, 0)) ==
-                0) {
+        // In one read: the faces are most of a megabyte each, read at start.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(slot.path, error);
+        std::ifstream in(slot.path, std::ios::binary);
+        if (!error && in) {
+            face->data.resize(static_cast<size_t>(size));
+            if (!in.read(reinterpret_cast<char*>(face->data.data()),
+                         static_cast<std::streamsize>(size)))
+                face->data.clear();
+        }
+        if (face->data.empty() ||
+            stbtt_InitFont(&face->info, face->data.data(),
+                           stbtt_GetFontOffsetForIndex(face->data.data(), 0)) == 0) {
             slot.failed = true;
             Log::Error("Font '" + slot.path.string() + "' couldn't be loaded");
             return nullptr;
