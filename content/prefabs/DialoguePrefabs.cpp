@@ -129,33 +129,33 @@ Button* BuildTalkPrompt(GameObject& prompts, const std::string& name, Vector2 po
     return prompt;
 }
 
-TalkingClassmate BuildTalkingClassmate(const ClassmateSpec& spec, GameObject& prompts) {
-    GameObject* body = GameObject::Create(spec.name);
+TalkingClassmate BuildTalkingClassmate(const ClassmateSetup& setup, GameObject& prompts) {
+    GameObject* body = GameObject::Create(setup.name);
     Transform& root = body->GetTransform();
-    root.SetPosition(spec.position);
-    root.SetRotation(Quaternion::Euler(0, spec.facing, 0));
+    root.SetPosition(setup.position);
+    root.SetRotation(Quaternion::Euler(0, setup.facing, 0));
     body->AddComponent<CapsuleCollider>(0.3f, 1.6f)->center = {0, 0.8f, 0};
-    HumanoidLook look = spec.look;
+    HumanoidLook look = setup.look;
     look.name = "Figure";
     Humanoid::Build(&root, look);
 
-    TalkZoneSpec zone;
-    zone.story = spec.story;
-    zone.zoneRadius = spec.zoneRadius;
-    zone.shotCamera = spec.shotCamera;
-    return AddTalkZone(*body, zone, BuildTalkPrompt(prompts, "TalkPrompt" + spec.name, {0, 440}));
+    TalkZoneSetup zone;
+    zone.story = setup.story;
+    zone.zoneRadius = setup.zoneRadius;
+    zone.shotCamera = setup.shotCamera;
+    return AddTalkZone(*body, zone, BuildTalkPrompt(prompts, "TalkPrompt" + setup.name, {0, 440}));
 }
 
-TalkingClassmate AddTalkZone(GameObject& body, const TalkZoneSpec& spec, Button* prompt) {
+TalkingClassmate AddTalkZone(GameObject& body, const TalkZoneSetup& setup, Button* prompt) {
     TalkingClassmate made;
     made.body = &body;
     made.prompt = prompt;
     Transform& root = body.GetTransform();
     GameObject* zone = GameObject::Create("TalkZone", &root);
-    zone->AddComponent<SphereCollider>(spec.zoneRadius)->isTrigger = true;
+    zone->AddComponent<SphereCollider>(setup.zoneRadius)->isTrigger = true;
     zone->GetTransform().SetLocalPosition({0, 0.8f, 0});
     made.trigger = zone->AddComponent<game::DialogueTrigger3D>();
-    made.trigger->TXTFile = spec.story;
+    made.trigger->TXTFile = setup.story;
 
     auto* side = body.AddComponent<ClassmateTalk>();
     side->trigger = made.trigger;
@@ -174,20 +174,20 @@ TalkingClassmate AddTalkZone(GameObject& body, const TalkZoneSpec& spec, Button*
         });
         side->prompt = shown;
     }
-    if (spec.shotCamera != nullptr) {
+    if (setup.shotCamera != nullptr) {
         GameObject* face = GameObject::Create("ShotTarget", &root);
-        face->GetTransform().SetLocalPosition({0, spec.shot.lookHeight, 0});
-        auto* follow = spec.shotCamera->GetGameObject().AddComponent<game::CameraFollow>();
+        face->GetTransform().SetLocalPosition({0, setup.shot.lookHeight, 0});
+        auto* follow = setup.shotCamera->GetGameObject().AddComponent<game::CameraFollow>();
         follow->target = &face->GetTransform();
-        follow->smoothSpeed = spec.shot.smoothSpeed;
+        follow->smoothSpeed = setup.shot.smoothSpeed;
         follow->SetEnabled(false);
         side->shot = follow;
-        side->shotDistance = spec.shot.distance;
-        side->shotDegrees = spec.shot.degrees;
-        side->shotRise = spec.shot.rise;
-        if (spec.shotCameraOwnsView) {
-            spec.shotCamera->SetEnabled(false);
-            side->ownView = spec.shotCamera;
+        side->shotDistance = setup.shot.distance;
+        side->shotDegrees = setup.shot.degrees;
+        side->shotRise = setup.shot.rise;
+        if (setup.shotCameraOwnsView) {
+            setup.shotCamera->SetEnabled(false);
+            side->ownView = setup.shotCamera;
         }
     }
     return made;

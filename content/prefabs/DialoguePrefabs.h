@@ -45,7 +45,7 @@ engine::Button* BuildTalkPrompt(engine::GameObject& prompts, const std::string& 
                                 engine::Vector2 position, engine::Vector2 size = {400, 96});
 
 // The talk zone of someone standing in the scene, and the shot of them while they talk.
-struct TalkZoneSpec {
+struct TalkZoneSetup {
     std::shared_ptr<const game::TextAsset> story;
     // The zone around them, on the floor.
     float zoneRadius = 1.7f;
@@ -57,7 +57,7 @@ struct TalkZoneSpec {
     FollowShot shot;
 };
 
-struct ClassmateSpec {
+struct ClassmateSetup {
     std::string name;
     engine::HumanoidLook look;
     engine::Vector3 position;
@@ -77,13 +77,13 @@ struct TalkingClassmate {
     engine::Button* prompt = nullptr;
 };
 
-TalkingClassmate BuildTalkingClassmate(const ClassmateSpec& spec, engine::GameObject& prompts);
+TalkingClassmate BuildTalkingClassmate(const ClassmateSetup& setup, engine::GameObject& prompts);
 
-// Puts `body` (standing, its feet at its position) in a talk zone that opens `spec.story`;
+// Puts `body` (standing, its feet at its position) in a talk zone that opens `setup.story`;
 // `prompt` (optional, possibly shared by several zones) shows while the player stands in the
 // zone, and a tap on it talks in the zone she stands in. She turns to the player when her
 // conversation opens.
-TalkingClassmate AddTalkZone(engine::GameObject& body, const TalkZoneSpec& spec,
+TalkingClassmate AddTalkZone(engine::GameObject& body, const TalkZoneSetup& setup,
                              engine::Button* prompt);
 
 game::DialogueStartTrigger* BuildAnnouncement(std::shared_ptr<const game::TextAsset> story);

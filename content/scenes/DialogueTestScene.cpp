@@ -162,14 +162,14 @@ void BuildDialogueTestScene() {
     ThirdPersonController* player = BuildPlayer(camera);
     GameObject* teacher = BuildTeacher();
 
-    ClassmateSpec mia;
+    ClassmateSetup mia;
     mia.name = "Mia";
     mia.look = MiaLook();
     mia.position = {-3.6f, 0, -0.2f};
     mia.facing = 90;
     mia.story = game::LoadDialogueAsset("classmate_mia.txt");
     mia.shotCamera = camera;
-    ClassmateSpec sam;
+    ClassmateSetup sam;
     sam.name = "Sam";
     sam.look = SamLook();
     sam.position = {3.6f, 0, -0.2f};

@@ -150,7 +150,7 @@ void BuildLevelDialogue(Transform* root, const LevelDialogue& dialogue,
     for (const LevelTalk& talk : dialogue.talks) {
         auto found = people.find(talk.person);
         if (found == people.end()) continue;
-        TalkZoneSpec zone;
+        TalkZoneSetup zone;
         zone.story = game::LoadDialogueAsset(talk.file);
         zone.zoneRadius = talk.zoneRadius;
         if (talk.cameraFollow) {
