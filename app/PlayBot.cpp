@@ -611,8 +611,8 @@ PlayBot::Target PlayBot::ChooseTarget(const LevelPlan& plan) {
     }
     // Someone in a dialogue zone is talked to on the way: when nearer than the next item or
     // spot, or when there is none.
-    if (game::DialogueTrigger* zone = DialogueZoneToTalkIn()) {
-        GameObject& who = ZoneOwner(*zone);
+    if (game::DialogueTrigger* talkZone = DialogueZoneToTalkIn()) {
+        GameObject& who = ZoneOwner(*talkZone);
         if (fetch.kind == Goal::None ||
             FlatDistance(who.GetTransform().Position(), at) <
                 FlatDistance(fetch.object->GetTransform().Position(), at))

@@ -53,7 +53,7 @@ public:
 Image* Face(Transform* parent, const char* name, Color colour, Vector2 anchor, Vector2 position,
             Vector2 size, float radius) {
     Image* image = UiFactory::CreateImage(parent, name, colour);
-    image->sprite = menukit::RoundedFace(size, radius);
+    menukit::SetRoundedFace(*image, size, radius);
     UiFactory::RectOf(*image).Place(anchor, position, size);
     return image;
 }

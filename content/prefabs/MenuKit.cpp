@@ -61,26 +61,73 @@ float AdBand(const Canvas& canvas) {
     return (scale > 0 ? bannerPixels / scale : 100.0f) + 10.0f;
 }
 
+namespace {
+
+// The darker lip along the bottom edge of a face `height` units tall.
+float LipOf(float height) {
+    return std::clamp(height * 0.07f, 2.0f, 7.0f);
+}
+
+// A face of w x h texels: white, with a slightly darker lip of `lip` along its bottom edge, so a
+// tinted face reads as a raised button.
+std::shared_ptr<Texture> PaintedFace(int w, int h, int r, float lip) {
+    return Painter::Later(w, h, [w, h, r, lip](Painter& p) {
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        p.RoundedRect({0, 0}, {fw, fh}, static_cast<float>(r), Color(0.86f, 0.86f, 0.88f));
+        p.RoundedRect({0, 0}, {fw, fh - lip}, static_cast<float>(r), Color::White());
+    });
+}
+
+// Shared while some sprite shows it: a face no screen of the scenes now loaded uses goes, with
+// the driver's copy of it.
+template <class Key, class Make>
+std::shared_ptr<Texture> Kept(std::map<Key, std::weak_ptr<Texture>>& cache, const Key& key,
+                              Make make) {
+    std::weak_ptr<Texture>& kept = cache[key];
+    if (std::shared_ptr<Texture> face = kept.lock()) return face;
+    std::shared_ptr<Texture> face = make();
+    kept = face;
+    return face;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> RoundedFace(Vector2 size, float radius) {
     const float scale = std::min(1.0f, kMaxFaceSide / std::max({size.x, size.y, 1.0f}));
     const int w = std::max(2, static_cast<int>(std::ceil(size.x * scale)));
     const int h = std::max(2, static_cast<int>(std::ceil(size.y * scale)));
     const int r = std::max(1, static_cast<int>(std::lround(radius * scale)));
-    // Shared while some sprite shows it: a face no screen of the scenes now loaded uses goes,
-    // with the driver's copy of it.
     static std::map<std::tuple<int, int, int>, std::weak_ptr<Texture>> cache;
-    std::weak_ptr<Texture>& kept = cache[{w, h, r}];
-    if (std::shared_ptr<Texture> face = kept.lock()) return face;
-    std::shared_ptr<Texture> face = Painter::Later(w, h, [w, h, r](Painter& p) {
-        // White at the top, a little darker towards the bottom edge, so a tinted face reads
-        // as a raised button.
-        p.RoundedRect({0, 0}, {static_cast<float>(w), static_cast<float>(h)}, static_cast<float>(r),
-                      Color(0.86f, 0.86f, 0.88f));
-        p.RoundedRect({0, 0}, {static_cast<float>(w), h - std::clamp(h * 0.07f, 2.0f, 7.0f)},
-                      static_cast<float>(r), Color::White());
+    return Kept(cache, std::tuple{w, h, r},
+                [&] { return PaintedFace(w, h, r, LipOf(static_cast<float>(h))); });
+}
+
+void SetRoundedFace(Image& image, Vector2 size, float radius) {
+    const int r = std::max(1, static_cast<int>(std::lround(radius)));
+    // A whole number of texels, so one small picture serves every face of that corner and lip.
+    const int lip = static_cast<int>(std::lround(LipOf(size.y)));
+    // Sliced along an axis where the face has two texels of straight edge between its corners
+    // (and its lip): a pill is sliced across only.
+    const int slicedW = 2 * r + 2, slicedH = 2 * r + lip + 2;
+    const bool acrossX = size.x >= slicedW, acrossY = size.y >= slicedH;
+    if (image.type == Image::Type::Filled || (!acrossX && !acrossY)) {
+        image.sprite = RoundedFace(size, radius);
+        if (image.type == Image::Type::Sliced) image.type = Image::Type::Simple;
+        return;
+    }
+    const int w = acrossX ? slicedW : std::max(2, static_cast<int>(std::ceil(size.x)));
+    const int h = acrossY ? slicedH : std::max(2, static_cast<int>(std::ceil(size.y)));
+    static std::map<std::tuple<int, int, int, int>, std::weak_ptr<Texture>> cache;
+    image.sprite = Kept(cache, std::tuple{w, h, r, lip}, [&] {
+        std::shared_ptr<Texture> face = PaintedFace(w, h, r, static_cast<float>(lip));
+        if (acrossX) face->border.left = face->border.right = r;
+        if (acrossY) {
+            face->border.top = r;
+            face->border.bottom = r + lip;
+        }
+        return face;
     });
-    kept = face;
-    return face;
+    image.type = Image::Type::Sliced;
 }
 
 std::shared_ptr<Texture> CoinIcon() {
@@ -199,7 +246,7 @@ Text* Title(Transform* parent, const std::string& text) {
 Text* Title(Transform* parent, const std::string& text, Vector2 position) {
     const Vector2 size{600, 112};
     Image* ribbon = UiFactory::CreateImage(parent, "Title", kPurple);
-    ribbon->sprite = RoundedFace(size, 56);
+    SetRoundedFace(*ribbon, size, 56);
     ribbon->raycastTarget = false;
     UiFactory::RectOf(*ribbon).Place({0.5f, 1}, position, size);
     Text* label = Label(&ribbon->GetTransform(), "TitleText", text, kTitleSize - 8, {0.5f, 0.5f},
@@ -212,7 +259,7 @@ Button* BigButton(Transform* parent, const std::string& name, const std::string&
                   Vector2 anchor, Vector2 position, Vector2 size, int fontSize) {
     Button* button = UiFactory::CreateButton(parent, name, text, colour);
     if (auto* face = button->GetGameObject().GetComponent<Image>())
-        face->sprite = RoundedFace(size, std::min(size.y * 0.5f, 30.0f));
+        SetRoundedFace(*face, size, std::min(size.y * 0.5f, 30.0f));
     UiFactory::RectOf(*button).Place(anchor, position, size);
     PressedLook(*button);
     if (Text* label = button->GetGameObject().GetComponentInChildren<Text>(true)) {
@@ -238,7 +285,7 @@ Counters CurrencyCounters(Transform* parent) {
     auto counter = [&](const char* name, const char* textName, std::shared_ptr<Texture> icon,
                        float right) {
         Image* box = UiFactory::CreateImage(parent, name, Color(1, 1, 1, 0.94f));
-        box->sprite = RoundedFace(size, 40);
+        SetRoundedFace(*box, size, 40);
         box->raycastTarget = false;
         UiFactory::RectOf(*box).Place({1, 1}, {right, TopBarTop(parent) - 4}, size);
         Image* picture = UiFactory::CreateImage(&box->GetTransform(), "Icon");
@@ -262,7 +309,7 @@ PanelParts Panel(Transform* parent, const std::string& name, Vector2 size, const
     Image* backdrop = UiFactory::CreateImage(parent, name, Color(0.05f, 0.02f, 0.1f, dim));
     UiFactory::RectOf(*backdrop).FillParent();
     Image* face = UiFactory::CreateImage(&backdrop->GetTransform(), "Box", kPanel);
-    face->sprite = RoundedFace(size, 36);
+    SetRoundedFace(*face, size, 36);
     UiFactory::RectOf(*face).Place({0.5f, 0.5f}, {0, 0}, size);
     parts.panel = &backdrop->GetGameObject();
     parts.box = &face->GetTransform();
@@ -287,7 +334,7 @@ PanelParts BottomPanel(Transform* parent, const std::string& name, Vector2 size,
     RectTransform* holder = UiFactory::CreateRect(parent, name);
     holder->FillParent();
     Image* face = UiFactory::CreateImage(&holder->GetTransform(), "Box", kPanel);
-    face->sprite = RoundedFace(size, 36);
+    SetRoundedFace(*face, size, 36);
     UiFactory::RectOf(*face).Place({0.5f, 0}, {0, bottom}, size);
     parts.panel = &holder->GetGameObject();
     parts.box = &face->GetTransform();
@@ -316,7 +363,7 @@ LoadingScreen BuildLoadingScreen(Transform* parent, const std::string& caption,
     words->fontStyle = FontStyle::Bold;
     const Vector2 track{560, 48};
     Image* back = UiFactory::CreateImage(root, "LoadingBarBack", Color(0.2f, 0.1f, 0.3f, 0.55f));
-    back->sprite = RoundedFace(track, 24);
+    SetRoundedFace(*back, track, 24);
     back->raycastTarget = false;
     UiFactory::RectOf(*back).Place({0.5f, 0}, {0, 250}, track);
     Image* bar = UiFactory::CreateImage(&back->GetTransform(), "loadingBarFg", kYellow);

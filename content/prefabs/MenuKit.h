@@ -160,6 +160,11 @@ LoadingScreen BuildLoadingScreen(engine::Transform* parent,
 // A white rounded rectangle of that size (canvas units) with a soft top-to-bottom shade, for a
 // face tinted by its image colour. Kept per size, so equal faces share one texture.
 std::shared_ptr<engine::Texture> RoundedFace(engine::Vector2 size, float radius);
+// Gives `image` that face, drawn sliced from a small picture of its corners and lip wherever the
+// face has a straight stretch of edge between them both ways: a panel of any size then costs
+// kilobytes of texture instead of up to a megabyte, and its corners stay round however its rect
+// is resized. A pill, a circle or a filled image (which its fill cuts) gets the whole picture.
+void SetRoundedFace(engine::Image& image, engine::Vector2 size, float radius);
 // A gold coin and a blue cut gem, on transparent.
 std::shared_ptr<engine::Texture> CoinIcon();
 std::shared_ptr<engine::Texture> GemIcon();

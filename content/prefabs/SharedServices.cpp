@@ -88,7 +88,7 @@ void BuildToaster() {
     // In the menus' look (menukit): a rounded box, a bold title, rounded buttons that darken
     // while pressed.
     Image* box = UiFactory::CreateImage(&dialog->GetTransform(), "Box", menukit::kPanel);
-    box->sprite = menukit::RoundedFace({600, 420}, 36);
+    menukit::SetRoundedFace(*box, {600, 420}, 36);
     UiFactory::RectOf(*box).Place({0.5f, 0.5f}, {0, 0}, {600, 420});
     Text* title = UiFactory::CreateText(&box->GetTransform(), "Title", "", menukit::kHeadingSize);
     title->color = menukit::kInk;

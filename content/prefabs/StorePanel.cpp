@@ -49,7 +49,7 @@ std::shared_ptr<Texture> ShopIcon() {
 Button* OfferCard(Transform* row, const std::string& name, float x, Color tint,
                   const std::shared_ptr<Texture>& icon, int amount, const std::string& what) {
     Image* card = UiFactory::CreateImage(row, name, tint);
-    card->sprite = RoundedFace(kCardSize, 32);
+    SetRoundedFace(*card, kCardSize, 32);
     // Touches on the card go to the row behind it, so the card can be dragged.
     card->raycastTarget = false;
     UiFactory::RectOf(*card).Place({0, 0.5f}, {x, 0}, kCardSize);

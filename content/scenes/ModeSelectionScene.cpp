@@ -120,13 +120,13 @@ ModeSelection::GameModeMeta BuildCard(Transform* root, ModeSelection& screen, co
     Transform* t = &go.GetTransform();
 
     Image* chosen = UiFactory::CreateImage(t, "Chosen", menukit::kYellow);
-    chosen->sprite = menukit::RoundedFace(kCardSize + Vector2{2 * kFrame, 2 * kFrame}, 44);
+    menukit::SetRoundedFace(*chosen, kCardSize + Vector2{2 * kFrame, 2 * kFrame}, 44);
     chosen->raycastTarget = false;
     UiFactory::RectOf(*chosen).Place({0.5f, 0.5f}, {0, 0},
                                      kCardSize + Vector2{2 * kFrame, 2 * kFrame});
 
     Image* face = UiFactory::CreateImage(t, "Face", card.colour);
-    face->sprite = menukit::RoundedFace(kCardSize, 36);
+    menukit::SetRoundedFace(*face, kCardSize, 36);
     UiFactory::RectOf(*face).FillParent();
     Transform* f = &face->GetTransform();
     Image* picture = UiFactory::CreateImage(f, "Picture");
@@ -156,7 +156,7 @@ ModeSelection::GameModeMeta BuildCard(Transform* root, ModeSelection& screen, co
     // The veil dims the card and leaves its name readable; the padlock sits on the picture and
     // the requirement on a dark box over the tagline.
     Image* veil = UiFactory::CreateImage(t, "Lock", Color(0.16f, 0.08f, 0.24f, 0.42f));
-    veil->sprite = menukit::RoundedFace(kCardSize, 36);
+    menukit::SetRoundedFace(*veil, kCardSize, 36);
     UiFactory::RectOf(*veil).FillParent();
     Transform* v = &veil->GetTransform();
     Image* padlock = UiFactory::CreateImage(v, "Padlock");
@@ -164,7 +164,7 @@ ModeSelection::GameModeMeta BuildCard(Transform* root, ModeSelection& screen, co
     padlock->raycastTarget = false;
     UiFactory::RectOf(*padlock).Place({0, 0.5f}, {60, 0}, {120, 120});
     Image* box = UiFactory::CreateImage(v, "RequirementBox", Color(0.16f, 0.08f, 0.24f));
-    box->sprite = menukit::RoundedFace({390, 170}, 24);
+    menukit::SetRoundedFace(*box, {390, 170}, 24);
     box->raycastTarget = false;
     UiFactory::RectOf(*box).Place({0, 0.5f}, {214, -46}, {390, 170});
     Text* requirement =

@@ -85,6 +85,16 @@ public:
     // Only the alpha of its texels matters, every colour being white (font atlas pages): the
     // renderer keeps one byte a texel for it instead of four. Set before its first use.
     bool coverageOnly = false;
+    // The texels along each edge that a sliced image (Image::Type::Sliced) draws at one canvas
+    // unit each, stretching only what lies between them: a rounded panel of any size drawn
+    // from one small picture. All zero for a texture that is only ever drawn whole.
+    struct SliceBorder {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    SliceBorder border;
+    bool HasBorder() const {
+        return border.left > 0 || border.top > 0 || border.right > 0 || border.bottom > 0;
+    }
 
 private:
     Texture(int width, int height, bool allocate = true)

@@ -1,5 +1,5 @@
 // The visible UI elements: the Graphic base (a colour with alpha, whether it catches touches),
-// Image (a plain colour or a sprite, whole or cut by a fill amount) and Text (a TrueType label
+// Image (a plain colour or a sprite, whole, nine-sliced or cut by a fill amount) and Text (a TrueType label
 // with rich-text colour and bold tags, wrapped at word boundaries). Game code and tweens change
 // the public fields (`color`, `text`, `fillAmount` above all); the UI system lays the elements
 // out and draws them every frame. Showing or hiding an element is showing or hiding its game
@@ -41,7 +41,10 @@ class Image : public Graphic {
 public:
     Image() { MarkKind(UiKind::Image); }
 
-    enum class Type { Simple, Filled };
+    // Simple: the sprite stretched over the rect. Filled: cut by `fillAmount`. Sliced: the
+    // sprite's border texels kept at one canvas unit each (scaled with the canvas and the
+    // transform) and only its middle stretched; borders wider than the rect shrink to fit.
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     // Null: the rect is drawn in plain `color`.

@@ -151,12 +151,55 @@ void EmitRadial(const Image& image, const Rect& px, Quad2D quad, const Clip& cli
     }
 }
 
-void EmitImage(const Image& image, Rect px, const Clip& clip, DrawList2D& out) {
+// A sliced sprite as up to nine quads: the corners at their size, the edges stretched along
+// their length, the middle both ways. A texel of border is one unit of the image's own layout,
+// so the corners follow the canvas's scale and the transform's (a panel popping in).
+void EmitSliced(const Rect& layout, const Rect& px, Quad2D quad, const Clip& clip,
+                DrawList2D& out) {
+    const Texture& sprite = *quad.texture;
+    const Texture::SliceBorder& b = sprite.border;
+    const float unitX = layout.width > 0 ? px.width / layout.width : 0;
+    const float unitY = layout.height > 0 ? px.height / layout.height : 0;
+    float left = b.left * unitX, right = b.right * unitX;
+    float top = b.top * unitY, bottom = b.bottom * unitY;
+    if (left + right > px.width) {
+        const float fit = px.width / (left + right);
+        left *= fit;
+        right *= fit;
+    }
+    if (top + bottom > px.height) {
+        const float fit = px.height / (top + bottom);
+        top *= fit;
+        bottom *= fit;
+    }
+    const float w = static_cast<float>(sprite.Width()), h = static_cast<float>(sprite.Height());
+    const float xs[4] = {px.x, px.x + left, px.x + px.width - right, px.x + px.width};
+    const float us[4] = {0, b.left / w, 1 - b.right / w, 1};
+    const float ys[4] = {px.y, px.y + top, px.y + px.height - bottom, px.y + px.height};
+    const float vs[4] = {0, b.top / h, 1 - b.bottom / h, 1};
+    for (int row = 0; row < 3; ++row) {
+        if (ys[row + 1] - ys[row] <= 0) continue;
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column + 1] - xs[column] <= 0) continue;
+            quad.rect = {xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+            quad.uv = {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]};
+            Push(out, quad, clip);
+        }
+    }
+}
+
+void EmitImage(const Image& image, const UiNode& node, Rect px, const Clip& clip,
+               DrawList2D& out) {
     const Color color = image.DrawColor();
     if (color.a <= 0 || px.width <= 0 || px.height <= 0) return;
     Quad2D quad;
     quad.color = color;
     quad.texture = image.ActiveSprite();
+    // A sprite without a border (a picture swapped in) is drawn whole, as a simple one is.
+    if (image.type == Image::Type::Sliced && quad.texture && quad.texture->HasBorder()) {
+        EmitSliced(node.layoutRect, px, std::move(quad), clip, out);
+        return;
+    }
     if (image.preserveAspect && quad.texture) {
         const float aspect =
             static_cast<float>(quad.texture->Width()) / static_cast<float>(quad.texture->Height());
@@ -171,7 +214,7 @@ void EmitImage(const Image& image, Rect px, const Clip& clip, DrawList2D& out) {
         }
     }
     const float fill = Mathf::Clamp01(image.fillAmount);
-    if (image.type == Image::Type::Simple || fill >= 1.0f) {
+    if (image.type != Image::Type::Filled || fill >= 1.0f) {
         quad.rect = px;
         Push(out, std::move(quad), clip);
         return;
@@ -436,7 +479,7 @@ void UiSystem::BuildDrawList(int screenWidth, int screenHeight, DrawList2D& out)
             if (hits != nullptr) AddHitEntry(*hits, graphic, px, clip);
             const uint16_t kind = graphic.KindBits();
             if (kind & UiKind::Image)
-                EmitImage(static_cast<Image&>(graphic), px, clip, out);
+                EmitImage(static_cast<Image&>(graphic), node, px, clip, out);
             else if (kind & UiKind::Text)
                 EmitText(static_cast<Text&>(graphic), node, px, scale, clip, out);
         };

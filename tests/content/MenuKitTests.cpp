@@ -4,10 +4,14 @@
 // has its named parts; the canvas scales so the layout fits phones, tablets and landscape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "content/prefabs/MenuKit.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "support/EngineFixture.h"
@@ -205,6 +209,68 @@ TEST(MenuKitFaceTest, AFaceIsSharedWhileShownAndGoesWithItsLastSprite) {
     const std::shared_ptr<Texture> again = menukit::RoundedFace({200, 80}, 30);
     EXPECT_EQ(again->Width(), 200);
     EXPECT_EQ(again->Height(), 80);
+}
+
+// A face given to an image is sliced from a small picture wherever it has straight edges between
+// its corners, and that picture, laid out at the face's size, is the whole face texel for texel;
+// a pill is sliced across only, a circle and a filled bar get the whole picture.
+TEST_F(MenuKitTest, AFaceIsSlicedFromASmallPictureThatDrawsTheWholeFace) {
+    struct Case {
+        const char* name;
+        Vector2 size;
+        float radius;
+        bool filled;
+        bool acrossX, acrossY;
+    };
+    const Case cases[] = {
+        {"a panel", {500, 420}, 36, false, true, true},
+        {"a button", {240, 100}, 30, false, true, true},
+        {"a pill", {500, 100}, 50, false, true, false},
+        {"a circle", {112, 112}, 56, false, false, false},
+        {"a filled bar", {548, 100}, 18, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image* image = GameObject::Create("Face")->AddComponent<Image>();
+        if (c.filled) image->type = Image::Type::Filled;
+        menukit::SetRoundedFace(*image, c.size, c.radius);
+        const std::shared_ptr<Texture> whole = menukit::RoundedFace(c.size, c.radius);
+        if (!c.acrossX && !c.acrossY) {
+            EXPECT_EQ(image->sprite, whole);
+            EXPECT_EQ(image->type, c.filled ? Image::Type::Filled : Image::Type::Simple);
+            continue;
+        }
+        ASSERT_NE(image->sprite, nullptr);
+        EXPECT_EQ(image->type, Image::Type::Sliced);
+        const Texture& sliced = *image->sprite;
+        const Texture::SliceBorder& b = sliced.border;
+        EXPECT_EQ(b.left > 0, c.acrossX);
+        EXPECT_EQ(b.top > 0, c.acrossY);
+        EXPECT_LE(sliced.Width(), c.acrossX ? 2 * c.radius + 2 : c.size.x);
+        EXPECT_LE(sliced.Height(), c.acrossY ? 2 * c.radius + 9 : c.size.y);
+        // Every texel of the whole face (one texel a unit at these sizes) against the texel of
+        // the small picture the slicing draws there; the middle is one colour, so its first
+        // column and row stand for all of it.
+        const int w = whole->Width(), h = whole->Height();
+        auto from = [](int at, int size, int pictureSize, int low, int high) {
+            if (low == 0 && high == 0) return at;
+            if (at < low) return at;
+            if (at >= size - high) return pictureSize - (size - at);
+            return low;
+        };
+        int worst = 0;
+        for (int y = 0; y < h; ++y) {
+            const int sy = from(y, h, sliced.Height(), b.top, b.bottom);
+            for (int x = 0; x < w; ++x) {
+                const int sx = from(x, w, sliced.Width(), b.left, b.right);
+                const uint8_t* p = &whole->Pixels()[(static_cast<size_t>(y) * w + x) * 4];
+                const uint8_t* q =
+                    &sliced.Pixels()[(static_cast<size_t>(sy) * sliced.Width() + sx) * 4];
+                for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(p[k] - q[k]));
+            }
+        }
+        EXPECT_LE(worst, 1);
+    }
 }
 
 }  // namespace

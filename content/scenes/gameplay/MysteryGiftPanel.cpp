@@ -44,12 +44,12 @@ game::GiftItem* Card(Transform* holder, const Gift& gift) {
     RectTransform* card = UiFactory::CreateRect(holder, gift.look + "Gift");
     card->Place({0.5f, 0.5f}, {0, 0}, kCardSize);
     Image* highlight = UiFactory::CreateImage(&card->GetTransform(), "Highlight", menukit::kYellow);
-    highlight->sprite = menukit::RoundedFace(kCardSize + Vector2{20, 20}, 34);
+    menukit::SetRoundedFace(*highlight, kCardSize + Vector2{20, 20}, 34);
     UiFactory::RectOf(*highlight).Place({0.5f, 0.5f}, {0, 0}, kCardSize + Vector2{20, 20});
     highlight->raycastTarget = false;
     Button* face = UiFactory::CreateButton(&card->GetTransform(), "Face", "", Color::White());
     if (auto* image = face->GetGameObject().GetComponent<Image>())
-        image->sprite = menukit::RoundedFace(kCardSize, 28);
+        menukit::SetRoundedFace(*image, kCardSize, 28);
     UiFactory::RectOf(*face).Place({0.5f, 0.5f}, {0, 0}, kCardSize);
     Image* picture = UiFactory::CreateImage(&face->GetTransform(), "Picture");
     picture->sprite = GiftLooks()[static_cast<size_t>(gift.itemIndex)].picture();

@@ -49,13 +49,13 @@ Toggle* Answer(Transform* box, int index, const Layout& layout, Text*& text) {
     const Vector2 size = layout.answer;
     const bool narrow = size.x < 400;
     Image* face = UiFactory::CreateImage(box, "Option" + letter, Color(0.93f, 0.9f, 1.0f));
-    face->sprite = menukit::RoundedFace(size, 28);
+    menukit::SetRoundedFace(*face, size, 28);
     UiFactory::RectOf(*face).Place({0.5f, 1},
                                    layout.first + layout.step * static_cast<float>(index), size);
     Transform* row = &face->GetTransform();
     const float badgeSize = narrow ? 56 : 72;
     Image* badge = UiFactory::CreateImage(row, "Letter", menukit::kPurple);
-    badge->sprite = menukit::RoundedFace({badgeSize, badgeSize}, badgeSize / 2);
+    menukit::SetRoundedFace(*badge, {badgeSize, badgeSize}, badgeSize / 2);
     badge->raycastTarget = false;
     UiFactory::RectOf(*badge).Place({0, 0.5f}, {narrow ? 12.0f : 20.0f, 0}, {badgeSize, badgeSize});
     Text* name =

@@ -35,7 +35,7 @@ void BuildSplashScene() {
     const Vector2 frame{300, 520};
     Image* card = UiFactory::CreateImage(&loading.loadingScreen->GetTransform(), "SplashPicture",
                                          Color(1, 1, 1, 0.95f));
-    card->sprite = menukit::RoundedFace(frame, 28);
+    menukit::SetRoundedFace(*card, frame, 28);
     card->raycastTarget = false;
     UiFactory::RectOf(*card).Place({0.5f, 1}, {0, -130}, frame);
     Image* picture = UiFactory::CreateImage(&card->GetTransform(), "Picture");

@@ -335,7 +335,7 @@ GameObject* PriceTag(Transform* parent, const char* name, std::shared_ptr<Textur
     RectTransform* tag = UiFactory::CreateRect(parent, name);
     tag->Place({0.5f, 0}, {-150, kTagY}, {200, 58});
     Image* face = UiFactory::CreateImage(&tag->GetTransform(), "Face", colour);
-    face->sprite = menukit::RoundedFace({200, 58}, 29);
+    menukit::SetRoundedFace(*face, {200, 58}, 29);
     face->raycastTarget = false;
     UiFactory::RectOf(*face).FillParent();
     Picture(&face->GetTransform(), "Icon", std::move(icon), {0, 0.5f}, {10, 0}, {44, 44});
@@ -358,7 +358,7 @@ GameObject* LockBadge(Transform* cell, const WardrobeOffer& offer) {
     Transform* b = &badge->GetTransform();
     Picture(b, "Lock", menukit::LockIcon(), {1, 1}, {-2, -2}, {38, 38});
     Image* strip = UiFactory::CreateImage(b, "PriceStrip", Color(0.27f, 0.14f, 0.38f, 0.82f));
-    strip->sprite = menukit::RoundedFace({108, 36}, 18);
+    menukit::SetRoundedFace(*strip, {108, 36}, 18);
     strip->raycastTarget = false;
     UiFactory::RectOf(*strip).Place({0.5f, 0}, {0, 4}, {108, 36});
     Transform* s = &strip->GetTransform();
@@ -543,7 +543,7 @@ WardrobeParts BuildWardrobe(Transform* parent, const WardrobeOffers& offers,
                                {(i - 1) * 226.0f, kTabY}, size, menukit::kBodySize + 2);
         Image* highlight =
             UiFactory::CreateImage(&tab->GetTransform(), "Highlight", menukit::kPink);
-        highlight->sprite = menukit::RoundedFace(size, 30);
+        menukit::SetRoundedFace(*highlight, size, 30);
         highlight->raycastTarget = false;
         UiFactory::RectOf(*highlight).FillParent();
         highlight->GetTransform().SetAsFirstSibling();
@@ -597,7 +597,7 @@ WardrobeParts BuildWardrobe(Transform* parent, const WardrobeOffers& offers,
     // The lock mark beside the character's head.
     Image* lock = UiFactory::CreateImage(&layout.preview->GetTransform(), "LockedIndicator",
                                          Color(1, 1, 1, 0.92f));
-    lock->sprite = menukit::RoundedFace({112, 112}, 56);
+    menukit::SetRoundedFace(*lock, {112, 112}, 56);
     lock->raycastTarget = false;
     UiFactory::RectOf(*lock).Place({0.5f, 1}, {170, -40}, {112, 112});
     Picture(&lock->GetTransform(), "Lock", menukit::LockIcon(), {0.5f, 0.5f}, {0, 2}, {80, 80});

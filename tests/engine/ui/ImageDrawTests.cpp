@@ -1,5 +1,6 @@
-// Drawing images: plain and textured quads, fills cut exactly, radial fills approximated, the
-// draw order across canvases and within one, and hidden elements left out.
+// Drawing images: plain and textured quads, fills cut exactly, radial fills approximated, sliced
+// sprites with their borders kept, the draw order across canvases and within one, and hidden
+// elements left out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,6 +137,65 @@ TEST_F(ImageDrawTest, ColourSpriteTintAndAspect) {
 
     icon->overrideSprite = Texture::Create(4, 4);
     EXPECT_EQ(Draw().quads[0].texture, icon->overrideSprite);
+}
+
+// A sliced sprite of 40x30 texels with borders of 10 (left), 4 (top), 6 (right) and 8 (bottom):
+// the corners keep their texels at one canvas unit each, the edges and middle stretch, borders
+// wider than the rect shrink in proportion, and the transform's scale scales the corners too.
+TEST_F(ImageDrawTest, ASlicedImageKeepsItsBordersAndStretchesOnlyItsMiddle) {
+    Image* face = UiFactory::CreateImage(At(*MakeCanvas()), "Face");
+    face->type = Image::Type::Sliced;
+    face->sprite = Texture::Create(40, 30);
+    face->sprite->border = {10, 4, 6, 8};
+    // The column and row edges the quads are cut at, in pixels, from the rect's top-left.
+    struct Case {
+        const char* name;
+        Vector2 size;
+        float scale;
+        std::vector<float> xs, ys;
+    };
+    const Case cases[] = {
+        {"larger than the sprite", {200, 100}, 1, {0, 10, 194, 200}, {0, 4, 92, 100}},
+        {"narrower than its borders", {8, 100}, 1, {0, 5, 8}, {0, 4, 92, 100}},
+        {"lower than its borders", {200, 6}, 1, {0, 10, 194, 200}, {0, 2, 6}},
+        {"scaled to half", {200, 100}, 0.5f, {0, 5, 97, 100}, {0, 2, 46, 50}},
+    };
+    const float u[] = {0, 10 / 40.0f, 34 / 40.0f, 1}, v[] = {0, 4 / 30.0f, 22 / 30.0f, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectTransform& rect = UiFactory::RectOf(*face);
+        rect.Place({0, 1}, {0, 0}, c.size);
+        rect.pivot = {0, 1};
+        face->GetTransform().SetLocalScale({c.scale, c.scale, 1});
+        const DrawList2D list = Draw();
+        ASSERT_EQ(list.quads.size(), (c.xs.size() - 1) * (c.ys.size() - 1));
+        // Quads row by row from the top, left to right; the uv of a shrunk border stays whole.
+        const bool allColumns = c.xs.size() == 4, allRows = c.ys.size() == 4;
+        size_t i = 0;
+        for (size_t row = 0; row + 1 < c.ys.size(); ++row) {
+            for (size_t column = 0; column + 1 < c.xs.size(); ++column, ++i) {
+                const Quad2D& q = list.quads[i];
+                EXPECT_EQ(q.texture, face->sprite);
+                EXPECT_NEAR(q.rect.x, c.xs[column], 1e-3f);
+                EXPECT_NEAR(q.rect.width, c.xs[column + 1] - c.xs[column], 1e-3f);
+                EXPECT_NEAR(q.rect.y, c.ys[row], 1e-3f);
+                EXPECT_NEAR(q.rect.height, c.ys[row + 1] - c.ys[row], 1e-3f);
+                const size_t uc = allColumns ? column : column * 2, vr = allRows ? row : row * 2;
+                EXPECT_NEAR(q.uv.x, u[uc], 1e-6f);
+                EXPECT_NEAR(q.uv.y, v[vr], 1e-6f);
+            }
+        }
+    }
+
+    // A picture swapped in without a border is drawn whole, its aspect kept as asked.
+    face->GetTransform().SetLocalScale({1, 1, 1});
+    UiFactory::RectOf(*face).Place({0, 1}, {0, 0}, {200, 100});
+    face->overrideSprite = Texture::Create(50, 50);
+    face->preserveAspect = true;
+    const DrawList2D whole = Draw();
+    ASSERT_EQ(whole.quads.size(), 1u);
+    EXPECT_EQ(whole.quads[0].rect, (Rect{50, 0, 100, 100}));
+    EXPECT_EQ(whole.quads[0].uv, (Rect{0, 0, 1, 1}));
 }
 
 TEST_F(ImageDrawTest, CanvasesDrawBySortingOrderAndElementsParentFirstInSiblingOrder) {
