@@ -487,10 +487,7 @@ TEST_F(GameplaySceneTest, TheHeadsUpDisplaysPartsStandClearOfEachOtherOnEveryScr
     const char* parts[] = {"Coins",
                            "Gems",
                            "StepsBox",
-                           "EnergyLabel",
-                           "EnergyFillBack",
-                           "SpeedLabel",
-                           "SpeedEnergyFillBack",
+                           "EnergyBox",
                            "PauseButton",
                            "WardrobeButton",
                            "ObjectiveBacking",
@@ -799,6 +796,49 @@ TEST_F(GameplaySceneTest, TheObjectiveIsTypedOnADarkBoxFittedToTheWholeText) {
         EXPECT_EQ(label->color, Color::White());
         EXPECT_GE(1.05f / (luminance + 0.05f), 4.5f);
     }
+}
+
+// The energy bars and their labels stand on a light box, in portrait and in landscape, and the
+// labels' ink reads on it over the darkest wall and over the palest: WCAG's contrast ratio of
+// 4.5 or more either way.
+TEST_F(GameplaySceneTest, TheEnergyBarsAreLabelledInInkOnALightBoxOverAnyWall) {
+    auto linear = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    auto luminance = [&](Color c) {
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    auto contrast = [](float a, float b) {
+        return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+    };
+    for (const auto& [width, height] : {std::pair{720, 1280}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen::SetSize(width, height);
+        StartLevel(GameMode::CAREER, 0);
+        Run(1);
+        GameObject* hud = controller->gameplayCanvas.Get();
+        ASSERT_NE(hud, nullptr);
+        GameObject* backing = content::FindDeep(hud->GetTransform(), "EnergyBox");
+        ASSERT_NE(backing, nullptr);
+        auto* box = backing->GetComponent<Image>();
+        const Rect boxRect = ScreenRectOf(*box);
+        for (const char* name : {"EnergyLabel", "EnergyFillBack", "SpeedLabel",
+                                 "SpeedEnergyFillBack"}) {
+            GameObject* part = content::FindDeep(backing->GetTransform(), name);
+            ASSERT_NE(part, nullptr) << name;
+            EXPECT_TRUE(Inside(part->GetComponent<RectTransform>()->ScreenRect(), boxRect, 0))
+                << name;
+            auto* label = part->GetComponent<Text>();
+            if (label == nullptr) continue;
+            const Color ink = label->DrawColor(), face = box->DrawColor();
+            for (float wall : {0.0f, 1.0f}) {
+                const auto over = [&](float v) { return face.a * v + (1 - face.a) * wall; };
+                const float backdrop = luminance({over(face.r), over(face.g), over(face.b), 1});
+                EXPECT_GE(contrast(luminance(ink), backdrop), 4.5f) << name << " over " << wall;
+            }
+        }
+    }
+    Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
 }
 
 // The frame the gameplay scene is built in comes before the level controller starts: it is

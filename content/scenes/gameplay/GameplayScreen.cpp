@@ -166,14 +166,19 @@ void BuildHud(GameplayScreen& s, Transform* root) {
     dress->raycastTarget = false;
     UiFactory::RectOf(*dress).Place({0.5f, 0.5f}, {0, 3}, {70, 70});
 
-    // Energy and super-speed energy under the pause button.
-    Label(hud, "EnergyLabel", "Energy", 20, {1, 1}, {-20, -122}, {200, 30}, Color::White(),
+    // Energy and super-speed energy under the pause button, on a light box like the steps' so
+    // their labels read over any wall.
+    Image* energy = UiFactory::CreateImage(hud, "EnergyBox", Color(1, 1, 1, 0.8f));
+    UiFactory::RectOf(*energy).Place({1, 1}, {-20, -120}, {200, 124});
+    energy->raycastTarget = false;
+    Transform* bars = &energy->GetTransform();
+    Label(bars, "EnergyLabel", "Energy", 20, {0, 1}, {10, -2}, {180, 28}, kInk,
           TextAnchor::MiddleLeft);
-    s.energyBar = Bar(hud, "EnergyFill", Color(0.45f, 0.85f, 0.4f), {1, 1}, {-20, -156}, {200, 30});
-    Label(hud, "SpeedLabel", "Super speed", 20, {1, 1}, {-20, -188}, {200, 30}, Color::White(),
+    s.energyBar = Bar(bars, "EnergyFill", Color(0.45f, 0.85f, 0.4f), {0, 1}, {6, -32}, {188, 28});
+    Label(bars, "SpeedLabel", "Super speed", 20, {0, 1}, {10, -62}, {180, 28}, kInk,
           TextAnchor::MiddleLeft);
     s.speedEnergyBar =
-        Bar(hud, "SpeedEnergyFill", Color(0.98f, 0.6f, 0.25f), {1, 1}, {-20, -222}, {200, 24});
+        Bar(bars, "SpeedEnergyFill", Color(0.98f, 0.6f, 0.25f), {0, 1}, {6, -92}, {188, 24});
 
     // Footsteps: the count, the progress towards an exchange and the pulsing exchange button.
     Image* steps = UiFactory::CreateImage(hud, "StepsBox", Color(1, 1, 1, 0.8f));
@@ -247,10 +252,7 @@ void ArrangeHudForLandscape(GameplayScreen& s) {
         Vector2 anchor, position, size;
     };
     const Place places[] = {
-        {"EnergyLabel", {0, 1}, {20, -288}, {200, 30}},
-        {"EnergyFillBack", {0, 1}, {20, -322}, {200, 30}},
-        {"SpeedLabel", {0, 1}, {20, -354}, {200, 30}},
-        {"SpeedEnergyFillBack", {0, 1}, {20, -388}, {200, 24}},
+        {"EnergyBox", {0, 1}, {20, -286}, {200, 124}},
         {"MoveStick", {0, 0}, {240, 40}, {210, 210}},
         {"SuperSpeedButton", {1, 0}, {-420, 60}, {150, 150}},
         {"FillSpeedButton", {1, 0}, {-420, 60}, {150, 150}},
