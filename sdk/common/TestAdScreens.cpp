@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -47,6 +48,16 @@ Vector2 AnchorPoint(BoxAnchor anchor) {
             return {1.0f, 0.0f};
     }
     return {0.5f, 1.0f};
+}
+
+// The whole seconds left, rounded up, as the countdown shows them. A countdown longer than nine
+// digits (a recording or a setting may ask for up to the largest float, or infinity) shows nine
+// nines rather than a number no int can hold.
+std::string SecondsLeftCaption(float seconds) {
+    constexpr long long kLongestShown = 999'999'999;
+    const double shown = std::ceil(static_cast<double>(seconds));
+    return std::to_string(shown < kLongestShown ? static_cast<long long>(shown) : kLongestShown) +
+           " s";
 }
 
 }  // namespace
@@ -128,9 +139,7 @@ void TestAdScreen::Refresh() {
     if (engine::Button* close = closeButton_.Get())
         close->GetGameObject().SetActive(!IsCountingDown() || options_.canSkip);
     if (engine::Text* seconds = secondsLabel_.Get())
-        seconds->text = rewarded_
-                            ? "Reward granted"
-                            : std::to_string(static_cast<int>(std::ceil(secondsLeft_))) + " s";
+        seconds->text = rewarded_ ? "Reward granted" : SecondsLeftCaption(secondsLeft_);
     if (engine::Image* bar = progress_.Get()) {
         const float total = options_.rewardSeconds;
         bar->fillAmount = total > 0 ? std::clamp(1.0f - secondsLeft_ / total, 0.0f, 1.0f) : 1.0f;

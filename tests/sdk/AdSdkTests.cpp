@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -137,6 +139,28 @@ TEST_F(AdSdkTest, RewardedCaptionStaysOnOneLineBesideTheCloseButton) {
     EXPECT_EQ(caption->text, "Reward granted");
     screen->Close();
     Run();
+}
+
+// The countdown shows the whole seconds left, rounded up; one longer than nine digits, up to the
+// largest float or infinity (a recording may ask for it), shows nine nines.
+TEST_F(AdSdkTest, RewardedCountdownShowsWholeSecondsAndCapsAnyLength) {
+    const std::pair<float, const char*> cases[] = {
+        {5.0f, "5 s"},
+        {1.0f, "1 s"},
+        {123456.0f, "123456 s"},
+        {std::numeric_limits<float>::max(), "999999999 s"},
+        {std::numeric_limits<float>::infinity(), "999999999 s"},
+    };
+    for (const auto& [seconds, caption] : cases) {
+        SCOPED_TRACE(caption);
+        common::TestAdScreen* screen = common::TestAdScreen::Open(
+            {.kind = common::FullScreenKind::Rewarded, .network = "AppLovin", .rewardSeconds = seconds});
+        Run();
+        ASSERT_NE(screen->SecondsLabel(), nullptr);
+        EXPECT_EQ(screen->SecondsLabel()->text, caption);
+        screen->Close();
+        Run();
+    }
 }
 
 // ---- AdMob ----
