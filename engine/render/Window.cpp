@@ -5,7 +5,9 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Engine.h"
@@ -237,6 +239,21 @@ struct Window::Impl {
     }
 };
 
+WindowSize FitOnDesktop(int width, int height, int usableWidth, int usableHeight) {
+    // What a window manager's frame takes around the drawable area: a title bar above, a thin
+    // border at the sides.
+    constexpr int kFrameWidth = 16, kFrameHeight = 48;
+    const WindowSize asked{width, height};
+    if (width <= 0 || height <= 0 || usableWidth <= kFrameWidth || usableHeight <= kFrameHeight)
+        return asked;
+    const double scale =
+        std::min({1.0, static_cast<double>(usableWidth - kFrameWidth) / width,
+                  static_cast<double>(usableHeight - kFrameHeight) / height});
+    if (scale >= 1.0) return asked;
+    return {std::max(1, static_cast<int>(width * scale)),
+            std::max(1, static_cast<int>(height * scale))};
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     // The offscreen driver must be asked for by name; for a visible window SDL picks the
     // platform's driver (or the one SDL_VIDEODRIVER names).
@@ -282,10 +299,21 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     Impl& impl = *window->impl_;
     const Uint32 flags =
         SDL_WINDOW_OPENGL | (options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
-    if (options.offscreen) impl.offscreenSize = {options.width, options.height};
+    WindowSize size{options.width, options.height};
+    if (options.offscreen) {
+        impl.offscreenSize = {options.width, options.height};
+        size = {1, 1};
+    } else if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const WindowSize fitted = FitOnDesktop(size.width, size.height, usable.w, usable.h);
+        if (!(fitted == size))
+            Log::Info("The " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                      " window does not fit the desktop's " + std::to_string(usable.w) + "x" +
+                      std::to_string(usable.h) + ": it opens at " +
+                      std::to_string(fitted.width) + "x" + std::to_string(fitted.height));
+        size = fitted;
+    }
     impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, options.offscreen ? 1 : options.width,
-                                   options.offscreen ? 1 : options.height, flags);
+                                   SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (impl.window == nullptr) {
         Log::Error("Could not open " + mode + " window: " + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -18,6 +18,17 @@ struct WindowOptions {
     std::string title = "schoolday";
 };
 
+// The size a visible window of `width` x `height` opens at on a desktop whose usable area (the
+// screen without its panels) is `usableWidth` x `usableHeight`: the same where it fits with its
+// title bar, else scaled down to fit, keeping its shape (the portrait 720x1280 window on a
+// 1080-line screen would open with its bottom buttons off the screen). An unknown usable area
+// (zero or less) leaves it as it is.
+struct WindowSize {
+    int width = 0, height = 0;
+    constexpr bool operator==(const WindowSize&) const = default;
+};
+WindowSize FitOnDesktop(int width, int height, int usableWidth, int usableHeight);
+
 class Window {
 public:
     // Opens the window, makes its GL context current and sets the Screen size. Null, with an

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -214,6 +215,36 @@ TEST(WindowOpenTest, NoDisplayIsAClearErrorNotAnInvisibleWindow) {
     EXPECT_TRUE(log.HasFragment(LogLevel::Error, "Could not open a window: no display found"));
     EXPECT_TRUE(log.HasFragment(LogLevel::Error, "--headless"));
     EXPECT_TRUE(log.HasFragment(LogLevel::Error, "--offscreen"));
+}
+
+// A visible window opens at its size where it fits the desktop with its frame, else scaled down
+// to fit, its shape kept; a desktop of unknown size leaves it alone.
+TEST(WindowOpenTest, AWindowTooLargeForTheDesktopOpensScaledDownToFit) {
+    struct Case {
+        const char* name;
+        WindowSize asked;
+        int usableWidth, usableHeight;
+        WindowSize opened;
+    };
+    const Case cases[] = {
+        {"portrait on a 1080-line screen", {720, 1280}, 1920, 1040, {558, 992}},
+        {"portrait on a 1440-line screen", {720, 1280}, 2560, 1400, {720, 1280}},
+        {"landscape on a small laptop", {1280, 720}, 1366, 728, {1208, 680}},
+        {"too wide, not too tall", {2000, 500}, 1920, 1040, {1904, 476}},
+        {"exactly fitting with its frame", {720, 1280}, 736, 1328, {720, 1280}},
+        {"a desktop of unknown size", {720, 1280}, 0, 0, {720, 1280}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WindowSize opened =
+            FitOnDesktop(c.asked.width, c.asked.height, c.usableWidth, c.usableHeight);
+        EXPECT_EQ(opened.width, c.opened.width);
+        EXPECT_EQ(opened.height, c.opened.height);
+        // The shape is kept to the pixel.
+        EXPECT_NEAR(static_cast<double>(opened.width) / opened.height,
+                    static_cast<double>(c.asked.width) / c.asked.height,
+                    1.0 / std::min(opened.width, opened.height));
+    }
 }
 
 }  // namespace
