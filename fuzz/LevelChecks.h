@@ -14,9 +14,9 @@ inline void CheckLevel(const content::LevelDefinition& level, game::GameMode mod
     Check(!level.title.empty() && !level.levelObjText.empty(), "a level has its texts");
     Check(level.coinsReward >= 0 && level.coinsReward <= 1000000, "coinsReward is in range");
     Check(level.gemsReward >= 0 && level.gemsReward <= 1000000, "gemsReward is in range");
-    Check(std::isfinite(level.timeInMinutes) && level.timeInMinutes >= 0 &&
-              level.timeInMinutes < 60,
-          "timeInMinutes is below an hour");
+    Check(
+        std::isfinite(level.timeInMinutes) && level.timeInMinutes >= 0 && level.timeInMinutes < 60,
+        "timeInMinutes is below an hour");
     Check(!level.isTimeBased || level.timeInMinutes > 0, "a timed level has time");
     Check(level.dressToEquip >= 0 && level.dressToEquip <= content::kMaxDressNumber,
           "dressToEquip names a dress");

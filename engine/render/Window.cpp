@@ -246,9 +246,8 @@ WindowSize FitOnDesktop(int width, int height, int usableWidth, int usableHeight
     const WindowSize asked{width, height};
     if (width <= 0 || height <= 0 || usableWidth <= kFrameWidth || usableHeight <= kFrameHeight)
         return asked;
-    const double scale =
-        std::min({1.0, static_cast<double>(usableWidth - kFrameWidth) / width,
-                  static_cast<double>(usableHeight - kFrameHeight) / height});
+    const double scale = std::min({1.0, static_cast<double>(usableWidth - kFrameWidth) / width,
+                                   static_cast<double>(usableHeight - kFrameHeight) / height});
     if (scale >= 1.0) return asked;
     return {std::max(1, static_cast<int>(width * scale)),
             std::max(1, static_cast<int>(height * scale))};
@@ -305,11 +304,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         size = {1, 1};
     } else if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         const WindowSize fitted = FitOnDesktop(size.width, size.height, usable.w, usable.h);
-        if (!(fitted == size))
+        if (fitted != size)
             Log::Info("The " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                       " window does not fit the desktop's " + std::to_string(usable.w) + "x" +
-                      std::to_string(usable.h) + ": it opens at " +
-                      std::to_string(fitted.width) + "x" + std::to_string(fitted.height));
+                      std::to_string(usable.h) + ": it opens at " + std::to_string(fitted.width) +
+                      "x" + std::to_string(fitted.height));
         size = fitted;
     }
     impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,

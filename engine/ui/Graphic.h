@@ -1,9 +1,10 @@
 // The visible UI elements: the Graphic base (a colour with alpha, whether it catches touches),
-// Image (a plain colour or a sprite, whole, nine-sliced or cut by a fill amount) and Text (a TrueType label
-// with rich-text colour and bold tags, wrapped at word boundaries). Game code and tweens change
-// the public fields (`color`, `text`, `fillAmount` above all); the UI system lays the elements
-// out and draws them every frame. Showing or hiding an element is showing or hiding its game
-// object; a disabled Graphic component is neither drawn nor hit, but its children still are.
+// Image (a plain colour or a sprite, whole, nine-sliced or cut by a fill amount) and Text (a
+// TrueType label with rich-text colour and bold tags, wrapped at word boundaries). Game code and
+// tweens change the public fields (`color`, `text`, `fillAmount` above all); the UI system lays
+// the elements out and draws them every frame. Showing or hiding an element is showing or hiding
+// its game object; a disabled Graphic component is neither drawn nor hit, but its children still
+// are.
 #pragma once
 
 #include <memory>

@@ -160,18 +160,17 @@ void EmitSliced(const Rect& layout, const Rect& px, Quad2D quad, const Clip& cli
     const Texture::SliceBorder& b = sprite.border;
     const float unitX = layout.width > 0 ? px.width / layout.width : 0;
     const float unitY = layout.height > 0 ? px.height / layout.height : 0;
+    // Two borders that together exceed the rect's side share it in proportion.
+    const auto fit = [](float& low, float& high, float side) {
+        if (low + high <= side) return;
+        const float shrink = side / (low + high);
+        low *= shrink;
+        high *= shrink;
+    };
     float left = b.left * unitX, right = b.right * unitX;
     float top = b.top * unitY, bottom = b.bottom * unitY;
-    if (left + right > px.width) {
-        const float fit = px.width / (left + right);
-        left *= fit;
-        right *= fit;
-    }
-    if (top + bottom > px.height) {
-        const float fit = px.height / (top + bottom);
-        top *= fit;
-        bottom *= fit;
-    }
+    fit(left, right, px.width);
+    fit(top, bottom, px.height);
     const float w = static_cast<float>(sprite.Width()), h = static_cast<float>(sprite.Height());
     const float xs[4] = {px.x, px.x + left, px.x + px.width - right, px.x + px.width};
     const float us[4] = {0, b.left / w, 1 - b.right / w, 1};
@@ -188,8 +187,7 @@ void EmitSliced(const Rect& layout, const Rect& px, Quad2D quad, const Clip& cli
     }
 }
 
-void EmitImage(const Image& image, const UiNode& node, Rect px, const Clip& clip,
-               DrawList2D& out) {
+void EmitImage(const Image& image, const UiNode& node, Rect px, const Clip& clip, DrawList2D& out) {
     const Color color = image.DrawColor();
     if (color.a <= 0 || px.width <= 0 || px.height <= 0) return;
     Quad2D quad;

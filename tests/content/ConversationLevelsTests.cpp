@@ -134,10 +134,9 @@ TEST_F(GameplaySliceTest,
                 if (GameObject* found = content::FindDeep(hud->GetTransform(), panel))
                     apart.push_back(&found->GetTransform());
             for (Graphic* other : hud->GetComponentsInChildren<Graphic>(true)) {
-                const bool inApart =
-                    std::any_of(apart.begin(), apart.end(), [&](const Transform* t) {
-                        return other->GetTransform().IsChildOf(t);
-                    });
+                const bool inApart = std::any_of(
+                    apart.begin(), apart.end(),
+                    [&](const Transform* t) { return other->GetTransform().IsChildOf(t); });
                 if (&other->GetGameObject() == button ||
                     other->GetTransform().IsChildOf(&button->GetTransform()) ||
                     button->GetTransform().IsChildOf(&other->GetTransform()) || inApart)

@@ -822,8 +822,8 @@ TEST_F(GameplaySceneTest, TheEnergyBarsAreLabelledInInkOnALightBoxOverAnyWall) {
         ASSERT_NE(backing, nullptr);
         auto* box = backing->GetComponent<Image>();
         const Rect boxRect = ScreenRectOf(*box);
-        for (const char* name : {"EnergyLabel", "EnergyFillBack", "SpeedLabel",
-                                 "SpeedEnergyFillBack"}) {
+        for (const char* name :
+             {"EnergyLabel", "EnergyFillBack", "SpeedLabel", "SpeedEnergyFillBack"}) {
             GameObject* part = content::FindDeep(backing->GetTransform(), name);
             ASSERT_NE(part, nullptr) << name;
             EXPECT_TRUE(Inside(part->GetComponent<RectTransform>()->ScreenRect(), boxRect, 0))

@@ -153,8 +153,10 @@ TEST_F(AdSdkTest, RewardedCountdownShowsWholeSecondsAndCapsAnyLength) {
     };
     for (const auto& [seconds, caption] : cases) {
         SCOPED_TRACE(caption);
-        common::TestAdScreen* screen = common::TestAdScreen::Open(
-            {.kind = common::FullScreenKind::Rewarded, .network = "AppLovin", .rewardSeconds = seconds});
+        common::TestAdScreen* screen =
+            common::TestAdScreen::Open({.kind = common::FullScreenKind::Rewarded,
+                                        .network = "AppLovin",
+                                        .rewardSeconds = seconds});
         Run();
         ASSERT_NE(screen->SecondsLabel(), nullptr);
         EXPECT_EQ(screen->SecondsLabel()->text, caption);

@@ -28,8 +28,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSyncer.h"
-#include "game/state/GameData.h"
 #include "engine/platform/FileWriter.h"
+#include "game/state/GameData.h"
 #include "game/state/GameDataFileHandler.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/SaveDataFixture.h"
@@ -568,12 +568,12 @@ TEST_F(SaveDataTest, ABackgroundSaveIsWrittenOffTheCallerAndASaveNowAfterItIsThe
     GameDataManager& manager = GameDataManager::Instance();
     const size_t syncs = Synced().size();
     manager.gameData.footStepsCount = 41;
-    EXPECT_EQ(GameDataFileHandler::LocalSaveGameData(
-                  manager.gameData, GameDataFileHandler::SaveTiming::InBackground),
+    EXPECT_EQ(GameDataFileHandler::LocalSaveGameData(manager.gameData,
+                                                     GameDataFileHandler::SaveTiming::InBackground),
               GameDataFileHandler::SaveResult::Handed);
     // The same record again is the text already given.
-    EXPECT_EQ(GameDataFileHandler::LocalSaveGameData(
-                  manager.gameData, GameDataFileHandler::SaveTiming::InBackground),
+    EXPECT_EQ(GameDataFileHandler::LocalSaveGameData(manager.gameData,
+                                                     GameDataFileHandler::SaveTiming::InBackground),
               GameDataFileHandler::SaveResult::Unchanged);
     engine::FileWriter::Shared().Flush();
     EXPECT_EQ(ReadFile(), GameDataFileHandler::ToText(manager.gameData));
