@@ -182,7 +182,9 @@ TEST_F(ImageDrawTest, ASlicedImageKeepsItsBordersAndStretchesOnlyItsMiddle) {
                 EXPECT_NEAR(q.rect.height, c.ys[row + 1] - c.ys[row], 1e-3f);
                 const size_t uc = allColumns ? column : column * 2, vr = allRows ? row : row * 2;
                 EXPECT_NEAR(q.uv.x, u[uc], 1e-6f);
+                EXPECT_NEAR(q.uv.width, u[uc + 1] - u[uc], 1e-6f);
                 EXPECT_NEAR(q.uv.y, v[vr], 1e-6f);
+                EXPECT_NEAR(q.uv.height, v[vr + 1] - v[vr], 1e-6f);
             }
         }
     }
